@@ -1,0 +1,90 @@
+#include "engine/core/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace zk {
+namespace {
+
+std::mutex& SinkMutex() {
+  static std::mutex m;
+  return m;
+}
+
+LogSink& Sink() {
+  static LogSink sink;
+  return sink;
+}
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::kDebug: return "D";
+    case LogLevel::kInfo: return "I";
+    case LogLevel::kWarning: return "W";
+    case LogLevel::kError: return "E";
+  }
+  return "?";
+}
+
+std::string FormatV(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n <= 0) return {};
+  std::string out(static_cast<size_t>(n), '\0');
+  std::vsnprintf(out.data(), out.size() + 1, format, args);
+  return out;
+}
+
+}  // namespace
+
+LogSink SetLogSink(LogSink sink) {
+  std::lock_guard lock(SinkMutex());
+  LogSink previous = std::move(Sink());
+  Sink() = std::move(sink);
+  return previous;
+}
+
+void LogLine(LogLevel level, std::string_view tag, std::string_view line) {
+  std::lock_guard lock(SinkMutex());
+  if (Sink()) {
+    Sink()(level, tag, line);
+    return;
+  }
+  std::fprintf(stderr, "%s/%.*s: %.*s\n", LevelName(level), static_cast<int>(tag.size()),
+               tag.data(), static_cast<int>(line.size()), line.data());
+}
+
+void Logf(LogLevel level, const char* tag, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string line = FormatV(format, args);
+  va_end(args);
+  LogLine(level, tag, line);
+}
+
+void LogDebug(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string line = FormatV(format, args);
+  va_end(args);
+  LogLine(LogLevel::kDebug, "engine", line);
+}
+
+void LogError(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string line = FormatV(format, args);
+  va_end(args);
+  LogLine(LogLevel::kError, "engine", line);
+}
+
+void AssertLog(const char* message, const char* file, const char* function, int line) {
+  Logf(LogLevel::kError, "engine", "Assert failed: %s", message ? message : "");
+  Logf(LogLevel::kError, "engine", "%s function:%s line:%d", file, function, line);
+}
+
+}  // namespace zk
