@@ -1,7 +1,9 @@
 // Replays a fuzz target's corpus, then deterministic mutations of each input
 // (bit flips, truncations, byte insertions), so that a normal or sanitizer
 // build runs the target without libFuzzer. Exit status 0 unless it crashes.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
