@@ -1,0 +1,38 @@
+// Decoded pictures and the codecs that read and write them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zk::formats {
+
+// RGBA, 8 bits per channel, straight (not premultiplied) alpha, top row first.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes
+  bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+// Pictures larger than this in either direction are refused as corrupt.
+inline constexpr int kMaxImageSide = 16384;
+
+// Each decoder logs one line naming `name` and returns nothing on bad input.
+std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const std::string& name);
+std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes, const std::string& name);
+// Uncompressed PVR v3 (RGBA8888, RGB888, RGBA4444, RGBA5551, RGB565, A8, L8, LA88).
+std::optional<Image> DecodePvr(std::span<const uint8_t> bytes, const std::string& name);
+// Picks the decoder from the leading bytes.
+std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, const std::string& name);
+
+// Encoders; an empty result means failure (logged).
+std::vector<uint8_t> EncodePng(const Image& image);
+// Alpha is dropped; quality 1..100.
+std::vector<uint8_t> EncodeJpeg(const Image& image, int quality = 90);
+// Uncompressed PVR v3, RGBA8888.
+std::vector<uint8_t> EncodePvrRgba8888(const Image& image);
+
+}  // namespace zk::formats

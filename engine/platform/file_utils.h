@@ -1,0 +1,44 @@
+// File lookup through a replaceable list of search paths, and the writable
+// directory.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+class FileUtils {
+ public:
+  static FileUtils& Get();
+
+  // Replaces the list. Each entry is a directory; a trailing '/' is added when missing.
+  void SetSearchPaths(std::vector<std::string> paths);
+  const std::vector<std::string>& GetSearchPaths() const { return search_paths_; }
+
+  // The first search path holding `name`, joined with it; "" when none does.
+  // An absolute name, or one that climbs with "..", is looked up as given and
+  // never joined with a search path.
+  std::string FullPathForFilename(const std::string& name) const;
+  bool IsFileExist(const std::string& name) const { return !FullPathForFilename(name).empty(); }
+
+  // Whole file through the lookup above; logs one line naming the file when
+  // it is missing or unreadable.
+  std::optional<std::vector<uint8_t>> ReadFile(const std::string& name) const;
+  std::optional<std::string> ReadText(const std::string& name) const;
+
+  // Ends with '/'. Defaults to a per-user data directory; created on demand.
+  std::string GetWritablePath() const;
+  void SetWritablePath(std::string dir);
+
+  // Writes a file atomically (temporary file, fsync, rename). False on failure (logged).
+  static bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+
+ private:
+  FileUtils() = default;
+  std::vector<std::string> search_paths_;
+  std::string writable_path_;
+};
+
+}  // namespace zk
