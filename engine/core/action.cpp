@@ -30,6 +30,9 @@ void ActionInterval::StartWithTarget(Node* target) {
 
 void ActionInterval::Step(float dt) {
   elapsed_ += dt;
+  // Sums of 1/60 s steps fall a hair short of whole durations; snap so that
+  // a 1 s action ends on its 60th step.
+  if (elapsed_ < duration_ && duration_ - elapsed_ < 1e-5f) elapsed_ = duration_;
   float t = duration_ > 0 ? elapsed_ / duration_ : 1.0f;
   if (t > 1) t = 1;
   if (t < 0) t = 0;

@@ -1,5 +1,7 @@
 #include "engine/core/director.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/renderer.h"
@@ -39,6 +41,7 @@ void Director::Reset() {
   d.interval_ = 1.0 / 60;
   d.display_stats_ = false;
   d.animating_ = true;
+  d.delta_reset_ = true;
   d.frames_ = 0;
   d.total_time_ = 0;
 }
@@ -99,7 +102,18 @@ void Director::ApplyNextScene() {
 
 void Director::StopAnimation() { animating_ = false; }
 
-void Director::StartAnimation() { animating_ = true; }
+void Director::StartAnimation() {
+  animating_ = true;
+  delta_reset_ = true;
+}
+
+float Director::ComputeDelta(double now_seconds) {
+  double dt = interval_;
+  if (!delta_reset_) dt = std::clamp(now_seconds - last_time_, 0.0, 0.25);
+  delta_reset_ = false;
+  last_time_ = now_seconds;
+  return static_cast<float>(dt);
+}
 
 void Director::MainLoop(float dt) {
   if (!animating_) return;

@@ -60,6 +60,10 @@ class Director {
   void MainLoop(float dt);
   // One frame at the frame interval.
   void MainLoop() { MainLoop(static_cast<float>(interval_)); }
+  // Delta for a platform loop that measures wall time: the frame interval on
+  // the first call and after StartAnimation (time spent stopped is never
+  // delivered), else the time since the previous call, capped at 0.25 s.
+  float ComputeDelta(double now_seconds);
   uint64_t GetFrameCount() const { return frames_; }
   double GetTotalTime() const { return total_time_; }
   // Draws the running scene into the renderer without stepping.
@@ -91,6 +95,8 @@ class Director {
   double interval_ = 1.0 / 60;
   bool display_stats_ = false;
   bool animating_ = true;
+  bool delta_reset_ = true;
+  double last_time_ = 0;
   uint64_t frames_ = 0;
   double total_time_ = 0;
   std::vector<std::function<void()>> after_draw_;

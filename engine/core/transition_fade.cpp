@@ -16,6 +16,9 @@ bool TransitionFade::InitWithDuration(float duration, Scene* in_scene, Color3B c
   duration_ = std::max(duration, 0.0f);
   in_ = in_scene;
   in_->Retain();
+  // The scene on screen when the change was asked for is the one to fade out.
+  out_ = Director::Get().GetRunningScene();
+  if (out_) out_->Retain();
   curtain_ = LayerColor::Create({color.r, color.g, color.b, 0});
   curtain_->Retain();
   return true;
@@ -31,8 +34,6 @@ void TransitionFade::OnEnter() {
   Scene::OnEnter();
   Director& director = Director::Get();
   director.GetEventDispatcher().SetEnabled(false);
-  out_ = director.GetRunningScene();
-  if (out_) out_->Retain();
   in_->SetVisible(false);
   in_->OnEnter();
   curtain_->OnEnter();
