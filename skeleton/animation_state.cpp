@@ -1,0 +1,135 @@
+#include "skeleton/animation_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace zk::skel {
+
+namespace {
+
+void ApplyBoneTimeline(const BoneTimeline& tl, Skeleton& skeleton, float time) {
+  float v[2];
+  if (!tl.keys.Sample(time, v)) return;
+  Bone& bone = skeleton.Bones()[static_cast<size_t>(tl.bone)];
+  const BoneData& s = *bone.data;
+  switch (tl.property) {
+    case BoneProperty::kRotate:
+      bone.rotation = s.rotation + v[0];
+      break;
+    case BoneProperty::kTranslate:
+      bone.x = s.x + v[0];
+      bone.y = s.y + v[1];
+      break;
+    case BoneProperty::kTranslateX:
+      bone.x = s.x + v[0];
+      break;
+    case BoneProperty::kTranslateY:
+      bone.y = s.y + v[0];
+      break;
+    case BoneProperty::kScale:
+      bone.scale_x = s.scale_x * v[0];
+      bone.scale_y = s.scale_y * v[1];
+      break;
+    case BoneProperty::kScaleX:
+      bone.scale_x = s.scale_x * v[0];
+      break;
+    case BoneProperty::kScaleY:
+      bone.scale_y = s.scale_y * v[0];
+      break;
+    case BoneProperty::kShear:
+      bone.shear_x = s.shear_x + v[0];
+      bone.shear_y = s.shear_y + v[1];
+      break;
+    case BoneProperty::kShearX:
+      bone.shear_x = s.shear_x + v[0];
+      break;
+    case BoneProperty::kShearY:
+      bone.shear_y = s.shear_y + v[0];
+      break;
+  }
+}
+
+void ApplyAttachmentTimeline(const AttachmentTimeline& tl, Skeleton& skeleton, float time) {
+  if (tl.times.empty() || time < tl.times.front()) return;
+  const size_t i = static_cast<size_t>(std::upper_bound(tl.times.begin(), tl.times.end(), time) -
+                                       tl.times.begin()) -
+                   1;
+  Slot& slot = skeleton.Slots()[static_cast<size_t>(tl.slot)];
+  slot.attachment = tl.names[i] ? skeleton.GetAttachment(tl.slot, *tl.names[i]) : nullptr;
+}
+
+void ApplyColorTimeline(const ColorTimeline& tl, Skeleton& skeleton, float time) {
+  float v[4];
+  if (!tl.keys.Sample(time, v)) return;
+  Color4F& color = skeleton.Slots()[static_cast<size_t>(tl.slot)].color;
+  switch (tl.kind) {
+    case ColorTimeline::Kind::kRgba:
+      color = {v[0], v[1], v[2], v[3]};
+      break;
+    case ColorTimeline::Kind::kRgb:
+      color = {v[0], v[1], v[2], color.a};
+      break;
+    case ColorTimeline::Kind::kAlpha:
+      color.a = v[0];
+      break;
+  }
+}
+
+}  // namespace
+
+void ApplyAnimation(const Animation& animation, Skeleton& skeleton, float time) {
+  for (const BoneTimeline& tl : animation.bone_timelines) ApplyBoneTimeline(tl, skeleton, time);
+  for (const AttachmentTimeline& tl : animation.attachment_timelines)
+    ApplyAttachmentTimeline(tl, skeleton, time);
+  for (const ColorTimeline& tl : animation.color_timelines) ApplyColorTimeline(tl, skeleton, time);
+}
+
+float TrackEntry::AnimationTime() const {
+  const float duration = animation->duration;
+  if (duration <= 0) return 0;
+  if (!loop) return std::min(time, duration);
+  return std::fmod(time, duration);
+}
+
+TrackEntry* AnimationState::SetAnimation(size_t track, std::string_view name, bool loop) {
+  const Animation* animation = data_->FindAnimation(name);
+  if (animation == nullptr) {
+    Logf(LogLevel::kError, "skeleton", "animation not found: %s", std::string(name).c_str());
+    return nullptr;
+  }
+  if (track >= tracks_.size()) tracks_.resize(track + 1);
+  tracks_[track] = {animation, loop, 0};
+  return &tracks_[track];
+}
+
+TrackEntry* AnimationState::GetCurrent(size_t track) {
+  return track < tracks_.size() && tracks_[track].animation ? &tracks_[track] : nullptr;
+}
+
+void AnimationState::ClearTrack(size_t track) {
+  if (track < tracks_.size()) tracks_[track] = {};
+}
+
+void AnimationState::Update(float dt) {
+  for (TrackEntry& entry : tracks_) {
+    if (entry.animation == nullptr) continue;
+    entry.time += dt;
+    // Keep looping time small so float precision does not drift over hours.
+    if (entry.loop && entry.animation->duration > 0 && entry.time >= entry.animation->duration) {
+      entry.time = std::fmod(entry.time, entry.animation->duration);
+    }
+  }
+}
+
+void AnimationState::Apply(Skeleton& skeleton) const {
+  skeleton.SetBonesToSetupPose();
+  for (const TrackEntry& entry : tracks_) {
+    if (entry.animation != nullptr)
+      ApplyAnimation(*entry.animation, skeleton, entry.AnimationTime());
+  }
+}
+
+}  // namespace zk::skel

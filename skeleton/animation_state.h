@@ -1,0 +1,46 @@
+// Plays animations on numbered tracks. Each frame: Update(dt) advances the
+// tracks' time, Apply(skeleton) poses the skeleton from the setup pose with
+// every track in order (a higher track overrides what it keys), and the
+// caller then recomputes the world transform.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "skeleton/skeleton.h"
+
+namespace zk::skel {
+
+// Poses `skeleton` with `animation` at `time` seconds. Timelines whose first
+// key is later than `time` leave their values alone. Rotation and translation
+// keys add to the setup values, scale keys multiply the setup scale.
+void ApplyAnimation(const Animation& animation, Skeleton& skeleton, float time);
+
+struct TrackEntry {
+  const Animation* animation = nullptr;
+  bool loop = false;
+  float time = 0;
+  // Time within the animation: wrapped when looping, held at the end otherwise.
+  float AnimationTime() const;
+};
+
+class AnimationState {
+ public:
+  explicit AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
+
+  // Starts `name` on `track` from time 0, replacing what the track played.
+  // Unknown names are logged and leave the track as it was (nullptr).
+  TrackEntry* SetAnimation(size_t track, std::string_view name, bool loop);
+  TrackEntry* GetCurrent(size_t track);
+  void ClearTrack(size_t track);
+  void ClearTracks() { tracks_.clear(); }
+
+  void Update(float dt);
+  void Apply(Skeleton& skeleton) const;
+
+ private:
+  std::shared_ptr<const SkeletonData> data_;
+  std::vector<TrackEntry> tracks_;
+};
+
+}  // namespace zk::skel

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "skeleton/animation_state.h"
+#include "skeleton_test_support.h"
+
+namespace zk::skel {
+namespace {
+
+using testing::LogCapture;
+using testing::MustRead;
+
+constexpr float kEps = 1e-3f;
+
+// Setup pose: rotation 10, x 5, scale 2 x 1. "moves" keys all three.
+constexpr const char* kMoves = R"({"skeleton": {"spine": "4.1.0"},
+  "bones": [{"name": "root"}, {"name": "b", "parent": "root", "rotation": 10, "x": 5, "scaleX": 2}],
+  "animations": {"moves": {"bones": {"b": {
+    "rotate": [{"value": 0}, {"time": 1, "value": 90, "curve": "stepped"}, {"time": 2, "value": 0}],
+    "translate": [{"time": 0}, {"time": 1, "x": 10, "y": -4}],
+    "scale": [{"time": 0}, {"time": 1, "x": 3, "y": 0.5}]
+  }}}}})";
+
+struct PoseCase {
+  float time;
+  float rotation, x, y, scale_x, scale_y;
+};
+
+class TimelineSamplingTest : public ::testing::TestWithParam<PoseCase> {};
+
+TEST_P(TimelineSamplingTest, KeysCombineWithTheSetupPose) {
+  const auto data = MustRead(kMoves);
+  ASSERT_NE(data, nullptr);
+  Skeleton skeleton(data);
+  ApplyAnimation(*data->FindAnimation("moves"), skeleton, GetParam().time);
+  const Bone& b = *skeleton.FindBone("b");
+  EXPECT_NEAR(b.rotation, GetParam().rotation, kEps);
+  EXPECT_NEAR(b.x, GetParam().x, kEps);
+  EXPECT_NEAR(b.y, GetParam().y, kEps);
+  EXPECT_NEAR(b.scale_x, GetParam().scale_x, kEps);
+  EXPECT_NEAR(b.scale_y, GetParam().scale_y, kEps);
+}
+
+// Rotation adds to 10, translation adds to (5, 0), scale multiplies (2, 1);
+// after its last key a timeline holds the last value.
+INSTANTIATE_TEST_SUITE_P(
+    Times, TimelineSamplingTest,
+    ::testing::Values(PoseCase{0, 10, 5, 0, 2, 1}, PoseCase{0.25f, 32.5f, 7.5f, -1, 3, 0.875f},
+                      PoseCase{1, 100, 15, -4, 6, 0.5f}, PoseCase{1.5f, 100, 15, -4, 6, 0.5f},
+                      PoseCase{1.999f, 100, 15, -4, 6, 0.5f}, PoseCase{2, 10, 15, -4, 6, 0.5f},
+                      PoseCase{7, 10, 15, -4, 6, 0.5f}),
+    [](const auto& tc) {
+      return "At" + std::to_string(static_cast<int>(tc.param.time * 1000)) + "ms";
+    });
+
+struct BezierCase {
+  const char* name;
+  const char* version;
+  const char* keys;  // rotate keys
+  float time;
+  float rotation;
+};
+
+class BezierCurveTest : public ::testing::TestWithParam<BezierCase> {};
+
+TEST_P(BezierCurveTest, SamplesTheCurveBetweenKeys) {
+  const std::string json = std::string(R"({"skeleton": {"spine": ")") + GetParam().version +
+                           R"("}, "bones": [{"name": "b"}],
+    "animations": {"a": {"bones": {"b": {"rotate": )" +
+                           GetParam().keys + "}}}}}";
+  const auto data = MustRead(json);
+  ASSERT_NE(data, nullptr);
+  Skeleton skeleton(data);
+  ApplyAnimation(data->animations[0], skeleton, GetParam().time);
+  EXPECT_NEAR(skeleton.FindBone("b")->rotation, GetParam().rotation, kEps);
+}
+
+// With control times at thirds the curve runs linearly in time, so
+// value(s) = 3(1-s)s²·cy2 + 3(1-s)²s·cy1 + s³·v1 can be checked by hand; the
+// ease-in-out case needs the time solved: s = 1/4 is reached at t = 0.296875.
+INSTANTIATE_TEST_SUITE_P(
+    Curves, BezierCurveTest,
+    ::testing::Values(
+        BezierCase{
+            "Absolute4x", "4.1.0",
+            R"([{"value": 0, "curve": [0.333333, 0, 0.666667, 0]}, {"time": 1, "value": 90}])",
+            0.5f, 11.25f},
+        BezierCase{
+            "Absolute4xQuarter", "4.1.0",
+            R"([{"value": 0, "curve": [0.333333, 0, 0.666667, 0]}, {"time": 1, "value": 90}])",
+            0.25f, 1.40625f},
+        BezierCase{"EaseInOut4x", "4.0.1",
+                   R"([{"value": 0, "curve": [0.5, 0, 0.5, 90]}, {"time": 1, "value": 90}])",
+                   0.296875f, 14.0625f},
+        BezierCase{"Shifted4x", "4.1.0",
+                   R"([{"time": 1, "value": 10, "curve": [1.666667, 10, 2.333333, 10]},
+                       {"time": 3, "value": 50}])",
+                   2, 15},
+        BezierCase{"Normalised3x", "3.7.94",
+                   R"([{"time": 1, "angle": 10, "curve": [0.333333, 0, 0.666667, 0]},
+                       {"time": 3, "angle": 50}])",
+                   2, 15},
+        BezierCase{"Split38", "3.8.95",
+                   R"([{"time": 1, "angle": 10, "curve": 0.333333, "c3": 0.666667, "c4": 0},
+                       {"time": 3, "angle": 50}])",
+                   2, 15},
+        BezierCase{"MalformedStaysLinear", "4.1.0",
+                   R"([{"value": 0, "curve": [0.5, "x"]}, {"time": 1, "value": 90}])", 0.5f, 45},
+        BezierCase{"BeforeFirstKeyKeepsSetup", "4.1.0",
+                   R"([{"time": 1, "value": 40}, {"time": 2, "value": 90}])", 0.5f, 0}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+struct LoopCase {
+  bool loop;
+  float elapsed;
+  float x;
+};
+
+class LoopingTest : public ::testing::TestWithParam<LoopCase> {};
+
+TEST_P(LoopingTest, TrackTimeWrapsOrHolds) {
+  const auto data = MustRead(R"({"bones": [{"name": "b"}],
+    "animations": {"slide": {"bones": {"b": {"translate": [{"x": 0}, {"time": 2, "x": 100}]}}}}})");
+  ASSERT_NE(data, nullptr);
+  Skeleton skeleton(data);
+  AnimationState state(data);
+  ASSERT_NE(state.SetAnimation(0, "slide", GetParam().loop), nullptr);
+  // Several small steps, as frames deliver them.
+  for (float t = 0; t < GetParam().elapsed - 1e-4f; t += 0.25f) state.Update(0.25f);
+  state.Apply(skeleton);
+  EXPECT_NEAR(skeleton.FindBone("b")->x, GetParam().x, kEps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, LoopingTest,
+                         ::testing::Values(LoopCase{true, 0.5f, 25}, LoopCase{true, 2, 0},
+                                           LoopCase{true, 2.5f, 25}, LoopCase{true, 9.75f, 87.5f},
+                                           LoopCase{false, 2.5f, 100}, LoopCase{false, 1, 50}),
+                         [](const auto& tc) {
+                           return std::string(tc.param.loop ? "Loop" : "Once") + "After" +
+                                  std::to_string(static_cast<int>(tc.param.elapsed * 1000)) + "ms";
+                         });
+
+constexpr const char* kEyes = R"({"skeleton": {"spine": "4.1.0"},
+  "bones": [{"name": "root"}],
+  "slots": [{"name": "eye", "bone": "root", "attachment": "open"}],
+  "skins": [{"name": "default", "attachments": {"eye": {"open": {}, "closed": {}}}}],
+  "animations": {"blink": {"slots": {"eye": {
+    "attachment": [{"time": 0.5, "name": "closed"}, {"time": 1, "name": null}],
+    "rgba": [{"color": "FFFFFFFF"}, {"time": 1, "color": "00204080"}]
+  }}},
+  "fade": {"slots": {"eye": {"alpha": [{"value": 1}, {"time": 1, "value": 0}],
+                             "rgb": [{"color": "FF0000"}]}}}}})";
+
+TEST(SlotTimelineTest, AttachmentKeysSwitchAndClear) {
+  const auto data = MustRead(kEyes);
+  ASSERT_NE(data, nullptr);
+  Skeleton skeleton(data);
+  const Animation& blink = *data->FindAnimation("blink");
+  const Slot& eye = *skeleton.FindSlot("eye");
+  const struct {
+    float time;
+    const char* attachment;
+  } cases[] = {{0.25f, "open"}, {0.5f, "closed"}, {0.9f, "closed"}, {1.2f, nullptr}};
+  for (const auto& c : cases) {
+    skeleton.SetSlotsToSetupPose();
+    ApplyAnimation(blink, skeleton, c.time);
+    if (c.attachment == nullptr) {
+      EXPECT_EQ(eye.attachment, nullptr) << c.time;
+    } else {
+      ASSERT_NE(eye.attachment, nullptr) << c.time;
+      EXPECT_EQ(eye.attachment->name, c.attachment) << c.time;
+    }
+  }
+}
+
+TEST(SlotTimelineTest, ColourKeysInterpolatePerChannel) {
+  const auto data = MustRead(kEyes);
+  ASSERT_NE(data, nullptr);
+  Skeleton skeleton(data);
+  const Slot& eye = *skeleton.FindSlot("eye");
+  ApplyAnimation(*data->FindAnimation("blink"), skeleton, 0.5f);
+  EXPECT_NEAR(eye.color.r, 0.5f, kEps);
+  EXPECT_NEAR(eye.color.g, (1 + 0x20 / 255.0f) / 2, kEps);
+  EXPECT_NEAR(eye.color.b, (1 + 0x40 / 255.0f) / 2, kEps);
+  EXPECT_NEAR(eye.color.a, (1 + 0x80 / 255.0f) / 2, kEps);
+  // rgb keeps the alpha, alpha keeps the colour.
+  skeleton.SetSlotsToSetupPose();
+  ApplyAnimation(*data->FindAnimation("fade"), skeleton, 0.75f);
+  EXPECT_NEAR(eye.color.r, 1, kEps);
+  EXPECT_NEAR(eye.color.g, 0, kEps);
+  EXPECT_NEAR(eye.color.a, 0.25f, kEps);
+}
+
+TEST(AnimationStateTest, HigherTracksOverrideAndUnknownNamesAreLogged) {
+  const auto data = MustRead(R"({"bones": [{"name": "a"}, {"name": "b"}],
+    "animations": {
+      "base": {"bones": {"a": {"rotate": [{"value": 10}]}, "b": {"rotate": [{"value": 20}]}}},
+      "over": {"bones": {"b": {"rotate": [{"value": 30}]}}}}})");
+  ASSERT_NE(data, nullptr);
+  Skeleton skeleton(data);
+  AnimationState state(data);
+  ASSERT_NE(state.SetAnimation(0, "base", true), nullptr);
+  ASSERT_NE(state.SetAnimation(2, "over", true), nullptr);
+  state.Apply(skeleton);
+  EXPECT_FLOAT_EQ(skeleton.FindBone("a")->rotation, 10);
+  EXPECT_FLOAT_EQ(skeleton.FindBone("b")->rotation, 30);
+  // Clearing a track returns its bones to the setup pose on the next apply.
+  state.ClearTrack(0);
+  state.Apply(skeleton);
+  EXPECT_FLOAT_EQ(skeleton.FindBone("a")->rotation, 0);
+  EXPECT_EQ(state.GetCurrent(0), nullptr);
+
+  LogCapture log;
+  EXPECT_EQ(state.SetAnimation(2, "Over", true), nullptr);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("Over"), std::string::npos);
+  // The track keeps what it played.
+  ASSERT_NE(state.GetCurrent(2), nullptr);
+  EXPECT_EQ(state.GetCurrent(2)->animation->name, "over");
+}
+
+}  // namespace
+}  // namespace zk::skel
