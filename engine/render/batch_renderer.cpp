@@ -1,0 +1,147 @@
+#include "engine/render/batch_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/render/program_cache.h"
+#include "engine/render/program_state.h"
+#include "engine/render/texture.h"
+
+namespace zk {
+
+void OrthoProjection(float width, float height, float out[16]) {
+  for (int i = 0; i < 16; ++i) out[i] = 0;
+  out[0] = 2.0f / width;
+  out[5] = 2.0f / height;
+  out[10] = -1.0f;
+  out[12] = -1.0f;
+  out[13] = -1.0f;
+  out[15] = 1.0f;
+}
+
+BatchRenderer::BatchRenderer(std::shared_ptr<RenderDevice> device, Size surface_size)
+    : device_(std::move(device)), surface_(surface_size) {
+  targets_.push_back(
+      {0, static_cast<int>(surface_size.width), static_cast<int>(surface_size.height)});
+}
+
+BatchRenderer::~BatchRenderer() {
+  if (white_) device_->DeleteTexture(white_);
+}
+
+void BatchRenderer::SetSurfaceSize(Size size) {
+  surface_ = size;
+  targets_.front() = {0, static_cast<int>(size.width), static_cast<int>(size.height)};
+}
+
+uint32_t BatchRenderer::WhiteTexture() {
+  if (!white_) {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    white_ = device_->CreateTexture(1, 1, white);
+  }
+  return white_;
+}
+
+void BatchRenderer::Bind(const TargetState& state) {
+  device_->BindTarget(state.target);
+  device_->SetViewport(0, 0, state.width, state.height);
+}
+
+void BatchRenderer::BeginFrame() {
+  draw_calls_ = 0;
+  quads_drawn_ = 0;
+  vertices_.clear();
+  targets_.resize(1);
+  clips_.clear();
+  ApplyClip();
+  Bind(targets_.front());
+  device_->Clear(clear_color_);
+}
+
+void BatchRenderer::PushClip(const Rect& window_rect) {
+  Flush();
+  Rect r = window_rect;
+  if (!clips_.empty()) {
+    const Rect& outer = clips_.back();
+    const float x0 = std::max(r.MinX(), outer.MinX()), y0 = std::max(r.MinY(), outer.MinY());
+    const float x1 = std::min(r.MaxX(), outer.MaxX()), y1 = std::min(r.MaxY(), outer.MaxY());
+    r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+  }
+  clips_.push_back(r);
+  ApplyClip();
+}
+
+void BatchRenderer::PopClip() {
+  Flush();
+  if (!clips_.empty()) clips_.pop_back();
+  ApplyClip();
+}
+
+void BatchRenderer::ApplyClip() {
+  if (clips_.empty()) {
+    device_->SetScissor(false, 0, 0, 0, 0);
+    return;
+  }
+  const Rect& r = clips_.back();
+  const int x = static_cast<int>(std::floor(r.MinX())), y = static_cast<int>(std::floor(r.MinY()));
+  device_->SetScissor(true, x, y, static_cast<int>(std::ceil(r.MaxX())) - x,
+                      static_cast<int>(std::ceil(r.MaxY())) - y);
+}
+
+void BatchRenderer::EndFrame() {
+  Flush();
+}
+
+void BatchRenderer::AddQuad(const Quad& quad, const Material& material) {
+  // Twice the signed area of the parallelogram spanned at bottom-left.
+  const float ax = quad.v[1].x - quad.v[0].x, ay = quad.v[1].y - quad.v[0].y;
+  const float bx = quad.v[2].x - quad.v[0].x, by = quad.v[2].y - quad.v[0].y;
+  if (std::fabs(ax * by - ay * bx) < 1e-6f) return;
+  if (!vertices_.empty() && !(material == current_)) Flush();
+  current_ = material;
+  vertices_.insert(vertices_.end(), quad.v, quad.v + 4);
+}
+
+void BatchRenderer::Flush() {
+  if (vertices_.empty()) return;
+  ShaderProgram* program = nullptr;
+  if (current_.program) program = current_.program->GetProgram();
+  // A program or texture of another device (a view that is gone) cannot draw here.
+  if (program && program->GetDevice() != device_.get()) program = nullptr;
+  if (!program) program = ProgramCache::Get().GetStandardProgram();
+  uint32_t texture = WhiteTexture();
+  if (current_.texture) {
+    texture = current_.texture->GetDevice() == device_.get() ? current_.texture->GetHandle() : 0;
+  }
+  if (program && program->GetDevice() == device_.get() && texture != 0) {
+    const TargetState& target = targets_.back();
+    float projection[16];
+    OrthoProjection(static_cast<float>(target.width), static_cast<float>(target.height),
+                    projection);
+    program->Use();
+    program->SetUniformMatrix4(program->GetUniform(kUniformMvpMatrix), projection);
+    program->SetUniformInt(program->GetUniform(kUniformTexture), 0);
+    if (current_.program && current_.program->GetProgram() == program) current_.program->Apply();
+    device_->SetBlend(current_.blend);
+    const size_t quads = vertices_.size() / 4;
+    device_->DrawQuads(texture, vertices_.data(), quads);
+    ++draw_calls_;
+    quads_drawn_ += static_cast<uint32_t>(quads);
+  }
+  vertices_.clear();
+}
+
+void BatchRenderer::PushTarget(uint32_t target, int width, int height) {
+  Flush();
+  targets_.push_back({target, width, height});
+  Bind(targets_.back());
+}
+
+void BatchRenderer::PopTarget() {
+  Flush();
+  if (targets_.size() > 1) targets_.pop_back();
+  Bind(targets_.back());
+}
+
+}  // namespace zk

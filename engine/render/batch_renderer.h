@@ -1,0 +1,65 @@
+// The renderer the scene graph draws into: quads arrive in window pixels and
+// consecutive quads of one material share a draw call.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/renderer.h"
+#include "engine/render/render_device.h"
+
+namespace zk {
+
+class ShaderProgram;
+class Texture;
+
+class BatchRenderer : public Renderer {
+ public:
+  explicit BatchRenderer(std::shared_ptr<RenderDevice> device, Size surface_size);
+  ~BatchRenderer() override;
+
+  void BeginFrame() override;
+  void EndFrame() override;
+  void AddQuad(const Quad& quad, const Material& material) override;
+  void Flush() override;
+  void PushClip(const Rect& window_rect) override;
+  void PopClip() override;
+  uint32_t DrawCalls() const override { return draw_calls_; }
+  uint32_t QuadsDrawn() const override { return quads_drawn_; }
+
+  void SetSurfaceSize(Size size);
+  Size GetSurfaceSize() const { return surface_; }
+  void SetClearColor(Color4F color) { clear_color_ = color; }
+  RenderDevice& GetDevice() { return *device_; }
+
+  // Draws into an off-screen target (0: the surface) of the given size until
+  // the matching PopTarget; both flush first.
+  void PushTarget(uint32_t target, int width, int height);
+  void PopTarget();
+
+ private:
+  struct TargetState {
+    uint32_t target;
+    int width, height;
+  };
+  void Bind(const TargetState& state);
+  void ApplyClip();
+  uint32_t WhiteTexture();
+
+  std::shared_ptr<RenderDevice> device_;
+  Size surface_;
+  Color4F clear_color_{0, 0, 0, 1};
+  std::vector<TargetState> targets_;
+  std::vector<Rect> clips_;  // intersected as pushed; the last applies
+  std::vector<QuadVertex> vertices_;
+  Material current_;
+  uint32_t white_ = 0;
+  uint32_t draw_calls_ = 0;
+  uint32_t quads_drawn_ = 0;
+};
+
+// Column-major orthographic projection of a width x height pixel area.
+void OrthoProjection(float width, float height, float out[16]);
+
+}  // namespace zk

@@ -1,0 +1,22 @@
+#include "engine/render/render_device.h"
+
+#include "engine/render/null_device.h"
+
+namespace zk {
+namespace {
+std::shared_ptr<RenderDevice>& Current() {
+  static std::shared_ptr<RenderDevice> current;
+  return current;
+}
+}  // namespace
+
+std::shared_ptr<RenderDevice> GetCurrentDevice() {
+  if (!Current()) Current() = std::make_shared<NullDevice>();
+  return Current();
+}
+
+void SetCurrentDevice(std::shared_ptr<RenderDevice> device) {
+  Current() = std::move(device);
+}
+
+}  // namespace zk

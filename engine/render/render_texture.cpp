@@ -1,0 +1,135 @@
+#include "engine/render/render_texture.h"
+
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/batch_renderer.h"
+#include "engine/render/pixel_rows.h"
+#include "engine/render/render_device.h"
+
+namespace zk {
+namespace {
+// A plain file name: nothing that could leave the writable directory.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+}
+}  // namespace
+
+RenderTexture* RenderTexture::Create(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    LogError("RenderTexture: bad size %dx%d", width, height);
+    return nullptr;
+  }
+  return CreateWith<RenderTexture>(
+      [&](RenderTexture* r) { return r->InitWithSize(width, height); });
+}
+
+bool RenderTexture::InitWithSize(int width, int height) {
+  device_ = GetCurrentDevice();
+  target_ = device_->CreateTarget(width, height);
+  if (target_ == 0) {
+    LogError("RenderTexture: the device has no %dx%d target", width, height);
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  auto* texture = new Texture();
+  if (!texture->InitWithHandle(device_, device_->GetTargetTexture(target_), width, height, false)) {
+    texture->Release();
+    return false;
+  }
+  sprite_ = Sprite::CreateWithTexture(texture);
+  texture->Release();
+  if (!sprite_) return false;
+  sprite_->Retain();
+  // Framebuffer rows run bottom first.
+  sprite_->SetFlippedY(true);
+  sprite_->SetAnchorPoint({0, 0});
+  SetContentSize({static_cast<float>(width), static_cast<float>(height)});
+  SetAnchorPoint({0.5f, 0.5f});
+  return true;
+}
+
+RenderTexture::~RenderTexture() {
+  if (sprite_) sprite_->Release();
+  if (target_ != 0) device_->DeleteTarget(target_);
+}
+
+Renderer& RenderTexture::Begin() {
+  Renderer& renderer = Director::Get().GetRenderer();
+  auto* batch = dynamic_cast<BatchRenderer*>(&renderer);
+  if (!batch || &batch->GetDevice() != device_.get()) {
+    redirected_ = nullptr;
+    return sink_;
+  }
+  batch->PushTarget(target_, width_, height_);
+  redirected_ = batch;
+  return *batch;
+}
+
+Renderer& RenderTexture::BeginWithClear(Color4F color) {
+  Renderer& renderer = Begin();
+  if (redirected_) device_->Clear(color);
+  return renderer;
+}
+
+void RenderTexture::End() {
+  if (redirected_) redirected_->PopTarget();
+  redirected_ = nullptr;
+}
+
+void RenderTexture::DrawNode(Node* node) {
+  Renderer& renderer = Begin();
+  if (node) node->Visit(renderer, Affine::Identity(), true);
+  End();
+}
+
+void RenderTexture::Clear(Color4F color) {
+  BeginWithClear(color);
+  End();
+}
+
+std::optional<formats::Image> RenderTexture::ReadImage() {
+  device_->BindTarget(target_);
+  std::optional<formats::Image> image = ReadFramebuffer(*device_, width_, height_);
+  device_->BindTarget(0);
+  return image;
+}
+
+bool RenderTexture::SaveToFile(const std::string& name, Format format, SaveCallback callback) {
+  Retain();  // until the callback has run
+  if (!IsPlainFileName(name)) {
+    LogError("RenderTexture: refusing to save to \"%s\": not a plain file name", name.c_str());
+    Director::Get().Post([this, callback] {
+      if (callback) callback(this, "", false);
+      Release();
+    });
+    return false;
+  }
+  Director::Get().RunAfterNextDraw(
+      [this, name, format, callback] { FinishSave(name, format, callback); });
+  return true;
+}
+
+void RenderTexture::FinishSave(const std::string& name, Format format,
+                               const SaveCallback& callback) {
+  const std::string path = FileUtils::Get().GetWritablePath() + name;
+  bool ok = false;
+  if (std::optional<formats::Image> image = ReadImage()) {
+    std::vector<uint8_t> bytes =
+        format == Format::kJpeg ? formats::EncodeJpeg(*image, 90) : formats::EncodePng(*image);
+    ok = !bytes.empty() && FileUtils::WriteFileAtomically(path, bytes);
+  }
+  if (!ok) LogError("RenderTexture: cannot write %s", path.c_str());
+  Director::Get().Post([this, path, ok, callback] {
+    if (callback) callback(this, path, ok);
+    Release();
+  });
+}
+
+void RenderTexture::Draw(Renderer& renderer, const Affine& world) {
+  sprite_->Visit(renderer, world, true);
+}
+
+}  // namespace zk

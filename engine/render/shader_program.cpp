@@ -1,0 +1,117 @@
+#include "engine/render/shader_program.h"
+
+#include "engine/core/log.h"
+#include "engine/render/render_device.h"
+
+namespace zk {
+
+const std::string& StandardVertexShader() {
+  static const std::string source = R"(attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform mat4 u_MVPMatrix;
+#ifdef GL_ES
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+#else
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+#endif
+void main() {
+  gl_Position = u_MVPMatrix * a_position;
+  v_fragmentColor = a_color;
+  v_texCoord = a_texCoord;
+}
+)";
+  return source;
+}
+
+const std::string& StandardFragmentShader() {
+  static const std::string source = R"(#ifdef GL_ES
+precision lowp float;
+#endif
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+  gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);
+}
+)";
+  return source;
+}
+
+ShaderProgram* ShaderProgram::Create(const std::string& vertex_source,
+                                     const std::string& fragment_source, const std::string& label) {
+  return CreateWith<ShaderProgram>(
+      [&](ShaderProgram* p) { return p->Init(vertex_source, fragment_source, label); });
+}
+
+bool ShaderProgram::Init(const std::string& vertex_source, const std::string& fragment_source,
+                         const std::string& label) {
+  device_ = GetCurrentDevice();
+  label_ = label;
+  std::string log;
+  handle_ = device_->CreateProgram(vertex_source, fragment_source, &log);
+  if (handle_ == 0) {
+    LogError("ShaderProgram %s: %s", label.empty() ? "(unnamed)" : label.c_str(), log.c_str());
+    return false;
+  }
+  return true;
+}
+
+ShaderProgram::~ShaderProgram() {
+  if (handle_ != 0 && device_) device_->DeleteProgram(handle_);
+}
+
+Uniform* ShaderProgram::GetUniform(const std::string& name) {
+  for (auto& uniform : uniforms_) {
+    if (uniform->name == name) return uniform.get();
+  }
+  auto uniform = std::make_unique<Uniform>();
+  uniform->name = name;
+  uniform->location = device_->GetUniformLocation(handle_, name);
+  uniforms_.push_back(std::move(uniform));
+  return uniforms_.back().get();
+}
+
+void ShaderProgram::SetUniformFloats(const Uniform* uniform, int components, const float* values) {
+  if (!uniform) return;
+  if (capture_) {
+    capture_->assign(values, values + components);
+    return;
+  }
+  device_->UniformFloats(uniform->location, components, 1, values);
+}
+
+void ShaderProgram::SetUniformInt(const Uniform* uniform, int value) {
+  if (!uniform) return;
+  if (capture_) {
+    capture_->assign(1, static_cast<float>(value));
+    return;
+  }
+  device_->UniformInt(uniform->location, value);
+}
+
+void ShaderProgram::SetUniformMatrix3(const Uniform* uniform, const float values[9]) {
+  if (!uniform) return;
+  if (capture_) {
+    capture_->assign(values, values + 9);
+    return;
+  }
+  device_->UniformMatrix3(uniform->location, 1, values);
+}
+
+void ShaderProgram::SetUniformMatrix4(const Uniform* uniform, const float values[16]) {
+  if (!uniform) return;
+  if (capture_) {
+    capture_->assign(values, values + 16);
+    return;
+  }
+  device_->UniformMatrix4(uniform->location, 1, values);
+}
+
+void ShaderProgram::Use() {
+  device_->UseProgram(handle_);
+}
+
+}  // namespace zk

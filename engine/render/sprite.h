@@ -1,0 +1,91 @@
+// A textured quad node. Colour and opacity tint the vertices; the program
+// state (if any) replaces the standard program and survives texture changes,
+// so a new image keeps the sprite's hue state.
+#pragma once
+
+#include <string>
+
+#include "engine/core/node.h"
+#include "engine/render/program_state.h"
+#include "engine/render/sprite_frame.h"
+#include "engine/render/texture.h"
+
+namespace zk {
+
+class Sprite : public Node {
+ public:
+  // An empty sprite: no texture, draws nothing, still lays out.
+  static Sprite* Create();
+  // nullptr (and one log line naming the file) when the image is missing.
+  static Sprite* Create(const std::string& file);
+  static Sprite* Create(const std::string& file, const Rect& rect);
+  static Sprite* CreateWithTexture(Texture* texture);
+  static Sprite* CreateWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
+  static Sprite* CreateWithSpriteFrame(SpriteFrame* frame);
+  static Sprite* CreateWithSpriteFrameName(const std::string& name);
+
+  const char* TypeName() const override { return "Sprite"; }
+
+  // Through the texture cache; the texture rectangle becomes the whole
+  // picture. False (sprite unchanged) when the file cannot be loaded.
+  bool SetTexture(const std::string& file);
+  // Keeps the rectangle; a null texture leaves the sprite drawing nothing.
+  void SetTexture(Texture* texture);
+  Texture* GetTexture() const { return texture_.Get(); }
+
+  void SetSpriteFrame(SpriteFrame* frame);
+  bool SetSpriteFrame(const std::string& name);
+  // Whether `frame` is what the sprite shows (texture and rectangle).
+  bool IsFrameDisplayed(const SpriteFrame* frame) const;
+
+  // Pixels of the texture, origin top-left. The content size becomes the
+  // untrimmed size (the rectangle's size when none is given).
+  void SetTextureRect(const Rect& rect);
+  void SetTextureRect(const Rect& rect, bool rotated, Size untrimmed_size);
+  const Rect& GetTextureRect() const { return rect_; }
+  bool IsTextureRectRotated() const { return rotated_; }
+
+  void SetFlippedX(bool flipped);
+  void SetFlippedY(bool flipped);
+  bool IsFlippedX() const { return flipped_x_; }
+  bool IsFlippedY() const { return flipped_y_; }
+
+  void SetBlendFunc(BlendFunc blend) { blend_ = blend; }
+  BlendFunc GetBlendFunc() const { return blend_; }
+
+  void SetProgramState(ProgramState* state) { program_state_ = state; }
+  ProgramState* GetProgramState() const { return program_state_.Get(); }
+
+  // The file or frame name as the game gave it ("" for pixels-only sprites).
+  const std::string& GetImageName() const { return image_name_; }
+
+  // Node-space corners and colours (x, y untransformed), core corner order.
+  const Quad& GetLocalQuad() const { return quad_; }
+
+  void Draw(Renderer& renderer, const Affine& world) override;
+
+ public:
+  Sprite() = default;
+
+ protected:
+  bool InitWithTexture(Texture* texture, const Rect& rect, bool rotated);
+  void OnDisplayedColorChanged() override { UpdateColors(); }
+
+ private:
+  void UpdateGeometry();
+  void UpdateColors();
+
+  RefPtr<Texture> texture_;
+  RefPtr<ProgramState> program_state_;
+  Rect rect_;
+  bool rotated_ = false;
+  Vec2 frame_offset_;
+  Size untrimmed_;
+  bool flipped_x_ = false;
+  bool flipped_y_ = false;
+  BlendFunc blend_ = BlendFunc::AlphaPremultiplied();
+  std::string image_name_;
+  Quad quad_{};
+};
+
+}  // namespace zk

@@ -1,0 +1,68 @@
+// A picture uploaded to the device.
+//
+// Alpha convention: colour is premultiplied by alpha at upload, and sprites
+// draw with BlendFunc::AlphaPremultiplied() (ONE, ONE_MINUS_SRC_ALPHA).
+// Vertex colours are premultiplied the same way. Filtering is linear,
+// wrapping clamps to the edge.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/formats/image.h"
+
+namespace zk {
+
+class RenderDevice;
+
+class Texture : public Ref {
+ public:
+  // Autoreleased; nullptr for an empty image or when the device refuses it.
+  static Texture* CreateWithImage(const formats::Image& image);
+  // `rgba` straight alpha unless `premultiplied`; top row first.
+  static Texture* CreateWithRgba(int width, int height, const uint8_t* rgba,
+                                 bool premultiplied = false);
+
+  int GetPixelsWide() const { return width_; }
+  int GetPixelsHigh() const { return height_; }
+  Size GetContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+  size_t GetByteSize() const { return static_cast<size_t>(width_) * height_ * 4; }
+  bool HasPremultipliedAlpha() const { return true; }
+
+  uint32_t GetHandle() const { return handle_; }
+  RenderDevice* GetDevice() const { return device_.get(); }
+
+  // The full path the texture was loaded from ("" when made from pixels).
+  const std::string& GetPath() const { return path_; }
+  void SetPath(std::string path) { path_ = std::move(path); }
+
+  // Bytes and count of all textures alive in the process.
+  static size_t GetLiveBytes();
+  static size_t GetLiveCount();
+
+ public:
+  Texture() = default;
+  ~Texture() override;
+
+ protected:
+  bool InitWithRgba(int width, int height, const uint8_t* rgba, bool premultiplied);
+  // Wraps a texture the device already made (a render target's colour).
+  bool InitWithHandle(std::shared_ptr<RenderDevice> device, uint32_t handle, int width, int height,
+                      bool owns_handle);
+  friend class RenderTexture;
+
+ private:
+  std::shared_ptr<RenderDevice> device_;
+  uint32_t handle_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  bool owns_handle_ = true;
+  bool counted_ = false;
+  std::string path_;
+};
+
+}  // namespace zk
