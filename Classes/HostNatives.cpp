@@ -1,0 +1,22 @@
+#include "HostNatives.h"
+
+#include "LookState.h"
+#include "NativeInterface.h"
+#include "PlatformServices.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+
+void HostNatives::UnzipFinished(bool success) {
+  if (success) zipFlag.store(1);
+}
+
+void HostNatives::ImageDownloaded(bool success) {
+  if (success) return;
+  zk::Director::Get().Post([] { PlatformServices::ShowMessageBox(kDownloadFailedMessage, ""); });
+}
+
+void HostNatives::ScaleRatioReported(float ratio) {
+  scaleRatio.store(ratio);
+  zk::Logf(zk::LogLevel::kDebug, "main", "%f View Scale", static_cast<double>(ratio));
+  zk::Director::Get().Post([ratio] { NativeInterface::ScaleView(ratio); });
+}

@@ -1,0 +1,18 @@
+// What the host's native calls do. The JNI natives and the desktop host both
+// call these functions; they may run on any thread.
+#pragma once
+
+class HostNatives {
+ public:
+  HostNatives() = delete;
+
+  // true: zipFlag = 1 (the splash polls it); false: nothing.
+  static void UnzipFinished(bool success);
+  // false: posts the download-failure message box to the engine thread.
+  static void ImageDownloaded(bool success);
+  // Stores scaleRatio, logs "%f View Scale" and posts ScaleView to the engine thread.
+  static void ScaleRatioReported(float ratio);
+
+  static constexpr const char* kDownloadFailedMessage =
+      "There is some problem in downloading the Image. Please try after some time.";
+};

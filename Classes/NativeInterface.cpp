@@ -1,0 +1,107 @@
+#include "NativeInterface.h"
+
+#include <cmath>
+#include <limits>
+
+#include "PlatformServices.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "host/api/host_transport.h"
+
+#if __has_include("engine/actions/scale.h")
+#include "engine/actions/scale.h"
+#define ZK_HAVE_SCALE_ACTION 1
+#else
+#include "engine/core/action.h"
+#include "engine/core/node.h"
+#define ZK_HAVE_SCALE_ACTION 0
+#endif
+
+std::atomic<float> scaleRatio{0.0f};
+
+namespace {
+
+constexpr const char* kVoidNoArgs = "()V";
+
+#if !ZK_HAVE_SCALE_ACTION
+// Stand-in until the engine's actions module offers ScaleTo.
+class ViewScaleTo : public zk::ActionInterval {
+ public:
+  static ViewScaleTo* Create(float duration, float sx, float sy) {
+    return zk::CreateWith<ViewScaleTo>([&](ViewScaleTo* a) {
+      a->end_x_ = sx;
+      a->end_y_ = sy;
+      return a->InitWithDuration(duration);
+    });
+  }
+  void StartWithTarget(zk::Node* target) override {
+    ActionInterval::StartWithTarget(target);
+    start_x_ = target->GetScaleX();
+    start_y_ = target->GetScaleY();
+  }
+  void Update(float t) override {
+    if (target_) {
+      target_->SetScaleXY(start_x_ + (end_x_ - start_x_) * t, start_y_ + (end_y_ - start_y_) * t);
+    }
+  }
+  Action* Clone() const override { return Create(duration_, end_x_, end_y_); }
+
+ private:
+  float start_x_ = 1, start_y_ = 1, end_x_ = 1, end_y_ = 1;
+};
+#endif
+
+zk::Action* MakeScaleTo(float duration, float sx, float sy) {
+#if ZK_HAVE_SCALE_ACTION
+  return zk::ScaleTo::Create(duration, sx, sy);
+#else
+  return ViewScaleTo::Create(duration, sx, sy);
+#endif
+}
+
+}  // namespace
+
+std::string NativeInterface::getCashPath() {
+  zk::host::CallResult result = zk::host::CallHost("getCashPath", "()Ljava/lang/String;");
+  if (result.status != zk::host::CallStatus::kOk || !result.text) return "";
+  return *result.text;
+}
+
+void NativeInterface::unzipResources(const std::string& password) {
+  zk::host::CallHost("unzipResources", "(Ljava/lang/String;)V", zk::host::SecretText{password});
+}
+
+void NativeInterface::showMoreButton(int mode) {
+  zk::host::CallHost("showMoreButton", "(I)V", static_cast<int32_t>(mode));
+}
+
+void NativeInterface::hideMoreButton() {
+  zk::host::CallHost("hideMoreButton", kVoidNoArgs);
+}
+
+void NativeInterface::SaveImageToGallery() {
+  zk::host::CallHost("saveImageToLibrary", kVoidNoArgs);
+}
+
+void NativeInterface::OpenShareActivityWithScore(float score) {
+  zk::host::CallHost("OpenShareActivityWithScore", "(J)V", TruncateScore(score));
+}
+
+int64_t NativeInterface::TruncateScore(float score) {
+  if (std::isnan(score)) return 0;
+  // 2^63 is exactly representable as a float; anything at or beyond it clamps.
+  constexpr float kLimit = 9223372036854775808.0f;
+  if (score >= kLimit) return std::numeric_limits<int64_t>::max();
+  if (score < -kLimit) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(score);
+}
+
+void NativeInterface::ScaleView(float r) {
+  zk::Scene* scene = zk::Director::Get().GetRunningScene();
+  if (!scene) return;
+  if (scene->GetScaleY() == r) return;
+  scene->SetAnchorPoint({0.5f, 1.0f});
+  scene->SetScaleY(1.0f);
+  scene->RunAction(MakeScaleTo(0.5f, 1.0f, r));
+  PlatformServices::StoreFloatSetting("ScaleRatio", r);
+}

@@ -1,0 +1,239 @@
+// Our crash reporter, "libcrashlytics.so": keys, log lines and user fields go
+// into fixed-size buffers; a fatal signal writes them with a backtrace to a
+// report file using only async-signal-safe calls, then the signal is raised
+// again with the default action.
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#define ZK_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr size_t kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
+constexpr size_t kKeyCount = 32, kKeySize = 64, kValueSize = 256;
+constexpr size_t kLogCount = 32, kLogSize = 256;
+constexpr size_t kUserSize = 128;
+constexpr size_t kPathSize = 1024;
+
+struct Reporter {
+  char report_dir[kPathSize];
+  char keys[kKeyCount][kKeySize];
+  char values[kKeyCount][kValueSize];
+  size_t key_count;
+  char logs[kLogCount][kLogSize];
+  size_t log_next;  // ring: the oldest line is overwritten first
+  size_t log_total;
+  char user_identifier[kUserSize];
+  char user_name[kUserSize];
+  char user_email[kUserSize];
+  struct sigaction previous[kSignalCount];
+  bool installed;
+};
+
+Reporter g_reporter;
+std::atomic<bool> g_in_handler{false};
+
+void CopyText(char* out, size_t size, const char* text) {
+  if (!text) text = "";
+  size_t n = strnlen(text, size - 1);
+  memcpy(out, text, n);
+  out[n] = '\0';
+}
+
+// --- async-signal-safe output ---
+void Put(int fd, const char* text) {
+  size_t left = strlen(text);
+  while (left > 0) {
+    ssize_t n = write(fd, text, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+void FormatUnsigned(char* out, unsigned long value) {
+  char digits[24];
+  size_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+  out[n] = '\0';
+}
+
+const char* SignalName(int sig) {
+  switch (sig) {
+    case SIGSEGV:
+      return "SIGSEGV";
+    case SIGABRT:
+      return "SIGABRT";
+    case SIGBUS:
+      return "SIGBUS";
+    case SIGFPE:
+      return "SIGFPE";
+    case SIGILL:
+      return "SIGILL";
+  }
+  return "signal";
+}
+
+void WriteReport(int sig) {
+  char path[kPathSize + 64];
+  char number[24];
+  size_t dir_len = strlen(g_reporter.report_dir);
+  memcpy(path, g_reporter.report_dir, dir_len);
+  memcpy(path + dir_len, "/crash-", 8);
+  FormatUnsigned(number, static_cast<unsigned long>(getpid()));
+  strcat(path, number);
+  strcat(path, ".txt");
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+
+  FormatUnsigned(number, static_cast<unsigned long>(sig));
+  Put(fd, "signal: ");
+  Put(fd, SignalName(sig));
+  Put(fd, " (");
+  Put(fd, number);
+  Put(fd, ")\nbacktrace:\n");
+  void* frames[64];
+  int depth = backtrace(frames, 64);
+  backtrace_symbols_fd(frames, depth, fd);
+
+  Put(fd, "keys:\n");
+  for (size_t i = 0; i < g_reporter.key_count; ++i) {
+    Put(fd, "  ");
+    Put(fd, g_reporter.keys[i]);
+    Put(fd, " = ");
+    Put(fd, g_reporter.values[i]);
+    Put(fd, "\n");
+  }
+  Put(fd, "log:\n");
+  size_t lines = g_reporter.log_total < kLogCount ? g_reporter.log_total : kLogCount;
+  size_t first = (g_reporter.log_next + kLogCount - lines) % kLogCount;
+  for (size_t i = 0; i < lines; ++i) {
+    Put(fd, "  ");
+    Put(fd, g_reporter.logs[(first + i) % kLogCount]);
+    Put(fd, "\n");
+  }
+  Put(fd, "user identifier: ");
+  Put(fd, g_reporter.user_identifier);
+  Put(fd, "\nuser name: ");
+  Put(fd, g_reporter.user_name);
+  Put(fd, "\nuser email: ");
+  Put(fd, g_reporter.user_email);
+  Put(fd, "\n");
+  close(fd);
+}
+
+void OnFatalSignal(int sig) {
+  if (!g_in_handler.exchange(true)) WriteReport(sig);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+// mkdir -p for the report folder; done once at initialisation.
+void MakeDirectories(const char* dir) {
+  char partial[kPathSize];
+  CopyText(partial, sizeof(partial), dir);
+  for (char* p = partial + 1; *p; ++p) {
+    if (*p != '/') continue;
+    *p = '\0';
+    mkdir(partial, 0700);
+    *p = '/';
+  }
+  mkdir(partial, 0700);
+}
+
+void ChooseReportDir() {
+  const char* dir = getenv("ZELKIANA_CRASH_DIR");
+  if (dir && *dir) {
+    CopyText(g_reporter.report_dir, kPathSize, dir);
+    return;
+  }
+  char base[kPathSize];
+  const char* cache = getenv("ZELKIANA_CACHE_DIR");
+  if (cache && *cache) {
+    CopyText(base, sizeof(base), cache);
+  } else if (const char* xdg = getenv("XDG_CACHE_HOME"); xdg && *xdg) {
+    CopyText(base, sizeof(base), xdg);
+    strncat(base, "/zelkiana", sizeof(base) - strlen(base) - 1);
+  } else {
+    const char* home = getenv("HOME");
+    CopyText(base, sizeof(base), home ? home : "/tmp");
+    strncat(base, "/.cache/zelkiana", sizeof(base) - strlen(base) - 1);
+  }
+  strncat(base, "/crash-reports", sizeof(base) - strlen(base) - 1);
+  CopyText(g_reporter.report_dir, kPathSize, base);
+}
+
+}  // namespace
+
+ZK_EXPORT void* external_api_initialize() {
+  if (g_reporter.installed) return &g_reporter;
+  memset(&g_reporter, 0, sizeof(g_reporter));
+  ChooseReportDir();
+  MakeDirectories(g_reporter.report_dir);
+  // The first backtrace() loads the unwinder; do it here, not in the handler.
+  void* warm_up[2];
+  backtrace(warm_up, 2);
+
+  struct sigaction action {};
+  action.sa_handler = &OnFatalSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_ONSTACK;
+  for (size_t i = 0; i < kSignalCount; ++i) {
+    sigaction(kSignals[i], &action, &g_reporter.previous[i]);
+  }
+  g_reporter.installed = true;
+  return &g_reporter;
+}
+
+ZK_EXPORT void external_api_set(void* handle, const char* key, const char* value) {
+  if (handle != &g_reporter || !key) return;
+  size_t slot = 0;
+  while (slot < g_reporter.key_count && strncmp(g_reporter.keys[slot], key, kKeySize - 1) != 0) {
+    ++slot;
+  }
+  if (slot == kKeyCount) return;  // full: new keys are dropped, known keys still update
+  CopyText(g_reporter.keys[slot], kKeySize, key);
+  CopyText(g_reporter.values[slot], kValueSize, value);
+  if (slot == g_reporter.key_count) ++g_reporter.key_count;
+}
+
+ZK_EXPORT void external_api_log(void* handle, const char* message) {
+  if (handle != &g_reporter) return;
+  CopyText(g_reporter.logs[g_reporter.log_next], kLogSize, message);
+  g_reporter.log_next = (g_reporter.log_next + 1) % kLogCount;
+  ++g_reporter.log_total;
+}
+
+ZK_EXPORT void external_api_set_user_identifier(void* handle, const char* text) {
+  if (handle == &g_reporter) CopyText(g_reporter.user_identifier, kUserSize, text);
+}
+
+ZK_EXPORT void external_api_set_user_name(void* handle, const char* text) {
+  if (handle == &g_reporter) CopyText(g_reporter.user_name, kUserSize, text);
+}
+
+ZK_EXPORT void external_api_set_user_email(void* handle, const char* text) {
+  if (handle == &g_reporter) CopyText(g_reporter.user_email, kUserSize, text);
+}
+
+ZK_EXPORT void external_api_dispose(void* handle) {
+  if (handle != &g_reporter || !g_reporter.installed) return;
+  for (size_t i = 0; i < kSignalCount; ++i)
+    sigaction(kSignals[i], &g_reporter.previous[i], nullptr);
+  g_reporter.installed = false;
+}

@@ -1,0 +1,122 @@
+#include "host/desktop/desktop_host.h"
+
+#include "engine/core/log.h"
+#include "host/desktop/archive_unpacker.h"
+#include "host/desktop/picture_export.h"
+
+namespace zk::host {
+namespace {
+
+constexpr const char* kPictureName = "my_image.jpg";
+
+void Forget(std::string& secret) {
+  volatile char* p = secret.data();
+  for (size_t i = 0; i < secret.size(); ++i) p[i] = 0;
+  secret.clear();
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopSettings settings, UnzipDone on_unzip_done)
+    : settings_(std::move(settings)), on_unzip_done_(std::move(on_unzip_done)) {}
+
+DesktopHost::~DesktopHost() {
+  WaitForUnpack();
+}
+
+void DesktopHost::WaitForUnpack() {
+  std::thread worker;
+  {
+    std::lock_guard lock(mutex_);
+    worker.swap(unpacker_);
+  }
+  if (worker.joinable()) worker.join();
+}
+
+DesktopHost::MoreButton DesktopHost::GetMoreButton() const {
+  std::lock_guard lock(mutex_);
+  return more_button_;
+}
+
+std::string DesktopHost::LastSavedPicture() const {
+  std::lock_guard lock(mutex_);
+  return last_saved_;
+}
+
+std::string DesktopHost::LastSharedPicture() const {
+  std::lock_guard lock(mutex_);
+  return last_shared_;
+}
+
+void DesktopHost::StartUnpack(std::string password) {
+  WaitForUnpack();  // one unpack at a time
+  std::lock_guard lock(mutex_);
+  unpacker_ = std::thread([this, password = std::move(password)]() mutable {
+    bool ok = false;
+    if (settings_.archive_path.empty()) {
+      LogError("host: no resource archive set (ZELKIANA_ARCHIVE)");
+    } else {
+      ok = UnpackArchive(settings_.archive_path, password, settings_.cache_dir);
+    }
+    Forget(password);
+    if (on_unzip_done_) on_unzip_done_(ok);
+  });
+}
+
+CallResult DesktopHost::CallStatic(const std::string& method, const std::string& signature,
+                                   const HostArg& arg) {
+  const CallResult ok{CallStatus::kOk, std::nullopt};
+  const CallResult bad_argument{CallStatus::kFailed, std::nullopt};
+  auto is = [&](const char* m, const char* s) { return method == m && signature == s; };
+
+  if (is("getCashPath", "()Ljava/lang/String;")) {
+    return {CallStatus::kOk, settings_.cache_dir};
+  }
+  if (is("unzipResources", "(Ljava/lang/String;)V")) {
+    if (const auto* secret = std::get_if<SecretText>(&arg)) {
+      StartUnpack(secret->value);
+    } else if (const auto* text = std::get_if<std::string>(&arg)) {
+      StartUnpack(*text);
+    } else {
+      return bad_argument;
+    }
+    return ok;
+  }
+  if (is("showMoreButton", "(I)V")) {
+    const auto* mode = std::get_if<int32_t>(&arg);
+    if (!mode) return bad_argument;
+    std::lock_guard lock(mutex_);
+    more_button_ = {true, *mode};
+    return ok;
+  }
+  if (is("hideMoreButton", "()V")) {
+    std::lock_guard lock(mutex_);
+    more_button_.shown = false;
+    return ok;
+  }
+  if (is("saveImageToLibrary", "()V")) {
+    std::string saved = ExportPicture(settings_.writable_dir + "/" + kPictureName,
+                                      settings_.gallery_dir, "Zelkiana");
+    if (saved.empty()) return bad_argument;
+    Logf(LogLevel::kInfo, "host", "picture saved to %s", saved.c_str());
+    std::lock_guard lock(mutex_);
+    last_saved_ = saved;
+    return ok;
+  }
+  if (is("OpenShareActivityWithScore", "(J)V")) {
+    const auto* score = std::get_if<int64_t>(&arg);
+    if (!score) return bad_argument;
+    std::string shared =
+        ExportPicture(settings_.writable_dir + "/" + kPictureName, settings_.share_dir, "share");
+    if (shared.empty()) return bad_argument;
+    Logf(LogLevel::kInfo, "host", "share sheet: picture at %s (score %lld)", shared.c_str(),
+         static_cast<long long>(*score));
+    std::lock_guard lock(mutex_);
+    last_shared_ = shared;
+    return ok;
+  }
+  Logf(LogLevel::kWarning, "host", "host method %s%s not found", method.c_str(), signature.c_str());
+  return {CallStatus::kMethodNotFound, std::nullopt};
+}
+
+}  // namespace zk::host

@@ -1,0 +1,52 @@
+// The in-process desktop host: the host activity's six static methods,
+// offered by name and JNI signature through HostTransport.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "host/api/host_transport.h"
+#include "host/desktop/desktop_settings.h"
+
+namespace zk::host {
+
+class DesktopHost : public HostTransport {
+ public:
+  // Called from the unpacking thread with the result, as the device host
+  // calls nativeUnzipCallBack.
+  using UnzipDone = std::function<void(bool success)>;
+
+  DesktopHost(DesktopSettings settings, UnzipDone on_unzip_done);
+  ~DesktopHost() override;  // waits for a running unpack
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  CallResult CallStatic(const std::string& method, const std::string& signature,
+                        const HostArg& arg) override;
+
+  struct MoreButton {
+    bool shown = false;
+    int mode = 0;
+  };
+  MoreButton GetMoreButton() const;
+  // Paths of the last gallery save and share; "" before any.
+  std::string LastSavedPicture() const;
+  std::string LastSharedPicture() const;
+  // Waits until a running unpack has reported.
+  void WaitForUnpack();
+  const DesktopSettings& Settings() const { return settings_; }
+
+ private:
+  void StartUnpack(std::string password);
+
+  DesktopSettings settings_;
+  UnzipDone on_unzip_done_;
+  mutable std::mutex mutex_;
+  MoreButton more_button_;
+  std::string last_saved_, last_shared_;
+  std::thread unpacker_;
+};
+
+}  // namespace zk::host

@@ -1,0 +1,34 @@
+// The library's JNI entry points: JNI_OnLoad keeps the Java VM and installs
+// the JNI transport; the natives are thin wrappers over HostNatives.
+#include <jni.h>
+
+#include "HostNatives.h"
+#include "engine/core/log.h"
+#include "host/jni/jni_transport.h"
+
+namespace {
+JavaVM* g_vm = nullptr;
+}
+
+extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+  g_vm = vm;
+  static zk::host::JniTransport transport(vm);
+  zk::host::SetHostTransport(&transport);
+  return JNI_VERSION_1_6;
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_zelkiana_game_ZelkianaActivity_nativeUnzipCallBack(
+    JNIEnv* /*env*/, jclass /*host*/, jboolean success) {
+  HostNatives::UnzipFinished(success == JNI_TRUE);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_zelkiana_game_ZelkianaActivity_nativeImageDownloaded(
+    JNIEnv* /*env*/, jclass /*host*/, jboolean success) {
+  HostNatives::ImageDownloaded(success == JNI_TRUE);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_jni_NativeJNI_NativeJNI_getScaleRatio(JNIEnv* /*env*/,
+                                                                                 jobject /*self*/,
+                                                                                 jfloat ratio) {
+  HostNatives::ScaleRatioReported(ratio);
+}

@@ -1,0 +1,200 @@
+// A real JVM (-Xcheck:jni) with the Java test host: the game's shared library
+// is loaded by Java, exactly as the device host loads it.
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <mutex>
+#include <thread>
+
+#include "HostNatives.h"
+#include "LookState.h"
+#include "NativeInterface.h"
+#include "PlatformServices.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "host/api/host_transport.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZK_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+#ifdef ZK_SANITIZED
+TEST(JvmTest, RunsOnlyWithoutSanitizers) {
+  GTEST_SKIP() << "the JVM's signal handling and JIT do not run under sanitizers";
+}
+#else
+
+std::mutex g_output_mutex;
+std::string g_jvm_output;  // everything the JVM printed
+
+jint CaptureJvmOutput(FILE*, const char* format, va_list args) {
+  char line[4096];
+  int n = vsnprintf(line, sizeof(line), format, args);
+  std::lock_guard lock(g_output_mutex);
+  g_jvm_output += line;
+  return n;
+}
+
+std::string JvmOutput() {
+  std::lock_guard lock(g_output_mutex);
+  return g_jvm_output;
+}
+
+class JvmTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string class_path = std::string("-Djava.class.path=") + ZK_HOST_JAR;
+    JavaVMOption options[3] = {};
+    options[0].optionString = const_cast<char*>(class_path.c_str());
+    options[1].optionString = const_cast<char*>("-Xcheck:jni");
+    options[2].optionString = const_cast<char*>("vfprintf");
+    options[2].extraInfo = reinterpret_cast<void*>(&CaptureJvmOutput);
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = 3;
+    args.options = options;
+    args.ignoreUnrecognized = JNI_FALSE;
+    if (JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env_), &args) != JNI_OK) return;
+    host_ = static_cast<jclass>(
+        env_->NewGlobalRef(env_->FindClass("com/zelkiana/game/ZelkianaActivity")));
+    jmethodID load = env_->GetStaticMethodID(host_, "loadLibrary", "(Ljava/lang/String;)V");
+    jstring path = env_->NewStringUTF(ZK_GAME_LIB);
+    env_->CallStaticVoidMethod(host_, load, path);
+    env_->DeleteLocalRef(path);
+    loaded_ = !env_->ExceptionCheck();
+    env_->ExceptionClear();
+  }
+
+  void SetUp() override {
+    ASSERT_NE(vm_, nullptr) << "JNI_CreateJavaVM failed";
+    ASSERT_TRUE(loaded_) << "System.load of the game library failed";
+    zk::Director::Reset();
+    zk::host::HostCallLog::Clear();
+    previous_ = zk::SetLogSink([this](zk::LogLevel, std::string_view, std::string_view line) {
+      std::lock_guard lock(lines_mutex_);
+      lines_.emplace_back(line);
+    });
+  }
+  void TearDown() override {
+    if (vm_) zk::SetLogSink(previous_);
+    zk::Director::Reset();
+  }
+
+  std::string DrainJavaCalls() {
+    jmethodID drain = env_->GetStaticMethodID(host_, "drainCalls", "()Ljava/lang/String;");
+    auto text = static_cast<jstring>(env_->CallStaticObjectMethod(host_, drain));
+    if (env_->ExceptionCheck() || !text) {
+      env_->ExceptionDescribe();
+      return "<drainCalls failed>";
+    }
+    const char* utf = env_->GetStringUTFChars(text, nullptr);
+    std::string out = utf;
+    env_->ReleaseStringUTFChars(text, utf);
+    env_->DeleteLocalRef(text);
+    return out;
+  }
+  bool Logged(const std::string& part) {
+    std::lock_guard lock(lines_mutex_);
+    for (const auto& l : lines_) {
+      if (l.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+  void ExpectNoJniWarnings() {
+    EXPECT_EQ(JvmOutput().find("WARNING"), std::string::npos) << JvmOutput();
+    EXPECT_FALSE(env_->ExceptionCheck());
+  }
+
+  static inline JavaVM* vm_ = nullptr;
+  static inline JNIEnv* env_ = nullptr;
+  static inline jclass host_ = nullptr;
+  static inline bool loaded_ = false;
+  std::mutex lines_mutex_;
+  std::vector<std::string> lines_;
+  zk::LogSink previous_;
+};
+
+TEST_F(JvmTest, EveryCallReachesJavaWithItsSignatureAndArgument) {
+  ASSERT_NE(zk::host::GetHostTransport(), nullptr) << "JNI_OnLoad installs the JNI transport";
+  EXPECT_EQ(NativeInterface::getCashPath(), "/tmp/zelkiana-jvm-cache");
+  NativeInterface::unzipResources("Pass50");
+  NativeInterface::showMoreButton(4);
+  NativeInterface::hideMoreButton();
+  NativeInterface::SaveImageToGallery();
+  NativeInterface::OpenShareActivityWithScore(2.9f);
+  // A thread the JVM does not know is attached for its call.
+  std::thread other([] { NativeInterface::showMoreButton(1); });
+  other.join();
+
+  EXPECT_EQ(DrainJavaCalls(),
+            "getCashPath\nunzipResources:Pass50\nshowMoreButton:4\nhideMoreButton\n"
+            "saveImageToLibrary\nOpenShareActivityWithScore:2\nshowMoreButton:1");
+  for (const auto& record : zk::host::HostCallLog::Snapshot()) {
+    EXPECT_EQ(record.status, zk::host::CallStatus::kOk) << record.method;
+  }
+  EXPECT_FALSE(Logged("Pass50"));
+  ExpectNoJniWarnings();
+}
+
+TEST_F(JvmTest, MissingMethodAndThrowingHostLeaveNoExceptionPending) {
+  EXPECT_EQ(zk::host::CallHost("noSuchMethod", "()V").status,
+            zk::host::CallStatus::kMethodNotFound);
+  EXPECT_EQ(zk::host::CallHost("showMoreButton", "(J)V", int64_t{1}).status,
+            zk::host::CallStatus::kMethodNotFound);
+  EXPECT_TRUE(Logged("NoSuchMethodError"));
+
+  jfieldID mode = env_->GetStaticFieldID(host_, "throwFromShowMoreButton", "Z");
+  env_->SetStaticBooleanField(host_, mode, JNI_TRUE);
+  NativeInterface::showMoreButton(1);
+  env_->SetStaticBooleanField(host_, mode, JNI_FALSE);
+  NativeInterface::hideMoreButton();  // the next call works normally
+
+  auto records = zk::host::HostCallLog::Snapshot();
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[2].status, zk::host::CallStatus::kFailed);
+  EXPECT_EQ(records[3].status, zk::host::CallStatus::kOk);
+  EXPECT_TRUE(Logged("IllegalStateException: more button is broken"));
+  EXPECT_EQ(DrainJavaCalls(), "showMoreButton:1\nhideMoreButton");
+  ExpectNoJniWarnings();
+}
+
+TEST_F(JvmTest, NativesCalledFromAJavaThreadReachTheGame) {
+  std::vector<std::string> boxes;
+  std::vector<float> stored;
+  PlatformServices::SetMessageBoxPresenter(
+      [&](const std::string& message, const std::string&) { boxes.push_back(message); });
+  PlatformServices::SetFloatSettingWriter(
+      [&](const std::string&, float v) { stored.push_back(v); });
+  zipFlag = 0;
+  zk::Scene* scene = zk::Scene::Create();
+  zk::Director::Get().RunWithScene(scene);
+  zk::Director::Get().MainLoop(1.0f / 60);
+
+  jmethodID call = env_->GetStaticMethodID(host_, "callNativesFromOtherThread", "(F)V");
+  env_->CallStaticVoidMethod(host_, call, jfloat{0.8f});
+  ASSERT_FALSE(env_->ExceptionCheck());
+  EXPECT_EQ(zipFlag.load(), 1);
+  EXPECT_FLOAT_EQ(scaleRatio.load(), 0.8f);
+  EXPECT_TRUE(Logged("0.800000 View Scale"));
+  EXPECT_TRUE(boxes.empty());  // waits for the engine thread
+
+  zk::Director::Get().MainLoop(1.0f / 60);
+  EXPECT_EQ(boxes, std::vector<std::string>{HostNatives::kDownloadFailedMessage});
+  EXPECT_EQ(stored, std::vector<float>{0.8f});
+  EXPECT_EQ(scene->GetNumberOfRunningActions(), 1u);
+  PlatformServices::SetMessageBoxPresenter(nullptr);
+  PlatformServices::SetFloatSettingWriter(nullptr);
+  zipFlag = 0;
+  ExpectNoJniWarnings();
+}
+
+#endif  // ZK_SANITIZED
+
+}  // namespace
