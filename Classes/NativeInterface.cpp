@@ -4,60 +4,16 @@
 #include <limits>
 
 #include "PlatformServices.h"
+#include "engine/actions/scale.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "host/api/host_transport.h"
-
-#if __has_include("engine/actions/scale.h")
-#include "engine/actions/scale.h"
-#define ZK_HAVE_SCALE_ACTION 1
-#else
-#include "engine/core/action.h"
-#include "engine/core/node.h"
-#define ZK_HAVE_SCALE_ACTION 0
-#endif
 
 std::atomic<float> scaleRatio{0.0f};
 
 namespace {
 
 constexpr const char* kVoidNoArgs = "()V";
-
-#if !ZK_HAVE_SCALE_ACTION
-// Stand-in until the engine's actions module offers ScaleTo.
-class ViewScaleTo : public zk::ActionInterval {
- public:
-  static ViewScaleTo* Create(float duration, float sx, float sy) {
-    return zk::CreateWith<ViewScaleTo>([&](ViewScaleTo* a) {
-      a->end_x_ = sx;
-      a->end_y_ = sy;
-      return a->InitWithDuration(duration);
-    });
-  }
-  void StartWithTarget(zk::Node* target) override {
-    ActionInterval::StartWithTarget(target);
-    start_x_ = target->GetScaleX();
-    start_y_ = target->GetScaleY();
-  }
-  void Update(float t) override {
-    if (target_) {
-      target_->SetScaleXY(start_x_ + (end_x_ - start_x_) * t, start_y_ + (end_y_ - start_y_) * t);
-    }
-  }
-  Action* Clone() const override { return Create(duration_, end_x_, end_y_); }
-
- private:
-  float start_x_ = 1, start_y_ = 1, end_x_ = 1, end_y_ = 1;
-};
-#endif
-
-zk::Action* MakeScaleTo(float duration, float sx, float sy) {
-#if ZK_HAVE_SCALE_ACTION
-  return zk::ScaleTo::Create(duration, sx, sy);
-#else
-  return ViewScaleTo::Create(duration, sx, sy);
-#endif
-}
 
 }  // namespace
 
@@ -102,6 +58,6 @@ void NativeInterface::ScaleView(float r) {
   if (scene->GetScaleY() == r) return;
   scene->SetAnchorPoint({0.5f, 1.0f});
   scene->SetScaleY(1.0f);
-  scene->RunAction(MakeScaleTo(0.5f, 1.0f, r));
+  scene->RunAction(zk::ScaleTo::Create(0.5f, 1.0f, r));
   PlatformServices::StoreFloatSetting("ScaleRatio", r);
 }

@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/platform/message_box.h"
+#include "engine/platform/settings_store.h"
 
 namespace {
 
@@ -37,10 +39,11 @@ void PlatformServices::StoreFloatSetting(const std::string& key, float value) {
   }
   if (writer) {
     writer(key, value);
-  } else {
-    zk::Logf(zk::LogLevel::kInfo, "settings", "%s = %f (no settings store installed)", key.c_str(),
-             static_cast<double>(value));
+    return;
   }
+  zk::SettingsStore& store = zk::SettingsStore::Get();
+  store.SetFloat(key, value);
+  store.Flush();
 }
 
 void PlatformServices::ShowMessageBox(const std::string& message, const std::string& title) {
@@ -51,7 +54,7 @@ void PlatformServices::ShowMessageBox(const std::string& message, const std::str
   }
   if (presenter) {
     presenter(message, title);
-  } else {
-    zk::Logf(zk::LogLevel::kWarning, "messagebox", "%s: %s", title.c_str(), message.c_str());
+    return;
   }
+  zk::ShowMessageBox(message, title);
 }

@@ -1,6 +1,6 @@
-// Engine platform services the host bridge needs (the settings store and the
-// system message box), reached through replaceable functions so that the
-// bridge builds before the platform module offers them and tests can watch.
+// The engine platform services the host bridge needs: the settings store and
+// the system message box. Tests may replace either with a function to watch
+// the calls; by default they reach the engine's store and message box.
 #pragma once
 
 #include <functional>
@@ -15,7 +15,7 @@ class PlatformServices {
 
   PlatformServices() = delete;
 
-  // An empty function restores the default (log only).
+  // An empty function restores the default (the engine's store and message box).
   static void SetFloatSettingWriter(FloatSettingWriter writer);
   static void SetMessageBoxPresenter(MessageBoxPresenter presenter);
 

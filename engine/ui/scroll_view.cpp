@@ -88,6 +88,8 @@ void ScrollView::ScrollToTop(float seconds, bool attenuated) {
 void ScrollView::Update(float dt) {
   if (auto_scrolling_) {
     auto_elapsed_ += dt;
+    // Sums of frame steps fall a hair short of whole durations.
+    if (auto_time_ - auto_elapsed_ < 1e-5f) auto_elapsed_ = auto_time_;
     float t = std::min(1.0f, auto_elapsed_ / auto_time_);
     if (auto_attenuated_) t = 1 - (1 - t) * (1 - t) * (1 - t);  // ease out (cubic)
     SetInnerY(auto_from_ + (auto_to_ - auto_from_) * t);

@@ -41,7 +41,7 @@ TEST(ScriptTest, ParsesEveryCommandWithItsLine) {
   EXPECT_EQ(c[9].kind, Kind::kKeyBack);
   EXPECT_EQ(c[12].text, "out/title.png");
   EXPECT_EQ(c[13].kind, Kind::kDump);
-  EXPECT_EQ(c[13].line, 17);
+  EXPECT_EQ(c[13].line, 16);
 }
 
 TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {

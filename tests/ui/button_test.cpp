@@ -1,6 +1,7 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/event_dispatcher.h"
+#include "engine/core/log.h"
 #include "ui_fixture.h"
 
 namespace zk::ui {

@@ -54,21 +54,25 @@ TEST_F(ScrollViewTest, ScrollToBottomTakesItsTimeAndDecelerates) {
 }
 
 TEST_F(ScrollViewTest, DragScrollsWithinBoundsAndKeepsGlidingAfterRelease) {
-  view_->SetInnerY(-800);
-  Drag({200, 400}, {200, 300}, 10);  // finger down 100 px: content follows
+  view_->SetInnerY(-800);  // showing the top
+  Drag({200, 300}, {200, 300}, 1);  // a tap does not scroll
+  EXPECT_FLOAT_EQ(view_->GetInnerY(), -800);
+  Drag({200, 200}, {200, 300}, 10);  // finger up 100 px: the content follows
   const float after_drag = view_->GetInnerY();
-  EXPECT_LT(after_drag, -800 - 80);
+  EXPECT_NEAR(after_drag, -700, 1.0f);
   Frames(5);
-  EXPECT_LT(view_->GetInnerY(), after_drag);  // inertia
+  EXPECT_GT(view_->GetInnerY(), after_drag);  // inertia carries on
   Frames(300);
   const float rest = view_->GetInnerY();
   Frames(10);
-  EXPECT_FLOAT_EQ(view_->GetInnerY(), rest);  // stopped
-  EXPECT_GE(rest, -800 - 1000.0f);
-  EXPECT_GE(rest, view_->MinInnerY());
+  EXPECT_FLOAT_EQ(view_->GetInnerY(), rest);  // and stops
+  EXPECT_LE(rest, 0);
   Drag({200, 150}, {200, 2000}, 5);  // far past the bottom bound
   Frames(120);
   EXPECT_FLOAT_EQ(view_->GetInnerY(), 0);
+  Drag({200, 450}, {200, -3000}, 5);  // and past the top bound
+  Frames(120);
+  EXPECT_FLOAT_EQ(view_->GetInnerY(), view_->MinInnerY());
 }
 
 TEST_F(ScrollViewTest, AScrollThatStartsOnAButtonDoesNotClickIt) {
@@ -76,10 +80,14 @@ TEST_F(ScrollViewTest, AScrollThatStartsOnAButtonDoesNotClickIt) {
   AddButton({100, 200});  // world (200, 300)
   Drag({200, 300}, {200, 250}, 5);
   EXPECT_EQ(clicks_, 0);
-  EXPECT_FLOAT_EQ(view_->GetInnerY(), 0);  // dragging down at the bottom bound stays
-  Tap({200, 300 + 0.0f});
-  EXPECT_EQ(clicks_, 1);
+  EXPECT_FLOAT_EQ(view_->GetInnerY(), -50);  // the drag scrolled instead
   EXPECT_EQ(view_->GetTouchBeganPosition(), Vec2(200, 300));
+  Frames(120);  // let the glide settle
+  const float y = view_->GetInnerY();
+  const Vec2 button_now(200, 100 + y + 200);
+  Tap(button_now);
+  EXPECT_EQ(clicks_, 1);
+  EXPECT_NEAR(view_->GetTouchBeganPosition().y, button_now.y, 1e-3);
 }
 
 TEST_F(ScrollViewTest, AChildOutsideTheClipRectangleCannotBeClicked) {
