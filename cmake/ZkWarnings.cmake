@@ -1,8 +1,8 @@
 # Warnings as errors for the project's own targets.
 function(zk_warnings target)
   target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Wpedantic -Werror -Wshadow=local -Wnon-virtual-dtor
-    -Wno-missing-field-initializers)
+    -Wall -Wextra -Wpedantic -Werror -Wnon-virtual-dtor -Wno-missing-field-initializers
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 endfunction()
 
 # A library of the project: warnings on, sources relative to the caller.

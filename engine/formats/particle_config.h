@@ -40,8 +40,8 @@ struct ParticleConfig {
   float end_radius = 0, end_radius_variance = 0;
   float rotate_per_second = 0, rotate_per_second_variance = 0;
 
-  std::string texture_file;        // textureFileName, relative to the definition
-  std::optional<Image> embedded;   // decoded textureImageData (base64 of gzip/zlib data)
+  std::string texture_file;       // textureFileName, relative to the definition
+  std::optional<Image> embedded;  // decoded textureImageData (base64 of gzip/zlib data)
   bool y_coord_flipped = false;
 };
 

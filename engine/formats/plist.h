@@ -19,8 +19,8 @@ using PlistArray = std::vector<PlistValue>;
 class PlistValue {
  public:
   using Data = std::vector<uint8_t>;
-  using Storage = std::variant<std::monostate, bool, int64_t, double, std::string, Data,
-                               PlistArray, PlistDict>;
+  using Storage =
+      std::variant<std::monostate, bool, int64_t, double, std::string, Data, PlistArray, PlistDict>;
   PlistValue() = default;
   explicit PlistValue(Storage v) : value_(std::move(v)) {}
 
@@ -39,6 +39,9 @@ class PlistValue {
   std::optional<bool> AsBool() const;
   // Dictionary member, or nullptr.
   const PlistValue* Find(const std::string& key) const;
+
+  // Deep comparison (same types, same values, same order).
+  friend bool operator==(const PlistValue& a, const PlistValue& b) { return a.value_ == b.value_; }
 
  private:
   Storage value_;

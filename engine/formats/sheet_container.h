@@ -24,6 +24,9 @@ void ClearSheetKey();
 std::optional<std::vector<uint8_t>> OpenSheetContainer(std::span<const uint8_t> bytes,
                                                        const SheetKey& key,
                                                        const std::string& name);
+// The same with the process-wide key; an unset key is logged and refused.
+std::optional<std::vector<uint8_t>> OpenSheetContainer(std::span<const uint8_t> bytes,
+                                                       const std::string& name);
 
 // Seals PVR bytes. Deterministic: the nonce is derived from the key and the
 // content, so the same input gives the same bytes and distinct contents never

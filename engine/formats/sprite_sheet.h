@@ -13,10 +13,10 @@ namespace zk::formats {
 
 struct SheetFrame {
   std::string name;
-  Rect frame;        // pixels in the texture, origin top-left; size as stored (unrotated)
-  Vec2 offset;       // of the trimmed centre from the untrimmed centre
+  Rect frame;            // pixels in the texture, origin top-left; size as stored (unrotated)
+  Vec2 offset;           // of the trimmed centre from the untrimmed centre
   bool rotated = false;  // stored turned 90 degrees clockwise
-  Size source_size;  // untrimmed size
+  Size source_size;      // untrimmed size
 };
 
 struct SheetIndex {

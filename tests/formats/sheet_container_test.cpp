@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "engine/formats/image.h"
+#include "engine/formats/sheet_container.h"
+#include "tests/formats/log_capture.h"
+#include "zk/build_settings.h"
+
+namespace zk::formats {
+namespace {
+
+using testing::LogCapture;
+using Bytes = std::vector<uint8_t>;
+
+constexpr SheetKey kKey = {0x01234567, 0x89abcdef, 0xfedcba98, 0x76543210};
+
+Bytes SamplePvr(int seed) {
+  Image image{24, 16, {}};
+  for (int i = 0; i < 24 * 16 * 4; ++i) image.rgba.push_back(static_cast<uint8_t>(i * seed / 5));
+  return EncodePvrRgba8888(image);
+}
+
+class SheetContainerTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ClearSheetKey(); }
+  const Bytes pvr_ = SamplePvr(3);
+  const Bytes sealed_ = SealSheetContainer(pvr_, kKey);
+};
+
+TEST_F(SheetContainerTest, RoundTripsAndCompresses) {
+  ASSERT_FALSE(sealed_.empty());
+  EXPECT_EQ(Bytes(sealed_.begin(), sealed_.begin() + 4), (Bytes{'Z', 'K', 'S', 'C'}));
+  LogCapture log;
+  auto opened = OpenSheetContainer(sealed_, kKey, "Zelki2Makeup-0.pvr.ccz");
+  ASSERT_TRUE(opened.has_value());
+  EXPECT_EQ(*opened, pvr_);
+  EXPECT_TRUE(log.lines().empty());
+  const Bytes flat(pvr_.size(), 0x11);
+  EXPECT_LT(SealSheetContainer(flat, kKey).size(), flat.size() / 10) << "contents are compressed";
+}
+
+TEST_F(SheetContainerTest, DeterministicWithDistinctNoncesPerContent) {
+  EXPECT_EQ(SealSheetContainer(pvr_, kKey), sealed_);
+  const Bytes other = SealSheetContainer(SamplePvr(7), kKey);
+  ASSERT_GT(other.size(), 17u);
+  EXPECT_NE(Bytes(other.begin() + 5, other.begin() + 17),
+            Bytes(sealed_.begin() + 5, sealed_.begin() + 17));
+}
+
+TEST_F(SheetContainerTest, KeyPartsAreBigEndianInOrder) {
+  // Swapping the byte order of one part, or two parts, must give another key.
+  SheetKey swapped_bytes = kKey;
+  swapped_bytes[0] = 0x67452301;
+  SheetKey swapped_parts = {kKey[1], kKey[0], kKey[2], kKey[3]};
+  for (const SheetKey& wrong : {swapped_bytes, swapped_parts, SheetKey{}}) {
+    LogCapture log;
+    EXPECT_FALSE(OpenSheetContainer(sealed_, wrong, "wrong_key.pvr.ccz").has_value());
+    EXPECT_TRUE(log.OneLineNaming("wrong_key.pvr.ccz"));
+  }
+}
+
+TEST_F(SheetContainerTest, EveryDamagedRegionIsRefused) {
+  struct Region {
+    const char* name;
+    size_t at;
+  };
+  const Region regions[] = {{"magic", 0},
+                            {"version", 4},
+                            {"nonce", 9},
+                            {"length", 17},
+                            {"length_high", 24},
+                            {"body_first", 25},
+                            {"body_middle", sealed_.size() / 2},
+                            {"tag", sealed_.size() - 16},
+                            {"tag_last", sealed_.size() - 1}};
+  for (const Region& r : regions) {
+    for (uint8_t mask : {uint8_t{0x01}, uint8_t{0x80}}) {
+      Bytes damaged = sealed_;
+      damaged[r.at] ^= mask;
+      LogCapture log;
+      EXPECT_FALSE(OpenSheetContainer(damaged, kKey, "damaged.pvr.ccz").has_value()) << r.name;
+      EXPECT_TRUE(log.OneLineNaming("damaged.pvr.ccz")) << r.name;
+    }
+  }
+}
+
+TEST_F(SheetContainerTest, TruncationAndExtraBytesAreRefused) {
+  for (size_t keep : {size_t{0}, size_t{3}, size_t{25}, size_t{40}, sealed_.size() - 1}) {
+    LogCapture log;
+    EXPECT_FALSE(
+        OpenSheetContainer(std::span(sealed_).first(keep), kKey, "cut.pvr.ccz").has_value())
+        << keep;
+    EXPECT_TRUE(log.OneLineNaming("cut.pvr.ccz")) << keep;
+  }
+  Bytes longer = sealed_;
+  longer.push_back(0);
+  LogCapture log;
+  EXPECT_FALSE(OpenSheetContainer(longer, kKey, "long.pvr.ccz").has_value());
+  EXPECT_TRUE(log.OneLineNaming("long.pvr.ccz"));
+}
+
+TEST_F(SheetContainerTest, ProcessKeyNeedsAllFourParts) {
+  EXPECT_FALSE(GetSheetKey().has_value());
+  for (int i = 0; i < 3; ++i) SetSheetKeyPart(i, kKey[static_cast<size_t>(i)]);
+  EXPECT_FALSE(GetSheetKey().has_value());
+  {
+    LogCapture log;
+    EXPECT_FALSE(OpenSheetContainer(sealed_, "early.pvr.ccz").has_value());
+    EXPECT_TRUE(log.OneLineNaming("early.pvr.ccz"));
+  }
+  SetSheetKeyPart(3, kKey[3]);
+  EXPECT_EQ(GetSheetKey(), kKey);
+  EXPECT_EQ(OpenSheetContainer(sealed_, "ready.pvr.ccz"), pvr_);
+  {
+    LogCapture log;
+    SetSheetKeyPart(4, 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(GetSheetKey(), kKey) << "an out-of-range part changes nothing";
+  }
+  ClearSheetKey();
+  EXPECT_FALSE(GetSheetKey().has_value());
+}
+
+TEST_F(SheetContainerTest, BuildKeyOpensWhatItSealed) {
+  const SheetKey build_key = {build_settings::kSheetKey[0], build_settings::kSheetKey[1],
+                              build_settings::kSheetKey[2], build_settings::kSheetKey[3]};
+  for (int i = 0; i < 4; ++i) SetSheetKeyPart(i, build_key[static_cast<size_t>(i)]);
+  LogCapture log;
+  EXPECT_EQ(OpenSheetContainer(SealSheetContainer(pvr_, build_key), "built.pvr.ccz"), pvr_);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
+}  // namespace zk::formats
