@@ -27,6 +27,7 @@ void Director::Reset() {
     running->Cleanup();
     running->Release();
   }
+  d.SetOverlayNode(nullptr);
   ReleasePool::Drain();
   d.actions_.RemoveAll();
   d.scheduler_.UnscheduleEverything();
@@ -137,7 +138,14 @@ void Director::MainLoop(float dt) {
 void Director::DrawScene(Renderer& renderer) {
   if (!running_) return;
   running_->Visit(renderer, Affine::Identity(), false);
+  if (overlay_) overlay_->Visit(renderer, Affine::Identity(), false);
   renderer.Flush();
+}
+
+void Director::SetOverlayNode(Node* node) {
+  if (node) node->Retain();
+  if (overlay_) overlay_->Release();
+  overlay_ = node;
 }
 
 }  // namespace zk

@@ -15,6 +15,7 @@
 
 namespace zk {
 
+class Node;
 class Scene;
 class Renderer;
 
@@ -76,6 +77,10 @@ class Director {
   // textures read their pixels back there).
   void RunAfterNextDraw(std::function<void()> fn) { after_draw_.push_back(std::move(fn)); }
 
+  // A node drawn over every scene (the desktop host's overlay button); retained.
+  void SetOverlayNode(Node* node);
+  Node* GetOverlayNode() const { return overlay_; }
+
   Scheduler& GetScheduler() { return scheduler_; }
   ActionManager& GetActionManager() { return actions_; }
   EventDispatcher& GetEventDispatcher() { return dispatcher_; }
@@ -92,6 +97,7 @@ class Director {
   Size win_size_{768, 1024};
   Scene* running_ = nullptr;  // retained
   Scene* next_ = nullptr;     // retained
+  Node* overlay_ = nullptr;   // retained
   double interval_ = 1.0 / 60;
   bool display_stats_ = false;
   bool animating_ = true;

@@ -78,7 +78,8 @@ class Node : public Ref {
 
   // --- tree ---
   void AddChild(Node* child);
-  void AddChild(Node* child, int local_z);
+  // Containers (a scroll view) may redirect children to an inner node.
+  virtual void AddChild(Node* child, int local_z);
   void AddChild(Node* child, int local_z, int tag);
   void RemoveChild(Node* child, bool cleanup = true);
   void RemoveChildByTag(int tag, bool cleanup = true);

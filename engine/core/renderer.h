@@ -50,6 +50,11 @@ class Renderer {
   virtual void AddQuad(const Quad& quad, const Material& material) = 0;
   // Flushes whatever is batched (before a custom draw or a target switch).
   virtual void Flush() {}
+  // Restricts drawing to a window-pixel rectangle (origin bottom-left) until
+  // the matching PopClip; nested clips intersect. Backends without clipping
+  // may ignore it.
+  virtual void PushClip(const Rect& /*window_rect*/) {}
+  virtual void PopClip() {}
   virtual uint32_t DrawCalls() const { return 0; }
   virtual uint32_t QuadsDrawn() const { return 0; }
 };

@@ -37,6 +37,8 @@ enum class KeyCode : int {
   kBack = 6,  // the device's back key
   kEscape = kBack,
   kSpace = 59,
+  kDpadUp = 1001,
+  kDpadDown = 1002,
   kEnter = 164,
 };
 

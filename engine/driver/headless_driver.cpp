@@ -50,6 +50,7 @@ HeadlessDriver::HeadlessDriver(Options options) : options_(std::move(options)) {
 HeadlessDriver::~HeadlessDriver() {
   Director::Reset();
   app_.reset();
+  launched_ = nullptr;
   Director::Reset();
   SetViewFactory(nullptr);
   if (sink_installed_) SetLogSink(std::move(previous_sink_));
@@ -57,8 +58,14 @@ HeadlessDriver::~HeadlessDriver() {
 
 bool HeadlessDriver::Start(std::unique_ptr<Application> app) {
   app_ = std::move(app);
-  app_->InitContextAttributes();
-  return app_->ApplicationDidFinishLaunching();
+  return Launch(app_.get());
+}
+
+bool HeadlessDriver::Launch(Application* app) {
+  launched_ = app;
+  if (!app) return false;
+  app->InitContextAttributes();
+  return app->ApplicationDidFinishLaunching();
 }
 
 void HeadlessDriver::Step() { Director::Get().MainLoop(); }
@@ -143,11 +150,11 @@ void HeadlessDriver::KeyRelease(KeyCode code) {
 }
 
 void HeadlessDriver::EnterBackground() {
-  if (app_) app_->ApplicationDidEnterBackground();
+  if (launched_) launched_->ApplicationDidEnterBackground();
 }
 
 void HeadlessDriver::EnterForeground() {
-  if (app_) app_->ApplicationWillEnterForeground();
+  if (launched_) launched_->ApplicationWillEnterForeground();
 }
 
 bool HeadlessDriver::LogContains(const std::string& text) const { return LogCount(text) > 0; }

@@ -37,7 +37,9 @@ class HeadlessDriver {
   // Installs the view factory, asks for context attributes, launches `app`
   // (the driver takes ownership) and returns what launch reported.
   bool Start(std::unique_ptr<Application> app);
-  Application* GetApplication() const { return app_.get(); }
+  // The same for an application owned elsewhere (the library's static owner).
+  bool Launch(Application* app);
+  Application* GetApplication() const { return launched_; }
 
   // One frame at the director's frame interval.
   void Step();
@@ -82,6 +84,7 @@ class HeadlessDriver {
  private:
   Options options_;
   std::unique_ptr<Application> app_;
+  Application* launched_ = nullptr;
   mutable std::mutex log_mutex_;
   std::vector<LogRecord> log_;
   LogSink previous_sink_;

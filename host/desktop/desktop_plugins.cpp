@@ -20,12 +20,18 @@ DesktopPlugins::DesktopPlugins(std::string events_file) : events_file_(std::move
 void DesktopPlugins::Append(const std::string& json_line) {
   Logf(LogLevel::kInfo, "plugins", "%s", json_line.c_str());
   std::lock_guard lock(mutex_);
+  lines_.push_back(json_line);
   std::ofstream out(events_file_, std::ios::app);
   if (!out) {
     Logf(LogLevel::kError, "plugins", "events file %s cannot be written", events_file_.c_str());
     return;
   }
   out << json_line << '\n';
+}
+
+std::vector<std::string> DesktopPlugins::Lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
 }
 
 void DesktopPlugins::InitReviewPrompt(const char* config_key) {

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "host/api/plugin_backend.h"
 
@@ -20,11 +21,15 @@ class DesktopPlugins : public PluginBackend {
   void SetUserProperty(const std::string& name, const std::string& value) override;
   void SetScreen(const std::string& screen_name, const std::string& screen_class) override;
 
+  // Every event so far, as the JSON lines written to the file.
+  std::vector<std::string> Lines() const;
+
  private:
   void Append(const std::string& json_line);
 
   std::string events_file_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
 };
 
 }  // namespace zk::host

@@ -1,0 +1,44 @@
+// Runs actions one after another. A finished action hands the time left in
+// its step to the next one, so instants and zero-duration actions pass on at
+// once and no time is lost between actions.
+#pragma once
+
+#include <vector>
+
+#include "engine/actions/composite.h"
+
+namespace zk {
+
+class Sequence : public ActionComposite {
+ public:
+  template <class... Actions>
+  static Sequence* Create(Actions*... actions) {
+    return Create(std::vector<FiniteTimeAction*>{actions...});
+  }
+  // Refused (nullptr) if any action is null.
+  static Sequence* Create(const std::vector<FiniteTimeAction*>& actions);
+  ~Sequence() override;
+
+  Action* Clone() const override;
+  // The reversed actions in reverse order; nullptr if one has no reverse.
+  Action* Reverse() const override;
+  void StartWithTarget(Node* target) override;
+  void Stop() override;
+  bool IsDone() const override { return current_ >= actions_.size(); }
+  void Step(float dt) override;
+  // Driven by an easing: moves forward to time t * duration (never back).
+  void Update(float t) override;
+  float Overshoot() const override { return overshoot_; }
+
+ private:
+  bool InitWithActions(std::vector<FiniteTimeAction*> retained);
+  void Advance(float dt);
+
+  std::vector<FiniteTimeAction*> actions_;  // retained
+  size_t current_ = 0;
+  bool current_started_ = false;
+  float fed_ = 0;  // time handed to the children so far
+  float overshoot_ = 0;
+};
+
+}  // namespace zk
