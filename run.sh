@@ -1,4 +1,23 @@
 #!/usr/bin/env bash
-# Runs the game. The desktop runner is not built yet.
-echo "run.sh: the desktop runner is not available yet" >&2
-exit 1
+# Plays the game. Installs what is missing, builds (the build also generates
+# the asset pack), then runs the desktop runner with the options given.
+# With no options: a window when a display is there, otherwise a headless
+# run of the demo script that writes screenshots into out/.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup >/dev/null
+
+if [ ! -f build/release/build.ninja ]; then
+  cmake --preset release >/dev/null
+fi
+cmake --build --preset release --target zelkiana zk_assets -- -j "$(nproc)" >/dev/null
+
+runner=build/release/desktop/zelkiana
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  mkdir -p out
+  echo "No display: running the demo script headless."
+  "$runner" --headless --mute --data-dir out/data --cache-dir out/cache --script desktop/demo.zks
+  echo "Screenshots are in $(pwd)/out/"
+  exit 0
+fi
+exec "$runner" "$@"

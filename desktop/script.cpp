@@ -12,8 +12,8 @@ using Kind = ScriptCommand::Kind;
 struct Shape {
   const char* word;
   Kind kind;
-  int numbers;       // how many numbers follow
-  bool text;         // a name follows (before any numbers)
+  int numbers;  // how many numbers follow
+  bool text;    // a name follows (before any numbers)
   int optional_numbers = 0;
 };
 

@@ -21,8 +21,19 @@ namespace zk::desktop {
 
 struct ScriptCommand {
   enum class Kind {
-    kWait, kFrames, kUntilScreen, kTap, kDown, kMove, kUp, kDrag, kKeyBack,
-    kBackground, kForeground, kShot, kDump
+    kWait,
+    kFrames,
+    kUntilScreen,
+    kTap,
+    kDown,
+    kMove,
+    kUp,
+    kDrag,
+    kKeyBack,
+    kBackground,
+    kForeground,
+    kShot,
+    kDump
   };
   Kind kind;
   int line = 0;

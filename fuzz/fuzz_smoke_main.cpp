@@ -3,8 +3,8 @@
 // build runs the target without libFuzzer. Exit status 0 unless it crashes.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,7 +44,8 @@ std::vector<uint8_t> Mutate(const std::vector<uint8_t>& in, std::mt19937& rng) {
                  static_cast<uint8_t>(rng()));
       break;
     default:
-      for (int i = 0; i < 8 && !out.empty(); ++i) out[rng() % out.size()] = static_cast<uint8_t>(rng());
+      for (int i = 0; i < 8 && !out.empty(); ++i)
+        out[rng() % out.size()] = static_cast<uint8_t>(rng());
       break;
   }
   return out;

@@ -14,7 +14,9 @@ void Action::StartWithTarget(Node* target) {
   original_target_ = target;
 }
 
-void Action::Stop() { target_ = nullptr; }
+void Action::Stop() {
+  target_ = nullptr;
+}
 
 bool ActionInterval::InitWithDuration(float d) {
   if (d < 0) return false;

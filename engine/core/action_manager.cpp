@@ -7,7 +7,9 @@
 
 namespace zk {
 
-ActionManager::~ActionManager() { RemoveAll(); }
+ActionManager::~ActionManager() {
+  RemoveAll();
+}
 
 ActionManager::Entry* ActionManager::Find(const Node* target) {
   auto it = index_.find(target);

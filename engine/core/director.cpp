@@ -101,7 +101,9 @@ void Director::ApplyNextScene() {
   if (old) old->Release();
 }
 
-void Director::StopAnimation() { animating_ = false; }
+void Director::StopAnimation() {
+  animating_ = false;
+}
 
 void Director::StartAnimation() {
   animating_ = true;

@@ -37,7 +37,9 @@ EventListenerKeyboard* EventListenerKeyboard::Create() {
   return listener;
 }
 
-EventDispatcher::~EventDispatcher() { RemoveAllListeners(); }
+EventDispatcher::~EventDispatcher() {
+  RemoveAllListeners();
+}
 
 void EventDispatcher::AddListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
   if (!listener || !node || listener->registered_) return;
@@ -101,7 +103,7 @@ std::vector<EventListener*> EventDispatcher::OrderedListeners(EventListener::Kin
 
   struct Ranked {
     EventListener* listener;
-    int group;     // 0: fixed < 0, 1: scene graph, 2: fixed >= 0
+    int group;      // 0: fixed < 0, 1: scene graph, 2: fixed >= 0
     long long key;  // ascending within the group
   };
   std::vector<Ranked> ranked;

@@ -29,7 +29,7 @@ void AssertLog(const char* message, const char* file, const char* function, int 
 }  // namespace zk
 
 // Logs "Assert failed: msg" and the source location when cond is false.
-#define ZK_ASSERT_LOG(cond, msg)                                  \
-  do {                                                            \
+#define ZK_ASSERT_LOG(cond, msg)                                     \
+  do {                                                               \
     if (!(cond)) zk::AssertLog((msg), __FILE__, __func__, __LINE__); \
   } while (0)

@@ -8,7 +8,9 @@
 namespace zk {
 
 constexpr float kPi = 3.14159265358979323846f;
-inline float DegToRad(float deg) { return deg * kPi / 180.0f; }
+inline float DegToRad(float deg) {
+  return deg * kPi / 180.0f;
+}
 
 struct Vec2 {
   float x = 0, y = 0;
@@ -18,8 +20,16 @@ struct Vec2 {
   constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
-  Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+  Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
   float Length() const { return std::sqrt(x * x + y * y); }
   float Distance(Vec2 o) const { return (*this - o).Length(); }
@@ -61,16 +71,18 @@ struct Affine {
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // this ∘ other: first `other`, then this.
   Affine Then(const Affine& outer) const {
-    return {outer.a * a + outer.c * b,  outer.b * a + outer.d * b,
-            outer.a * c + outer.c * d,  outer.b * c + outer.d * d,
-            outer.a * tx + outer.c * ty + outer.tx, outer.b * tx + outer.d * ty + outer.ty};
+    return {outer.a * a + outer.c * b,
+            outer.b * a + outer.d * b,
+            outer.a * c + outer.c * d,
+            outer.b * c + outer.d * d,
+            outer.a * tx + outer.c * ty + outer.tx,
+            outer.b * tx + outer.d * ty + outer.ty};
   }
   Affine Inverse() const {
     float det = a * d - b * c;
     if (det == 0) return {};
     float inv = 1.0f / det;
-    return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv,
-            (b * tx - a * ty) * inv};
+    return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
   }
   // Axis-aligned bounds of a transformed rectangle.
   Rect ApplyToRect(const Rect& r) const {
@@ -78,8 +90,10 @@ struct Affine {
                  Apply({r.MinX(), r.MaxY()}), Apply({r.MaxX(), r.MaxY()})};
     float minx = p[0].x, maxx = p[0].x, miny = p[0].y, maxy = p[0].y;
     for (const Vec2& q : p) {
-      minx = std::min(minx, q.x); maxx = std::max(maxx, q.x);
-      miny = std::min(miny, q.y); maxy = std::max(maxy, q.y);
+      minx = std::min(minx, q.x);
+      maxx = std::max(maxx, q.x);
+      miny = std::min(miny, q.y);
+      maxy = std::max(maxy, q.y);
     }
     return {minx, miny, maxx - minx, maxy - miny};
   }

@@ -127,12 +127,15 @@ void Node::UpdateDisplayedColor(Color3B parent) {
 void Node::SetCascadeColorEnabled(bool on) {
   if (cascade_color_ == on) return;
   cascade_color_ = on;
-  for (Node* child : children_) child->UpdateDisplayedColor(on ? displayed_color_ : Color3B::White());
+  for (Node* child : children_)
+    child->UpdateDisplayedColor(on ? displayed_color_ : Color3B::White());
 }
 
 // ---- tree ----
 
-void Node::AddChild(Node* child) { AddChild(child, child ? child->local_z_ : 0); }
+void Node::AddChild(Node* child) {
+  AddChild(child, child ? child->local_z_ : 0);
+}
 
 void Node::AddChild(Node* child, int local_z, int tag) {
   if (child) child->tag_ = tag;
@@ -271,9 +274,13 @@ Action* Node::RunAction(Action* action) {
   return action;
 }
 
-void Node::StopAllActions() { Director::Get().GetActionManager().RemoveAllActionsFromTarget(this); }
+void Node::StopAllActions() {
+  Director::Get().GetActionManager().RemoveAllActionsFromTarget(this);
+}
 
-void Node::StopAction(Action* action) { Director::Get().GetActionManager().RemoveAction(action); }
+void Node::StopAction(Action* action) {
+  Director::Get().GetActionManager().RemoveAction(action);
+}
 
 void Node::StopActionByTag(int tag) {
   Director::Get().GetActionManager().RemoveActionByTag(tag, this);
@@ -300,7 +307,9 @@ void Node::ScheduleOnce(std::function<void(float)> fn, float delay, const std::s
   if (!running_ || paused_) s.PauseTarget(this);
 }
 
-void Node::Unschedule(const std::string& key) { Director::Get().GetScheduler().Unschedule(this, key); }
+void Node::Unschedule(const std::string& key) {
+  Director::Get().GetScheduler().Unschedule(this, key);
+}
 
 bool Node::IsScheduled(const std::string& key) const {
   return Director::Get().GetScheduler().IsScheduled(this, key);

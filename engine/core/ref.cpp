@@ -23,7 +23,9 @@ Ref* Ref::Autorelease() {
   return this;
 }
 
-void ReleasePool::Add(Ref* object) { Pool().push_back(object); }
+void ReleasePool::Add(Ref* object) {
+  Pool().push_back(object);
+}
 
 void ReleasePool::Drain() {
   // Releasing may free objects whose destructors autorelease others; swap
@@ -33,6 +35,8 @@ void ReleasePool::Drain() {
   for (Ref* object : batch) object->Release();
 }
 
-size_t ReleasePool::Size() { return Pool().size(); }
+size_t ReleasePool::Size() {
+  return Pool().size();
+}
 
 }  // namespace zk

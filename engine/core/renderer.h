@@ -36,7 +36,7 @@ struct BlendFunc {
 // Everything a quad is drawn with; consecutive quads with equal materials
 // may be batched into one draw call.
 struct Material {
-  Texture* texture = nullptr;  // nullptr draws the vertex colour only
+  Texture* texture = nullptr;       // nullptr draws the vertex colour only
   ProgramState* program = nullptr;  // nullptr uses the standard program
   BlendFunc blend;
   bool operator==(const Material&) const = default;

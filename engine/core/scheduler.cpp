@@ -14,11 +14,10 @@ void Scheduler::ScheduleUpdate(const void* target, int priority, Callback fn) {
     if (e.target == target && !e.removed) return;
   }
   UpdateEntry entry{target, priority, next_order_++, std::move(fn)};
-  auto pos = std::upper_bound(updates_.begin(), updates_.end(), entry,
-                              [](const UpdateEntry& a, const UpdateEntry& b) {
-                                return a.priority != b.priority ? a.priority < b.priority
-                                                                : a.order < b.order;
-                              });
+  auto pos = std::upper_bound(
+      updates_.begin(), updates_.end(), entry, [](const UpdateEntry& a, const UpdateEntry& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+      });
   if (updating_) {
     // Inserting would disturb the running loop; append and sort after it.
     updates_.push_back(std::move(entry));
@@ -80,9 +79,13 @@ void Scheduler::PauseTarget(const void* target) {
   if (!Paused(target)) paused_.push_back(target);
 }
 
-void Scheduler::ResumeTarget(const void* target) { std::erase(paused_, target); }
+void Scheduler::ResumeTarget(const void* target) {
+  std::erase(paused_, target);
+}
 
-bool Scheduler::IsTargetPaused(const void* target) const { return Paused(target); }
+bool Scheduler::IsTargetPaused(const void* target) const {
+  return Paused(target);
+}
 
 bool Scheduler::Paused(const void* target) const {
   return std::find(paused_.begin(), paused_.end(), target) != paused_.end();
@@ -136,9 +139,10 @@ void Scheduler::Update(float dt) {
 void Scheduler::Compact() {
   std::erase_if(timers_, [](const Timer& t) { return t.removed; });
   std::erase_if(updates_, [](const UpdateEntry& e) { return e.removed; });
-  std::stable_sort(updates_.begin(), updates_.end(), [](const UpdateEntry& a, const UpdateEntry& b) {
-    return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
-  });
+  std::stable_sort(updates_.begin(), updates_.end(),
+                   [](const UpdateEntry& a, const UpdateEntry& b) {
+                     return a.priority != b.priority ? a.priority < b.priority : a.order < b.order;
+                   });
 }
 
 }  // namespace zk

@@ -11,7 +11,10 @@ namespace zk {
 class Touch {
  public:
   Touch(int id, Vec2 view_start, float view_height)
-      : id_(id), view_height_(view_height), start_(view_start), prev_(view_start),
+      : id_(id),
+        view_height_(view_height),
+        start_(view_start),
+        prev_(view_start),
         point_(view_start) {}
   int GetId() const { return id_; }
   void MoveTo(Vec2 view_point) {

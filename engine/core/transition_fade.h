@@ -25,8 +25,8 @@ class TransitionFade : public Scene {
   bool InitWithDuration(float duration, Scene* in_scene, Color3B color);
   float duration_ = 0;
   float elapsed_ = 0;
-  Scene* in_ = nullptr;   // retained
-  Scene* out_ = nullptr;  // retained
+  Scene* in_ = nullptr;            // retained
+  Scene* out_ = nullptr;           // retained
   LayerColor* curtain_ = nullptr;  // retained
   bool finished_ = false;
 };

@@ -32,8 +32,8 @@ class View {
 
 // Creates a view with a title when an application asks for one; installed by
 // the platform layer (a desktop backend, a test).
-using ViewFactory = std::function<std::unique_ptr<View>(const std::string& title,
-                                                        const ContextAttributes& attrs)>;
+using ViewFactory =
+    std::function<std::unique_ptr<View>(const std::string& title, const ContextAttributes& attrs)>;
 void SetViewFactory(ViewFactory factory);
 const ViewFactory& GetViewFactory();
 

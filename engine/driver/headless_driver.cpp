@@ -29,14 +29,15 @@ HeadlessDriver::HeadlessDriver() : HeadlessDriver(Options{}) {}
 
 HeadlessDriver::HeadlessDriver(Options options) : options_(std::move(options)) {
   if (options_.capture_log) {
-    previous_sink_ = SetLogSink([this](LogLevel level, std::string_view tag, std::string_view line) {
-      std::lock_guard lock(log_mutex_);
-      log_.push_back({level, std::string(tag), std::string(line)});
-      if (options_.echo_log) {
-        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(tag.size()), tag.data(),
-                     static_cast<int>(line.size()), line.data());
-      }
-    });
+    previous_sink_ =
+        SetLogSink([this](LogLevel level, std::string_view tag, std::string_view line) {
+          std::lock_guard lock(log_mutex_);
+          log_.push_back({level, std::string(tag), std::string(line)});
+          if (options_.echo_log) {
+            std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(tag.size()), tag.data(),
+                         static_cast<int>(line.size()), line.data());
+          }
+        });
     sink_installed_ = true;
   }
   Size window = options_.window;
@@ -68,7 +69,9 @@ bool HeadlessDriver::Launch(Application* app) {
   return app->ApplicationDidFinishLaunching();
 }
 
-void HeadlessDriver::Step() { Director::Get().MainLoop(); }
+void HeadlessDriver::Step() {
+  Director::Get().MainLoop();
+}
 
 void HeadlessDriver::StepFrames(int frames) {
   for (int i = 0; i < frames; ++i) Step();
@@ -157,7 +160,9 @@ void HeadlessDriver::EnterForeground() {
   if (launched_) launched_->ApplicationWillEnterForeground();
 }
 
-bool HeadlessDriver::LogContains(const std::string& text) const { return LogCount(text) > 0; }
+bool HeadlessDriver::LogContains(const std::string& text) const {
+  return LogCount(text) > 0;
+}
 
 std::vector<HeadlessDriver::LogRecord> HeadlessDriver::Log() const {
   std::lock_guard lock(log_mutex_);

@@ -110,7 +110,7 @@ class Menu : public Node {
   MenuItem* ItemAt(Vec2 world) const;
 
   EventListenerTouchOneByOne* listener_ = nullptr;  // retained
-  MenuItem* tracked_ = nullptr;  // retained while a touch is on it
+  MenuItem* tracked_ = nullptr;                     // retained while a touch is on it
   bool enabled_ = true;
 };
 

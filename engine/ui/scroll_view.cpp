@@ -48,7 +48,9 @@ float ScrollView::MinInnerY() const {
   return GetContentSize().height - inner_->GetContentSize().height;
 }
 
-float ScrollView::MaxInnerY() const { return std::max(0.0f, MinInnerY()); }
+float ScrollView::MaxInnerY() const {
+  return std::max(0.0f, MinInnerY());
+}
 
 void ScrollView::SetInnerY(float y) {
   inner_->SetPosition({0, std::clamp(y, MinInnerY(), MaxInnerY())});
@@ -131,7 +133,9 @@ void ScrollView::OnEnter() {
   ScheduleUpdate();
 }
 
-void ScrollView::OnExit() { Widget::OnExit(); }
+void ScrollView::OnExit() {
+  Widget::OnExit();
+}
 
 bool ScrollView::OnTouchBegan(Touch* touch) {
   if (!HitTest(touch->GetLocation())) return false;

@@ -28,7 +28,9 @@ Widget::~Widget() {
   }
 }
 
-bool Widget::CanClaim() const { return enabled_ && touch_enabled_ && IsVisibleInTree(this); }
+bool Widget::CanClaim() const {
+  return enabled_ && touch_enabled_ && IsVisibleInTree(this);
+}
 
 bool Widget::HitTest(Vec2 world) const {
   if (!IsVisibleInTree(this)) return false;
@@ -56,6 +58,8 @@ void Widget::OnEnter() {
   }
 }
 
-void Widget::OnExit() { Node::OnExit(); }
+void Widget::OnExit() {
+  Node::OnExit();
+}
 
 }  // namespace zk::ui

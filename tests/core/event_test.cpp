@@ -42,8 +42,8 @@ class EventTest : public EngineTest {
 
   void Send(TouchPhase phase, Vec2 engine_point) {
     // The dispatcher takes view coordinates, origin top-left.
-    Director::Get().GetEventDispatcher().DispatchTouch(phase, 0, {engine_point.x, 200 - engine_point.y},
-                                                       200);
+    Director::Get().GetEventDispatcher().DispatchTouch(phase, 0,
+                                                       {engine_point.x, 200 - engine_point.y}, 200);
   }
   void TapAt(Vec2 p) {
     Send(TouchPhase::kBegan, p);

@@ -54,7 +54,7 @@ TEST_F(ScrollViewTest, ScrollToBottomTakesItsTimeAndDecelerates) {
 }
 
 TEST_F(ScrollViewTest, DragScrollsWithinBoundsAndKeepsGlidingAfterRelease) {
-  view_->SetInnerY(-800);  // showing the top
+  view_->SetInnerY(-800);           // showing the top
   Drag({200, 300}, {200, 300}, 1);  // a tap does not scroll
   EXPECT_FLOAT_EQ(view_->GetInnerY(), -800);
   Drag({200, 200}, {200, 300}, 10);  // finger up 100 px: the content follows

@@ -1,0 +1,72 @@
+#include "desktop/game_dump.h"
+
+#include <variant>
+
+#include "Classes/LookState.h"
+#include "desktop/scene_dump.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/recording_audio_backend.h"
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "host/api/host_transport.h"
+
+namespace zk::desktop {
+
+using nlohmann::json;
+
+std::string RunningScreenName() {
+  const Scene* scene = Director::Get().GetRunningScene();
+  if (!scene) return {};
+  for (const Node* child : scene->GetChildren()) {
+    if (*child->ClassName()) return child->ClassName();
+  }
+  return {};
+}
+
+namespace {
+
+json LookJson() {
+  json look = json::object();
+  for (const LookEntry& entry : LookStateTable()) {
+    std::visit([&](auto v) { look[entry.name] = v; }, entry.value);
+  }
+  return look;
+}
+
+json AudioJson() {
+  json calls = json::array();
+  auto* recording =
+      dynamic_cast<audio::RecordingAudioBackend*>(&audio::AudioEngine::Get().GetBackend());
+  if (!recording) return calls;
+  for (const audio::AudioCallRecord& record : recording->Calls()) {
+    json call = json::object();
+    for (const auto& [name, value] : record.Fields()) {
+      std::visit([&](const auto& v) { call[name] = v; }, value);
+    }
+    calls.push_back(std::move(call));
+  }
+  return calls;
+}
+
+}  // namespace
+
+json DumpGame(const DumpSources& sources) {
+  Director& d = Director::Get();
+  json out;
+  out["time"] = d.GetTotalTime();
+  out["frame"] = d.GetFrameCount();
+  out["window"] = {d.GetWinSize().width, d.GetWinSize().height};
+  out["screen"] = RunningScreenName();
+  out["look"] = LookJson();
+  out["host"] = json::parse(host::HostCallLog::ToJson());
+  json analytics = json::array();
+  for (const std::string& line : sources.analytics_lines) {
+    analytics.push_back(json::parse(line, nullptr, false));
+  }
+  out["analytics"] = std::move(analytics);
+  out["audio"] = AudioJson();
+  out["tree"] = DumpRunningScene();
+  return out;
+}
+
+}  // namespace zk::desktop

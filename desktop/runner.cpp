@@ -1,0 +1,413 @@
+#include "desktop/runner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "AppDelegate.h"
+#include "AppEntry.h"
+#include "HostNatives.h"
+#include "desktop/game_dump.h"
+#include "desktop/script.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/recording_audio_backend.h"
+#include "engine/audio/sdl/sdl_mixer_backend.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/driver/headless_driver.h"
+#include "engine/platform/egl/egl_view.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/random.h"
+#include "engine/platform/sdl/sdl_message_box.h"
+#include "engine/platform/sdl_view/sdl_view.h"
+#include "engine/render/batch_renderer.h"
+#include "engine/render/screenshot.h"
+#include "engine/text/label.h"
+#include "host/api/host_transport.h"
+#include "host/api/plugin_backend.h"
+#include "host/desktop/desktop_host.h"
+#include "host/desktop/desktop_plugins.h"
+#include "host/desktop/desktop_settings.h"
+
+#ifndef ZK_DEFAULT_ARCHIVE
+#define ZK_DEFAULT_ARCHIVE ""
+#endif
+
+namespace zk::desktop {
+namespace {
+
+constexpr Size kWindowDefault{576, 768};
+constexpr Size kHeadlessDefault{768, 1024};
+constexpr double kDefaultScreenTimeout = 30.0;
+
+bool ParseSize(const std::string& text, Size* out) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) {
+    return false;
+  }
+  if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+  *out = Size(static_cast<float>(w), static_cast<float>(h));
+  return true;
+}
+
+// The host's "More" button, drawn over every scene while the host shows it.
+class MoreOverlay {
+ public:
+  explicit MoreOverlay(const host::DesktopHost* host) : host_(host) {
+    root_ = LayerColor::Create({40, 40, 60, 200}, 120, 48);
+    label_ = Label::CreateWithSystemFont("More", "Arial", 28);
+    if (label_) {
+      label_->SetPosition({60, 24});
+      root_->AddChild(label_);
+    }
+    root_->SetVisible(false);
+    Director::Get().SetOverlayNode(root_);
+  }
+  void Refresh() {
+    const Size win = Director::Get().GetWinSize();
+    root_->SetPosition({win.width - 130, 10});
+    root_->SetVisible(host_->GetMoreButton().shown);
+  }
+
+ private:
+  const host::DesktopHost* host_;
+  LayerColor* root_ = nullptr;
+  Label* label_ = nullptr;
+};
+
+class Session {
+ public:
+  explicit Session(const RunnerOptions& options) : options_(options) {}
+
+  int Run();
+
+ private:
+  bool SetUp();
+  int RunScript(const Script& script);
+  bool Execute(const ScriptCommand& cmd);
+  int RunWindow();
+  Vec2 Design(double x, double y) const {
+    return driver_->DesignToWindow({static_cast<float>(x), static_cast<float>(y)});
+  }
+  std::string OutputPath(const std::string& name) const;
+
+  RunnerOptions options_;
+  Size size_;
+  std::unique_ptr<host::DesktopHost> host_;
+  std::unique_ptr<host::DesktopPlugins> plugins_;
+  std::unique_ptr<HeadlessDriver> driver_;
+  std::unique_ptr<MoreOverlay> overlay_;
+  SdlView* sdl_view_ = nullptr;
+};
+
+std::string Session::OutputPath(const std::string& name) const {
+  std::error_code ec;
+  const std::filesystem::path p(name);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+  return std::filesystem::absolute(p, ec).string();
+}
+
+bool Session::SetUp() {
+  const bool window = !options_.headless;
+  size_ = options_.size.width > 0 ? options_.size : (window ? kWindowDefault : kHeadlessDefault);
+  if (!options_.data_dir.empty()) FileUtils::Get().SetWritablePath(options_.data_dir);
+  if (options_.seed) SetRandomSeed(*options_.seed);
+
+  std::vector<std::string> args;
+  if (!options_.cache_dir.empty()) args.push_back("--cache-dir=" + options_.cache_dir);
+  // A flag wins over ZELKIANA_ARCHIVE, which wins over the build's own pack.
+  if (!options_.archive.empty()) {
+    args.push_back("--archive=" + options_.archive);
+  } else if (!std::getenv("ZELKIANA_ARCHIVE") && *ZK_DEFAULT_ARCHIVE) {
+    args.push_back(std::string("--archive=") + ZK_DEFAULT_ARCHIVE);
+  }
+  host::DesktopSettings settings = host::DesktopSettings::FromEnvironment(args);
+  settings.writable_dir = FileUtils::Get().GetWritablePath();
+  host_ = std::make_unique<host::DesktopHost>(settings, HostNatives::UnzipFinished);
+  host::SetHostTransport(host_.get());
+  plugins_ = std::make_unique<host::DesktopPlugins>(settings.writable_dir + "plugin-events.jsonl");
+  host::SetPluginBackend(plugins_.get());
+
+  std::unique_ptr<audio::AudioBackend> sound;
+  if (!options_.mute) sound = std::make_unique<audio::SdlMixerBackend>();
+  audio::AudioEngine::Get().UseBackend(
+      std::make_unique<audio::RecordingAudioBackend>(std::move(sound)));
+
+  HeadlessDriver::Options driver_options;
+  driver_options.window = size_;
+  driver_options.capture_log = false;
+  if (window) {
+    SdlView::Options view_options;
+    view_options.frame = size_;
+    driver_options.make_view = [this, view_options](const std::string& title,
+                                                    const ContextAttributes& attrs) {
+      std::string error;
+      auto view = SdlView::Create(title, attrs, view_options, &error);
+      if (!view) LogError("cannot open a window: %s", error.c_str());
+      sdl_view_ = view.get();
+      return std::unique_ptr<View>(std::move(view));
+    };
+  } else {
+    driver_options.make_view = [this](const std::string& title, const ContextAttributes& attrs) {
+      std::string error;
+      auto view = EglView::Create(size_, title, attrs, &error);
+      if (!view) LogError("cannot create a headless surface: %s", error.c_str());
+      return std::unique_ptr<View>(std::move(view));
+    };
+  }
+  driver_ = std::make_unique<HeadlessDriver>(driver_options);
+  zk_app_init();
+  if (!driver_->Launch(InstalledAppDelegate())) return false;
+  if (!Director::Get().GetView()) return false;
+  if (sdl_view_) sdl::InstallSdlMessageBox(sdl_view_->GetWindow());
+  overlay_ = std::make_unique<MoreOverlay>(host_.get());
+  return true;
+}
+
+bool Session::Execute(const ScriptCommand& cmd) {
+  using Kind = ScriptCommand::Kind;
+  const auto& n = cmd.numbers;
+  switch (cmd.kind) {
+    case Kind::kWait:
+      driver_->Advance(n[0]);
+      return true;
+    case Kind::kFrames:
+      driver_->StepFrames(static_cast<int>(n[0]));
+      return true;
+    case Kind::kUntilScreen: {
+      const double timeout = n.empty() ? kDefaultScreenTimeout : n[0];
+      // Host threads (the unpack) run in real time: give them some while waiting.
+      return driver_->StepUntil(
+          [&] {
+            overlay_->Refresh();
+            if (RunningScreenName() == cmd.text) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return false;
+          },
+          timeout);
+    }
+    case Kind::kTap:
+      driver_->Tap(Design(n[0], n[1]));
+      return true;
+    case Kind::kDown:
+      driver_->TouchDown(Design(n[0], n[1]));
+      return true;
+    case Kind::kMove:
+      driver_->TouchMove(Design(n[0], n[1]));
+      return true;
+    case Kind::kUp:
+      driver_->TouchUp(Design(n[0], n[1]));
+      return true;
+    case Kind::kDrag:
+      driver_->Drag(Design(n[0], n[1]), Design(n[2], n[3]), n[4]);
+      return true;
+    case Kind::kKeyBack:
+      driver_->KeyPress(KeyCode::kBack);
+      return true;
+    case Kind::kBackground:
+      driver_->EnterBackground();
+      return true;
+    case Kind::kForeground:
+      driver_->EnterForeground();
+      return true;
+    case Kind::kShot: {
+      const std::string path = OutputPath(cmd.text);
+      if (!SaveScreenshotPng(path)) return false;
+      std::printf("screenshot: %s\n", path.c_str());
+      return true;
+    }
+    case Kind::kDump: {
+      DumpSources sources;
+      sources.analytics_lines = plugins_->Lines();
+      std::ofstream out(OutputPath(cmd.text));
+      out << DumpGame(sources).dump(2) << '\n';
+      return static_cast<bool>(out);
+    }
+  }
+  return false;
+}
+
+int Session::RunScript(const Script& script) {
+  for (const ScriptCommand& cmd : script.commands) {
+    if (!Execute(cmd)) {
+      std::fprintf(stderr, "%s:%d: command failed or timed out\n", options_.script.c_str(),
+                   cmd.line);
+      return 1;
+    }
+    overlay_->Refresh();
+  }
+  return 0;
+}
+
+int Session::RunWindow() {
+  bool down = false;
+  bool running = true;
+  const auto start = std::chrono::steady_clock::now();
+  while (running) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      const float h = Director::Get().GetWinSize().height;
+      switch (e.type) {
+        case SDL_QUIT:
+          running = false;
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT) {
+            down = true;
+            driver_->TouchDown(
+                {static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (down) {
+            driver_->TouchMove(
+                {static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
+          }
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT && down) {
+            down = false;
+            driver_->TouchUp({static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+          }
+          break;
+        case SDL_KEYUP:
+          if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE) {
+            driver_->KeyRelease(KeyCode::kBack);
+          }
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) driver_->EnterBackground();
+          if (e.window.event == SDL_WINDOWEVENT_RESTORED) driver_->EnterForeground();
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl_view_) {
+            // The next screen built sees the new size.
+            const Size frame = sdl_view_->GetFrameSize();
+            Director::Get().SetWinSize(frame);
+            if (auto* r = dynamic_cast<BatchRenderer*>(sdl_view_->GetRenderer())) {
+              r->SetSurfaceSize(frame);
+            }
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    overlay_->Refresh();
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Director::Get().MainLoop(Director::Get().ComputeDelta(now));
+    if (!Director::Get().IsAnimating()) SDL_Delay(50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return 0;
+}
+
+int Session::Run() {
+  std::optional<Script> script;
+  if (!options_.script.empty()) {
+    std::ifstream in(options_.script);
+    if (!in) {
+      std::fprintf(stderr, "cannot read script %s\n", options_.script.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    ScriptError error;
+    script = ParseScript(text.str(), &error);
+    if (!script) {
+      std::fprintf(stderr, "%s:%d: %s\n", options_.script.c_str(), error.line,
+                   error.message.c_str());
+      return 2;
+    }
+  }
+  if (!SetUp()) {
+    std::fprintf(stderr, "the game could not start\n");
+    return 3;
+  }
+  const int status = script ? RunScript(*script) : RunWindow();
+  Director::Reset();
+  host::SetPluginBackend(nullptr);
+  host::SetHostTransport(nullptr);
+  audio::AudioEngine::Reset();
+  return status;
+}
+
+}  // namespace
+
+const char* RunnerUsage() {
+  return "usage: zelkiana [options]\n"
+         "  --size WxH        window size in pixels (default 576x768 in a window, 768x1024 "
+         "headless)\n"
+         "  --headless        EGL surface, no window; frames stepped at the fixed interval\n"
+         "  --script FILE     run the script, then exit (non-zero with the failing line)\n"
+         "  --cache-dir DIR   where the resource archive is unpacked\n"
+         "  --data-dir DIR    the writable directory (my_image.jpg, settings)\n"
+         "  --archive FILE    the resource archive\n"
+         "  --seed N          seed of the platform random source\n"
+         "  --mute            no sound device\n"
+         "  --help            this text\n";
+}
+
+std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::string* error) {
+  RunnerOptions o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= argc) {
+        *error = a + " needs a value";
+        return false;
+      }
+      *out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--mute") {
+      o.mute = true;
+    } else if (a == "--size") {
+      if (!value(&v)) return std::nullopt;
+      if (!ParseSize(v, &o.size)) {
+        *error = "bad --size " + v + " (expected WxH)";
+        return std::nullopt;
+      }
+    } else if (a == "--script") {
+      if (!value(&o.script)) return std::nullopt;
+    } else if (a == "--cache-dir") {
+      if (!value(&o.cache_dir)) return std::nullopt;
+    } else if (a == "--data-dir") {
+      if (!value(&o.data_dir)) return std::nullopt;
+    } else if (a == "--archive") {
+      if (!value(&o.archive)) return std::nullopt;
+    } else if (a == "--seed") {
+      if (!value(&v)) return std::nullopt;
+      char* end = nullptr;
+      const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0') {
+        *error = "bad --seed " + v;
+        return std::nullopt;
+      }
+      o.seed = seed;
+    } else {
+      *error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+int RunGame(const RunnerOptions& options) {
+  return Session(options).Run();
+}
+
+}  // namespace zk::desktop
