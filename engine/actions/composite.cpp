@@ -1,5 +1,9 @@
 #include "engine/actions/composite.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/core/node.h"
 
 namespace zk {
@@ -37,6 +41,23 @@ FiniteTimeAction* ReverseOf(const FiniteTimeAction* action) {
 void ReleaseAll(std::vector<FiniteTimeAction*>& actions) {
   for (FiniteTimeAction* action : actions) action->Release();
   actions.clear();
+}
+
+void FeedingComposite::Step(float dt) {
+  elapsed_ += dt;
+  fed_ += dt;
+  Advance(dt);
+}
+
+void FeedingComposite::Update(float t) {
+  if (IsDone() || !std::isfinite(duration_)) return;
+  // At the end every remaining action runs to its exact end value.
+  const float goal =
+      t >= 1 ? std::numeric_limits<float>::infinity() : std::max(t, 0.0f) * duration_;
+  const float dt = goal - fed_;
+  if (!(dt >= 0)) return;
+  fed_ = goal;
+  Advance(dt);
 }
 
 }  // namespace zk

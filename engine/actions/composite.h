@@ -23,6 +23,20 @@ class ActionComposite : public ActionInterval {
   bool managed_ = false;
 };
 
+// A composite that hands its children the time of each step, and that an
+// easing can drive forward through Update(t).
+class FeedingComposite : public ActionComposite {
+ public:
+  void Step(float dt) override;
+  // Driven by an easing: moves forward to time t * duration (never back).
+  void Update(float t) override;
+
+ protected:
+  // Gives the children dt more seconds.
+  virtual void Advance(float dt) = 0;
+  float fed_ = 0;  // time handed to the children so far
+};
+
 // Retaining copies of actions; empty if any copy fails.
 std::vector<FiniteTimeAction*> CloneAll(const std::vector<FiniteTimeAction*>& actions);
 // The reverse of one action as a finite-time action, or nullptr.

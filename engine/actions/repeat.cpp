@@ -52,22 +52,6 @@ void Repeat::Stop() {
   ActionComposite::Stop();
 }
 
-void Repeat::Step(float dt) {
-  elapsed_ += dt;
-  fed_ += dt;
-  Advance(dt);
-}
-
-void Repeat::Update(float t) {
-  if (IsDone() || !std::isfinite(duration_)) return;
-  const float goal =
-      t >= 1 ? std::numeric_limits<float>::infinity() : std::max(t, 0.0f) * duration_;
-  const float dt = goal - fed_;
-  if (!(dt >= 0)) return;
-  fed_ = goal;
-  Advance(dt);
-}
-
 void Repeat::Advance(float dt) {
   float remaining = dt;
   while (done_ < times_) {

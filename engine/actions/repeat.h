@@ -7,7 +7,7 @@
 
 namespace zk {
 
-class Repeat : public ActionComposite {
+class Repeat : public FeedingComposite {
  public:
   // Refused (nullptr) for a null action.
   static Repeat* Create(FiniteTimeAction* action, unsigned times);
@@ -18,20 +18,16 @@ class Repeat : public ActionComposite {
   void StartWithTarget(Node* target) override;
   void Stop() override;
   bool IsDone() const override { return done_ >= times_; }
-  void Step(float dt) override;
-  // Driven by an easing: moves forward to time t * duration (never back).
-  void Update(float t) override;
   float Overshoot() const override { return overshoot_; }
   FiniteTimeAction* GetInnerAction() const { return inner_; }
 
  private:
   bool InitWithAction(FiniteTimeAction* retained, unsigned times);
-  void Advance(float dt);
+  void Advance(float dt) override;
 
   FiniteTimeAction* inner_ = nullptr;  // retained
   unsigned times_ = 0;
   unsigned done_ = 0;
-  float fed_ = 0;
   float overshoot_ = 0;
 };
 

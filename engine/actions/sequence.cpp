@@ -64,23 +64,6 @@ void Sequence::Stop() {
   ActionComposite::Stop();
 }
 
-void Sequence::Step(float dt) {
-  elapsed_ += dt;
-  fed_ += dt;
-  Advance(dt);
-}
-
-void Sequence::Update(float t) {
-  if (IsDone() || !std::isfinite(duration_)) return;
-  // At the end every remaining action runs to its exact end value.
-  const float goal =
-      t >= 1 ? std::numeric_limits<float>::infinity() : std::max(t, 0.0f) * duration_;
-  const float dt = goal - fed_;
-  if (!(dt >= 0)) return;
-  fed_ = goal;
-  Advance(dt);
-}
-
 void Sequence::Advance(float dt) {
   float remaining = dt;
   while (current_ < actions_.size()) {

@@ -9,7 +9,7 @@
 
 namespace zk {
 
-class Sequence : public ActionComposite {
+class Sequence : public FeedingComposite {
  public:
   template <class... Actions>
   static Sequence* Create(Actions*... actions) {
@@ -25,19 +25,15 @@ class Sequence : public ActionComposite {
   void StartWithTarget(Node* target) override;
   void Stop() override;
   bool IsDone() const override { return current_ >= actions_.size(); }
-  void Step(float dt) override;
-  // Driven by an easing: moves forward to time t * duration (never back).
-  void Update(float t) override;
   float Overshoot() const override { return overshoot_; }
 
  private:
   bool InitWithActions(std::vector<FiniteTimeAction*> retained);
-  void Advance(float dt);
+  void Advance(float dt) override;
 
   std::vector<FiniteTimeAction*> actions_;  // retained
   size_t current_ = 0;
   bool current_started_ = false;
-  float fed_ = 0;  // time handed to the children so far
   float overshoot_ = 0;
 };
 

@@ -70,22 +70,6 @@ void Spawn::Stop() {
   ActionComposite::Stop();
 }
 
-void Spawn::Step(float dt) {
-  elapsed_ += dt;
-  fed_ += dt;
-  Advance(dt);
-}
-
-void Spawn::Update(float t) {
-  if (IsDone() || !std::isfinite(duration_)) return;
-  const float goal =
-      t >= 1 ? std::numeric_limits<float>::infinity() : std::max(t, 0.0f) * duration_;
-  const float dt = goal - fed_;
-  if (!(dt >= 0)) return;
-  fed_ = goal;
-  Advance(dt);
-}
-
 void Spawn::Advance(float dt) {
   // The spawn ends with its last action: the smallest overshoot of this step.
   float overshoot = dt;

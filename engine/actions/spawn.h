@@ -7,7 +7,7 @@
 
 namespace zk {
 
-class Spawn : public ActionComposite {
+class Spawn : public FeedingComposite {
  public:
   template <class... Actions>
   static Spawn* Create(Actions*... actions) {
@@ -24,19 +24,15 @@ class Spawn : public ActionComposite {
   void StartWithTarget(Node* target) override;
   void Stop() override;
   bool IsDone() const override { return running_ == 0; }
-  void Step(float dt) override;
-  // Driven by an easing: moves forward to time t * duration (never back).
-  void Update(float t) override;
   float Overshoot() const override { return overshoot_; }
 
  private:
   bool InitWithActions(std::vector<FiniteTimeAction*> retained);
-  void Advance(float dt);
+  void Advance(float dt) override;
 
   std::vector<FiniteTimeAction*> actions_;  // retained
   std::vector<bool> finished_;
   size_t running_ = 0;
-  float fed_ = 0;
   float overshoot_ = 0;
 };
 

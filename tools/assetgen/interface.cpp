@@ -1,0 +1,309 @@
+// Buttons, panels, tools, popups, the title, the splash and the loading
+// pictures: glossy rounded shapes with bold friendly labels.
+#include <string>
+
+#include "Classes/AssetCatalogue.h"
+#include "Classes/DressupCatalogue.h"
+#include "Classes/MakeupCatalogue.h"
+#include "tools/assetgen/canvas.h"
+#include "tools/assetgen/generators.h"
+
+namespace assetgen {
+
+void DrawBackground(cairo_t* cr, int item, int width, int height);
+
+namespace {
+
+constexpr Rgb kPink = {0.98, 0.45, 0.68};
+constexpr Rgb kPurple = {0.62, 0.45, 0.92};
+constexpr Rgb kLabelOutline = {0.55, 0.15, 0.40};
+
+zk::formats::Image Pill(int w, int h, Rgb colour, const std::string& label, double text = 0) {
+  Canvas c(w, h);
+  RoundedRect(c.cr(), 3, 3, w - 6, h - 6, h / 2.5);
+  FillSoft(c.cr(), Lighter(colour, 0.4), Darker(colour, 0.1), 0, h);
+  Outline(c.cr(), Darker(colour, 0.45), 4);
+  RoundedRect(c.cr(), 12, 8, w - 24, h * 0.35, h / 5.0);  // gloss
+  SetColour(c.cr(), kWhite, 0.3);
+  cairo_fill(c.cr());
+  if (!label.empty()) {
+    CentredText(c.cr(), label, w / 2.0, h / 2.0, text > 0 ? text : h * 0.4, kWhite, kLabelOutline);
+  }
+  return c.ToImage();
+}
+
+zk::formats::Image Round(int size, Rgb colour, const std::string& label, double text = 0) {
+  Canvas c(size, size);
+  EllipsePath(c.cr(), size / 2.0, size / 2.0, size / 2.0 - 3, size / 2.0 - 3);
+  FillSoft(c.cr(), Lighter(colour, 0.45), Darker(colour, 0.1), 0, size);
+  Outline(c.cr(), Darker(colour, 0.45), 4);
+  EllipsePath(c.cr(), size / 2.0, size * 0.3, size * 0.3, size * 0.15);
+  SetColour(c.cr(), kWhite, 0.35);
+  cairo_fill(c.cr());
+  CentredText(c.cr(), label, size / 2.0, size / 2.0 + 2, text > 0 ? text : size * 0.3, kWhite,
+              kLabelOutline);
+  return c.ToImage();
+}
+
+zk::formats::Image Panel(int w, int h, Rgb colour, double alpha) {
+  Canvas c(w, h);
+  RoundedRect(c.cr(), 4, 4, w - 8, h - 8, 28);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, alpha);
+  cairo_pattern_add_color_stop_rgba(p, 1, colour.r, colour.g, colour.b, alpha);
+  cairo_set_source(c.cr(), p);
+  cairo_fill_preserve(c.cr());
+  cairo_pattern_destroy(p);
+  Outline(c.cr(), Darker(colour, 0.35), 6);
+  return c.ToImage();
+}
+
+zk::formats::Image Arrow(int size, bool next) {
+  Canvas c(size, size);
+  EllipsePath(c.cr(), size / 2.0, size / 2.0, size / 2.0 - 3, size / 2.0 - 3);
+  FillAndOutline(c.cr(), kPurple, 0, size, 4);
+  cairo_new_path(c.cr());
+  const double d = next ? 1 : -1, m = size / 2.0;
+  cairo_move_to(c.cr(), m - d * size * 0.15, m - size * 0.22);
+  cairo_line_to(c.cr(), m + d * size * 0.2, m);
+  cairo_line_to(c.cr(), m - d * size * 0.15, m + size * 0.22);
+  SetColour(c.cr(), kWhite);
+  cairo_set_line_width(c.cr(), size * 0.12);
+  cairo_stroke(c.cr());
+  return c.ToImage();
+}
+
+// A tool: a rounded tile with a coloured tip and a label.
+zk::formats::Image Tool(Rgb colour, const std::string& label, bool empty = false) {
+  Canvas c(90, 110);
+  RoundedRect(c.cr(), 4, 4, 82, 102, 20);
+  FillSoft(c.cr(), {1, 1, 1}, {1, 0.9, 0.95}, 0, 110);
+  Outline(c.cr(), {0.8, 0.45, 0.65}, 4);
+  if (!empty) {
+    EllipsePath(c.cr(), 45, 45, 26, 26);
+    FillAndOutline(c.cr(), colour, 20, 70, 3);
+    cairo_new_path(c.cr());
+    Sparkle(c.cr(), 36, 36, 8, kWhite, 0.9);
+  } else {
+    EllipsePath(c.cr(), 45, 45, 26, 26);
+    SetColour(c.cr(), {0.85, 0.85, 0.85}, 0.6);
+    cairo_fill(c.cr());
+  }
+  CentredText(c.cr(), label, 45, 92, 14, kWhite, kLabelOutline);
+  return c.ToImage();
+}
+
+zk::formats::Image Pencil(int item) {
+  Canvas c(60, 150);
+  static constexpr Rgb kBrow[] = {{0.40, 0.25, 0.15},
+                                  {0.25, 0.15, 0.10},
+                                  {0.65, 0.45, 0.25},
+                                  {0.55, 0.30, 0.45},
+                                  {0.30, 0.20, 0.35}};
+  const Rgb col = kBrow[(item - 1) % 5];
+  RoundedRect(c.cr(), 16, 40, 28, 104, 8);
+  FillAndOutline(c.cr(), Lighter(col, 0.3), 40, 144, 3);
+  cairo_new_path(c.cr());
+  cairo_move_to(c.cr(), 16, 42);
+  cairo_line_to(c.cr(), 30, 6);
+  cairo_line_to(c.cr(), 44, 42);
+  cairo_close_path(c.cr());
+  FillAndOutline(c.cr(), {1, 0.85, 0.7}, 6, 42, 3);
+  cairo_new_path(c.cr());
+  cairo_move_to(c.cr(), 25, 20);
+  cairo_line_to(c.cr(), 30, 6);
+  cairo_line_to(c.cr(), 35, 20);
+  SetColour(c.cr(), col);
+  cairo_fill(c.cr());
+  return c.ToImage();
+}
+
+zk::formats::Image Sponge(Rgb colour) {
+  Canvas c(110, 80);
+  RoundedRect(c.cr(), 6, 10, 98, 60, 26);
+  FillAndOutline(c.cr(), colour, 10, 70, 4);
+  cairo_new_path(c.cr());
+  for (int i = 0; i < 7; ++i) {
+    EllipsePath(c.cr(), 22 + i * 11, 30 + (i % 2) * 16, 4, 4);
+    SetColour(c.cr(), kWhite, 0.5);
+    cairo_fill(c.cr());
+  }
+  return c.ToImage();
+}
+
+zk::formats::Image Title() {
+  Canvas c(460, 200);
+  for (int i = 0; i < 5; ++i) Sparkle(c.cr(), 40 + i * 95, 30 + (i % 2) * 140, 14, kGold);
+  CentredText(c.cr(), "Zelki", 230, 82, 92, kPink, {0.5, 0.1, 0.35});
+  CentredText(c.cr(), "Dress Up & Make Up", 230, 162, 34, kWhite, kPurple);
+  return c.ToImage();
+}
+
+zk::formats::Image Splash() {
+  Canvas c(catalogue::kDesignWidth, catalogue::kDesignHeight);
+  DrawBackground(c.cr(), 3, c.width(), c.height());
+  const auto title = Title();
+  PaintFitted(c.cr(), title, 84, 300, 600, 260);
+  return c.ToImage();
+}
+
+zk::formats::Image Loading(int frame) {
+  Canvas c(320, 90);
+  CentredText(c.cr(), "Loading", 130, 45, 44, kWhite, kPurple);
+  for (int i = 0; i < 3; ++i) {
+    HeartPath(c.cr(), 250 + i * 26, 45, 10);
+    SetColour(c.cr(), i < frame ? kPink : Rgb{1, 1, 1}, i < frame ? 1 : 0.5);
+    cairo_fill(c.cr());
+  }
+  return c.ToImage();
+}
+
+zk::formats::Image HueSlider() {
+  Canvas c(420, 34);
+  RoundedRect(c.cr(), 2, 2, 416, 30, 15);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 420, 0);
+  for (int i = 0; i <= 6; ++i) {
+    const Rgb h = Hsv(i * 60.0, 0.7, 1);
+    cairo_pattern_add_color_stop_rgb(p, i / 6.0, h.r, h.g, h.b);
+  }
+  cairo_set_source(c.cr(), p);
+  cairo_fill_preserve(c.cr());
+  cairo_pattern_destroy(p);
+  Outline(c.cr(), kWhite, 4);
+  return c.ToImage();
+}
+
+zk::formats::Image Hand() {
+  Canvas c(80, 100);
+  cairo_t* cr = c.cr();
+  RoundedRect(cr, 30, 6, 20, 56, 10);
+  FillAndOutline(cr, {1, 0.88, 0.78}, 6, 62, 3);
+  cairo_new_path(cr);
+  RoundedRect(cr, 14, 44, 56, 50, 20);
+  FillAndOutline(cr, {1, 0.88, 0.78}, 44, 94, 3);
+  return c.ToImage();
+}
+
+zk::formats::Image Dialog(int w, int h, const std::string& text, double size) {
+  Canvas c(w, h);
+  const auto panel = Panel(w, h, {1, 0.8, 0.9}, 0.97);
+  PaintFitted(c.cr(), panel, 0, 0, w, h);
+  CentredText(c.cr(), text, w / 2.0, h * 0.42, size, kPink, {0.5, 0.1, 0.35});
+  for (int i = 0; i < 4; ++i) Sparkle(c.cr(), 40 + i * (w - 80) / 3.0, h * 0.15, 12, kGold);
+  return c.ToImage();
+}
+
+zk::formats::Image Overlay() {
+  Canvas c(catalogue::kDesignWidth, catalogue::kDesignHeight);
+  cairo_rectangle(c.cr(), 0, 0, c.width(), c.height());
+  SetColour(c.cr(), {0.15, 0.05, 0.2}, 0.55);
+  cairo_fill(c.cr());
+  return c.ToImage();
+}
+
+}  // namespace
+
+void AddInterfaceTasks(std::vector<Task>& tasks) {
+  tasks.push_back(
+      {"interface", [](AssetStore& s) {
+         s.AddPicture(catalogue::kSplashImage, Splash());
+         s.AddPicture(catalogue::kTitleLogo, Title());
+         s.AddPicture(catalogue::kTitlePlayButton, Round(180, kPink, "Play", 48));
+         s.AddPicture(catalogue::kTitleRateButton, Round(90, kPurple, "Rate", 24));
+         s.AddPicture(catalogue::kTitleMusicOnButton, Round(90, kPurple, "♫", 40));
+         s.AddPicture(catalogue::kTitleMusicOffButton, Round(90, {0.6, 0.6, 0.65}, "♫", 40));
+         s.AddPicture(catalogue::kModeSelectDressupButton, Round(280, kPink, "Dress Up", 44));
+         s.AddPicture(catalogue::kModeSelectMakeupButton, Round(260, kPurple, "Make Up", 42));
+         s.AddPicture(catalogue::kModeSelectHomeButton, Round(70, kPurple, "⌂", 36));
+         for (int i = 1; i <= catalogue::kLoadingCount; ++i) {
+           s.AddPicture(catalogue::FormatPattern(catalogue::kLoadingPattern, i), Loading(i));
+         }
+         s.AddPicture(catalogue::kLeaveDialog, Dialog(640, 300, "Leave the game?", 44));
+         s.AddPicture(catalogue::kLeaveYesButton, Pill(180, 90, {0.4, 0.8, 0.5}, "Yes"));
+         s.AddPicture(catalogue::kLeaveNoButton, Pill(180, 90, {0.95, 0.45, 0.45}, "No"));
+         s.AddPicture(catalogue::kPopupOverlay, Overlay());
+         s.AddPicture(catalogue::kPopupPanel, Dialog(560, 380, "Photo saved!", 56));
+         s.AddPicture(catalogue::kPopupOkButton, Pill(160, 80, kPink, "OK"));
+       }});
+  tasks.push_back(
+      {"interface", [](AssetStore& s) {
+         s.AddPicture(catalogue::kBottomOptionPanel, Panel(768, 174, {1, 0.75, 0.88}, 0.92));
+         s.AddPicture(catalogue::kSidePanel, Panel(150, 560, {0.85, 0.75, 1}, 0.85));
+         s.AddPicture(catalogue::kPageNextButton, Arrow(80, true));
+         s.AddPicture(catalogue::kPageBackButton, Arrow(80, false));
+         s.AddPicture(catalogue::kHandHint, Hand());
+         s.AddPicture(catalogue::kHueSliderBar, HueSlider());
+         s.AddPicture(catalogue::kHueSliderThumb, Round(44, kWhite, ""));
+         s.AddPicture(catalogue::kMenuSettingsButton, Round(84, kPurple, "⚙", 44));
+         s.AddPicture(catalogue::kMenuHomeButton, Round(84, kPink, "⌂", 44));
+         s.AddPicture(catalogue::kMenuShareButton, Round(84, kPink, "Share", 20));
+         s.AddPicture(catalogue::kMenuPreviewButton, Round(84, kPink, "View", 22));
+         s.AddPicture(catalogue::kMenuSaveButton, Round(84, kPink, "Save", 22));
+         s.AddPicture(catalogue::kMenuMusicOnButton, Round(84, kPink, "♫", 40));
+         s.AddPicture(catalogue::kMenuMusicOffButton, Round(84, {0.6, 0.6, 0.65}, "♫", 40));
+         for (const auto& category : catalogue::kDressupCategories) {
+           s.AddPicture(std::string(category.button_image),
+                        Round(110, ItemColour(static_cast<int>(category.code) * 3),
+                              std::string(category.name), 17));
+         }
+       }});
+  tasks.push_back(
+      {"interface", [](AssetStore& s) {
+         for (const auto& tool : catalogue::kMakeupTools) {
+           const std::string name(tool.image);
+           if (s.Has(name)) continue;
+           using K = catalogue::MakeupToolKind;
+           switch (tool.kind) {
+             case K::kEyebrowPencil:
+               s.AddPicture(name, Pencil(name[name.size() - 5] - '0'));
+               break;
+             case K::kMascara:
+               s.AddPicture(name, Tool({0.2, 0.1, 0.3}, "Lashes"));
+               break;
+             case K::kCleaner:
+               s.AddPicture(name, Tool({0.6, 0.85, 1}, "Clean"));
+               break;
+             case K::kEyeGlowSponge:
+             case K::kCheekSponge:
+               s.AddPicture(name, Tool(kGold, "Glow"));
+               break;
+             case K::kHairstyle:
+               s.AddPicture(name, Tool({0.6, 0.4, 0.2}, "Hair"));
+               break;
+             case K::kEyeColour:
+               s.AddPicture(name, Tool({0.3, 0.6, 0.95}, "Eyes"));
+               break;
+             case K::kEyeShadow:
+               s.AddPicture(name, Tool({0.7, 0.5, 0.95}, "Shadow"));
+               break;
+             case K::kBlush:
+               s.AddPicture(name, Tool({1, 0.6, 0.7}, "Blush"));
+               break;
+             case K::kLipstick:
+               s.AddPicture(name, Tool({0.9, 0.2, 0.4}, "Lips"));
+               break;
+             case K::kLipGloss:
+               s.AddPicture(name, Tool({1, 0.5, 0.7}, "Gloss"));
+               break;
+             case K::kEarrings:
+               s.AddPicture(name, Tool(kGold, "Earring"));
+               break;
+             case K::kNecklace:
+               s.AddPicture(name, Tool({0.4, 0.8, 0.9}, "Necklace"));
+               break;
+             case K::kBindi:
+               s.AddPicture(name, Tool({0.9, 0.2, 0.3}, "Bindi"));
+               break;
+             case K::kNoseRing:
+               s.AddPicture(name, Tool(kGold, "Nose"));
+               break;
+           }
+         }
+         s.AddPicture(catalogue::kGlowToolHeldImage, Tool(kGold, "Glow", true));
+         s.AddPicture(catalogue::kCleanerHeldImage, Tool({0.6, 0.85, 1}, "Clean", true));
+         s.AddPicture(catalogue::kGlowSpongeImage, Sponge({1, 0.85, 0.4}));
+         s.AddPicture(catalogue::kRemoverSpongeImage, Sponge({0.6, 0.85, 1}));
+       }});
+}
+
+}  // namespace assetgen

@@ -1,0 +1,198 @@
+// The make-up portrait: the base doll at design size, every face layer drawn
+// around its anchor so it registers with the face, the hit regions and the probe.
+#include <cmath>
+
+#include "Classes/DressupCatalogue.h"
+#include "Classes/MakeupCatalogue.h"
+#include "tools/assetgen/doll_geometry.h"
+#include "tools/assetgen/generators.h"
+#include "tools/assetgen/makeup_geometry.h"
+
+namespace assetgen {
+namespace {
+
+using catalogue::FaceLayer;
+using catalogue::FaceLayerInfo;
+
+const FaceGeom& G() {
+  return kPortraitHead;
+}
+
+// Dress-up accessories drawn for the neck of the portrait.
+void NeckFrame(cairo_t* cr) {
+  cairo_translate(cr, kPortraitHead.cx, kPortraitShoulderY + 6);
+  cairo_scale(cr, kPortraitHead.u, kPortraitHead.u);
+  cairo_translate(cr, -kDollCentreX, -kShoulderY);
+}
+
+void DrawShoulders(cairo_t* cr) {
+  cairo_move_to(cr, 130, 0);
+  cairo_curve_to(cr, 130, 220, 200, kPortraitShoulderY + 10, 360, kPortraitShoulderY + 20);
+  cairo_line_to(cr, 468, kPortraitShoulderY + 20);
+  cairo_curve_to(cr, 628, kPortraitShoulderY + 10, 698, 220, 698, 0);
+  cairo_close_path(cr);
+  FillAndOutline(cr, kSkin, kPortraitShoulderY, 0, 2.5);
+  cairo_new_path(cr);
+}
+
+void DrawBaseDress(cairo_t* cr) {
+  const Rgb c = {0.98, 0.62, 0.78};
+  cairo_move_to(cr, 140, 0);
+  cairo_curve_to(cr, 140, 200, 210, 300, 330, 318);
+  cairo_curve_to(cr, 370, 250, 458, 250, 498, 318);
+  cairo_curve_to(cr, 618, 300, 688, 200, 688, 0);
+  cairo_close_path(cr);
+  FillAndOutline(cr, c, 320, 0, 3);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 330, 318);
+  cairo_curve_to(cr, 370, 250, 458, 250, 498, 318);
+  SetColour(cr, kWhite);
+  cairo_set_line_width(cr, 8);
+  cairo_stroke(cr);
+  for (int i = 0; i < 6; ++i) Sparkle(cr, 220 + i * 80, 120 + (i % 2) * 60, 10, kWhite, 0.8);
+}
+
+void DrawFaceItem(cairo_t* cr, FaceLayer layer, int a, int b) {
+  switch (layer) {
+    case FaceLayer::kBackHair:
+      DrawHairBack(cr, G(), a);
+      break;
+    case FaceLayer::kBaseDoll:
+      DrawShoulders(cr);
+      DrawNeck(
+          cr, G(),
+          (kPortraitHead.cy - kHeadRy * kPortraitHead.u - kPortraitShoulderY) / kPortraitHead.u +
+              8);
+      DrawHead(cr, G());
+      break;
+    case FaceLayer::kBaseDress:
+      DrawBaseDress(cr);
+      break;
+    case FaceLayer::kEyeShadow:
+      DrawEyeShadow(cr, G(), a);
+      break;
+    case FaceLayer::kEyeGlow:
+      DrawEyeShine(cr, G());
+      break;
+    case FaceLayer::kNaturalEyebrows:
+    case FaceLayer::kEyebrows:
+      DrawEyebrows(cr, G(), a);
+      break;
+    case FaceLayer::kOpenEye:
+      DrawEyes(cr, G());
+      break;
+    case FaceLayer::kLens:
+      DrawLens(cr, G(), a);
+      break;
+    case FaceLayer::kNaturalLashes:
+    case FaceLayer::kOpenLashes:
+      DrawLashesOpen(cr, G(), a, b);
+      break;
+    case FaceLayer::kClosedLashes:
+      DrawLashesClosed(cr, G(), a, b);
+      break;
+    case FaceLayer::kNaturalLips:
+    case FaceLayer::kLips:
+      DrawLips(cr, G(), a);
+      break;
+    case FaceLayer::kBlush:
+      DrawBlush(cr, G(), a);
+      break;
+    case FaceLayer::kCheekHighlight:
+      DrawCheekShine(cr, G());
+      break;
+    case FaceLayer::kNecklace:
+      NeckFrame(cr);
+      DrawNecklace(cr, a);
+      break;
+    case FaceLayer::kBindi:
+      DrawBindi(cr, G(), a);
+      break;
+    case FaceLayer::kNoseRing:
+      DrawNoseRing(cr, G(), a);
+      break;
+    case FaceLayer::kFrontHair:
+      DrawHairFront(cr, G(), a);
+      break;
+    case FaceLayer::kEarrings:
+      DrawEarrings(cr, G(), a);
+      break;
+  }
+}
+
+void AddFacePicture(AssetStore& store, const FaceLayerInfo& info, const std::string& name, int a,
+                    int b) {
+  const catalogue::Point anchor =
+      info.anchor == catalogue::FaceAnchor::kScreenCentre ? catalogue::Point{384, 512} : info.point;
+  const WorldBox box = {0, 0, catalogue::kMakeupDollWidth, catalogue::kMakeupDollHeight};
+  const FaceLayer id = info.layer;
+  auto image =
+      RenderAnchored([=](cairo_t* cr) { DrawFaceItem(cr, id, a, b); }, anchor.x, anchor.y, box);
+  if (id == FaceLayer::kBaseDress || id == FaceLayer::kBaseDoll) {  // keep the design size
+    image = RenderBox([=](cairo_t* cr) { DrawFaceItem(cr, id, a, b); }, box);
+  }
+  if (info.source == catalogue::ImageSource::kSheetFrame) {
+    store.KeepFrame(name, std::move(image));
+  } else {
+    store.AddPicture(name, image);
+  }
+}
+
+zk::formats::Image Region(int width, int height, Rgb colour) {
+  Canvas canvas(width, height);
+  RoundedRect(canvas.cr(), 0, 0, width, height, 8);
+  SetColour(canvas.cr(), colour, 0.7);
+  cairo_fill(canvas.cr());
+  return canvas.ToImage();
+}
+
+}  // namespace
+
+void AddMakeupFaceTasks(std::vector<Task>& tasks) {
+  for (const auto& info : catalogue::kFaceLayers) {
+    tasks.push_back(
+        {"make-up face", [&info](AssetStore& store) {
+           if (info.pattern.empty()) {
+             // Fixed pictures and the natural layers (item 1 of their category).
+             const bool lashes = info.layer == FaceLayer::kNaturalLashes;
+             const int a = 1, b = lashes ? 1 : 0;
+             if (info.layer == FaceLayer::kNaturalEyebrows ||
+                 info.layer == FaceLayer::kNaturalLips || lashes) {
+               return;  // the same picture as item 1 of the patterned layer, drawn there
+             }
+             AddFacePicture(store, info, std::string(info.start_image), a, b);
+             return;
+           }
+           const auto* category = catalogue::FindMakeupCategory(info.shows);
+           if (catalogue::PatternSlots(info.pattern) == 2) {
+             for (const auto& set : catalogue::kEyelashSets) {
+               for (int n = 1; n <= set.items; ++n) {
+                 AddFacePicture(store, info, catalogue::FormatPattern(info.pattern, {set.set, n}),
+                                set.set, n);
+               }
+             }
+             return;
+           }
+           for (int n = category->first_item; n <= category->last_item; ++n) {
+             if (info.layer == FaceLayer::kBackHair && !catalogue::HasHairBack(n)) continue;
+             AddFacePicture(store, info, catalogue::FormatPattern(info.pattern, n), n, 0);
+           }
+         }});
+  }
+  tasks.push_back(
+      {"make-up face", [](AssetStore& store) {
+         store.AddPicture(catalogue::kEyelidRegion,
+                          Region(kEyelidRegionSize.x, kEyelidRegionSize.y, {1, 0.9, 0.4}));
+         store.AddPicture(catalogue::kCheekRegion,
+                          Region(kCheekRegionSize.x, kCheekRegionSize.y, {1, 0.6, 0.7}));
+         store.AddPicture(catalogue::kLipRegion,
+                          Region(kLipRegionSize.x, kLipRegionSize.y, {1, 0.4, 0.5}));
+         Canvas probe(24, 24);
+         EllipsePath(probe.cr(), 12, 12, 11, 11);
+         SetColour(probe.cr(), {1, 0.92, 0.2});
+         cairo_fill(probe.cr());
+         store.AddPicture(catalogue::kProbe, probe.ToImage());
+       }});
+}
+
+}  // namespace assetgen
