@@ -185,13 +185,15 @@ bool Session::Execute(const ScriptCommand& cmd) {
       return true;
     case Kind::kUntilScreen: {
       const double timeout = n.empty() ? kDefaultScreenTimeout : n[0];
-      // Host threads (the unpack) run in real time: give them some while waiting.
       return driver_->StepUntil(
           [&] {
+            // Host threads (the unpack) run in real time: game time waits for them.
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            while (host_->IsBusy() && std::chrono::steady_clock::now() < give_up) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             overlay_->Refresh();
-            if (RunningScreenName() == cmd.text) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return false;
+            return RunningScreenName() == cmd.text;
           },
           timeout);
     }

@@ -51,6 +51,7 @@ std::string DesktopHost::LastSharedPicture() const {
 void DesktopHost::StartUnpack(std::string password) {
   WaitForUnpack();  // one unpack at a time
   std::lock_guard lock(mutex_);
+  busy_ = true;
   unpacker_ = std::thread([this, password = std::move(password)]() mutable {
     bool ok = false;
     if (settings_.archive_path.empty()) {
@@ -60,6 +61,7 @@ void DesktopHost::StartUnpack(std::string password) {
     }
     Forget(password);
     if (on_unzip_done_) on_unzip_done_(ok);
+    busy_ = false;
   });
 }
 

@@ -2,6 +2,7 @@
 // offered by name and JNI signature through HostTransport.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -31,6 +32,8 @@ class DesktopHost : public HostTransport {
     int mode = 0;
   };
   MoreButton GetMoreButton() const;
+  // True while an unpack runs on the worker thread.
+  bool IsBusy() const { return busy_.load(); }
   // Paths of the last gallery save and share; "" before any.
   std::string LastSavedPicture() const;
   std::string LastSharedPicture() const;
@@ -47,6 +50,7 @@ class DesktopHost : public HostTransport {
   MoreButton more_button_;
   std::string last_saved_, last_shared_;
   std::thread unpacker_;
+  std::atomic<bool> busy_{false};
 };
 
 }  // namespace zk::host
