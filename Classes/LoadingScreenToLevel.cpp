@@ -1,0 +1,77 @@
+#include "LoadingScreenToLevel.h"
+
+#include "AssetCatalogue.h"
+#include "LevelScreen.h"
+#include "LookState.h"
+#include "NativeInterface.h"
+#include "ScreenKit.h"
+#include "engine/actions/actions.h"
+#include "engine/core/director.h"
+#include "engine/core/event_listener.h"
+#include "engine/render/sprite.h"
+
+using screen_kit::AddSprite;
+
+LoadingScreenToLevel* LoadingScreenToLevel::create() {
+  return zk::CreateWith<LoadingScreenToLevel>(
+      [](LoadingScreenToLevel* layer) { return layer->Init(); });
+}
+
+bool LoadingScreenToLevel::Init() {
+  if (!Layer::Init()) return false;
+  const screen_kit::Layout l = screen_kit::CurrentLayout();
+
+  IsLoadingPresent = true;
+  NativeInterface::hideMoreButton();
+
+  AddSprite(this, catalogue::FormatPattern(catalogue::kBackgroundPattern, 1), {l.w / 2, l.h / 2},
+            l.sx, l.sy);
+  AddSprite(this, catalogue::kLeaveDialog, {384 * l.sx, screen_kit::DoubleScaled(179.723, l.sy)},
+            l.sx, l.sy);
+  yes_ = AddSprite(this, catalogue::kLeaveYesButton, {513 * l.sx, 49.5f * l.sy}, l.sx, l.sx);
+  no_ = AddSprite(this, catalogue::kLeaveNoButton, {255 * l.sx, 49.5f * l.sy}, l.sx, l.sx);
+
+  zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
+  touches->on_touch_began = [this](zk::Touch* touch, zk::Event*) { return OnTouchBegan(touch); };
+  touches->on_touch_moved = [](zk::Touch*, zk::Event*) {};
+  touches->on_touch_ended = [](zk::Touch*, zk::Event*) {};
+  zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, this);
+
+  screen_kit::SetInputGate(true);
+  return true;
+}
+
+void LoadingScreenToLevel::OnExit() {
+  Layer::OnExit();
+  IsLoadingPresent = false;
+}
+
+bool LoadingScreenToLevel::OnTouchBegan(zk::Touch* touch) {
+  // While it slides away neither button reacts.
+  if (GetNumberOfRunningActions() == 0) {
+    const zk::Vec2 p = screen_kit::TouchInNode(this, touch);
+    if (screen_kit::Hits(yes_, p)) {
+      Leave();
+    } else if (screen_kit::Hits(no_, p)) {
+      Stay();
+    }
+  }
+  return true;
+}
+
+void LoadingScreenToLevel::Leave() {
+  IsLoadingPresent = false;
+  screen_kit::PlayEffect(catalogue::kSoundClick);
+  screen_kit::SetInputGate(false);
+  NativeInterface::hideMoreButton();
+  screen_kit::PurgeTextures(true);
+  if (zk::Scene* scene = LevelScreen::createScene()) zk::Director::Get().ReplaceScene(scene);
+}
+
+void LoadingScreenToLevel::Stay() {
+  IsLoadingPresent = false;
+  screen_kit::PlayEffect(catalogue::kSoundClick);
+  NativeInterface::hideMoreButton();
+  if (WHichLevel >= 1 && WHichLevel <= 4) NativeInterface::showMoreButton(1);
+  RunAction(zk::Sequence::Create(zk::MoveBy::Create(0.1f, {0, -5000}), zk::RemoveSelf::Create()));
+}

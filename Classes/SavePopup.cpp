@@ -1,0 +1,50 @@
+#include "SavePopup.h"
+
+#include "AssetCatalogue.h"
+#include "LookState.h"
+#include "ScreenKit.h"
+#include "engine/actions/actions.h"
+#include "engine/core/director.h"
+#include "engine/core/event_listener.h"
+#include "engine/render/sprite.h"
+
+using screen_kit::AddSprite;
+
+SavePopup* SavePopup::create() {
+  return zk::CreateWith<SavePopup>([](SavePopup* layer) { return layer->Init(); });
+}
+
+bool SavePopup::Init() {
+  if (!Layer::Init()) return false;
+  const screen_kit::Layout l = screen_kit::CurrentLayout();
+  sy_ = l.sy;
+
+  IsPopupOpen = true;
+  // The fade-out on OK shows on every picture of the popup.
+  SetCascadeOpacityEnabled(true);
+  AddSprite(this, catalogue::kPopupOverlay, {l.w / 2, l.h / 2}, l.sx, l.sy, 0);
+  AddSprite(this, catalogue::kPopupPanel, {l.w / 2, l.h / 2}, l.sx, l.sy, 1);
+  ok_ = AddSprite(this, catalogue::kPopupOkButton, {384 * l.sx, 154 * l.sy}, l.sy, l.sy, 5);
+
+  zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
+  touches->on_touch_began = [this](zk::Touch* touch, zk::Event*) { return OnTouchBegan(touch); };
+  zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, this);
+  return true;
+}
+
+void SavePopup::OnExit() {
+  Layer::OnExit();
+  IsPopupOpen = false;
+}
+
+bool SavePopup::OnTouchBegan(zk::Touch* touch) {
+  const zk::Vec2 p = screen_kit::TouchInNode(this, touch);
+  if (screen_kit::Hits(ok_, p) && ok_->GetOpacity() == 255) {
+    IsPopupOpen = false;
+    ok_->SetOpacity(254);  // used: a second tap during the fade does nothing
+    screen_kit::PlayEffect(catalogue::kSoundClick);
+    ok_->RunAction(screen_kit::PressAnimation(sy_, 0.9f, 0.1f));
+    RunAction(zk::Sequence::Create(zk::FadeOut::Create(0.1f), zk::RemoveSelf::Create()));
+  }
+  return true;
+}

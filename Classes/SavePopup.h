@@ -1,0 +1,33 @@
+// The photo-saved popup an activity lays over itself (z-order 1111). While it
+// is in the running scene IsPopupOpen is set, which keeps the activity's
+// handlers from reacting; OK fades it out.
+#pragma once
+
+#include "engine/core/scene.h"
+
+namespace zk {
+class Sprite;
+class Touch;
+}  // namespace zk
+
+class SavePopup : public zk::Layer {
+ public:
+  static constexpr int kZOrder = 1111;
+
+  static SavePopup* create();
+  bool Init() override;
+  const char* ClassName() const override { return "SavePopup"; }
+  // However the popup leaves the scene, the screens that follow accept input.
+  void OnExit() override;
+
+  zk::Sprite* GetOkButton() const { return ok_; }
+
+ public:
+  SavePopup() = default;
+
+ private:
+  bool OnTouchBegan(zk::Touch* touch);
+
+  float sy_ = 1;
+  zk::Sprite* ok_ = nullptr;
+};

@@ -1,0 +1,87 @@
+#include "ScreenKit.h"
+
+#include "engine/actions/actions.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/core/director.h"
+#include "engine/core/node.h"
+#include "engine/core/touch.h"
+#include "engine/particles/particle_system.h"
+#include "engine/platform/random.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
+
+namespace screen_kit {
+
+Layout CurrentLayout() {
+  const zk::Size win = zk::Director::Get().GetWinSize();
+  Layout layout;
+  layout.w = win.width;
+  layout.h = win.height;
+  layout.sx = win.width / kDesignWidth;
+  layout.sy = win.height / kDesignHeight;
+  layout.avg = (layout.sx + layout.sy) / 2;
+  return layout;
+}
+
+zk::Sprite* AddSprite(zk::Node* parent, const std::string& file, zk::Vec2 position, float scale_x,
+                      float scale_y, int z) {
+  zk::Sprite* sprite = zk::Sprite::Create(file);
+  if (!sprite) return nullptr;
+  sprite->SetPosition(position);
+  sprite->SetScaleXY(scale_x, scale_y);
+  if (parent) parent->AddChild(sprite, z);
+  return sprite;
+}
+
+zk::ParticleSystem* AddParticles(zk::Node* parent, const std::string& file, zk::Vec2 position,
+                                 float scale_x, float scale_y) {
+  zk::ParticleSystem* particles = zk::ParticleSystem::Create(file);
+  if (!particles) return nullptr;
+  particles->SetPosition(position);
+  particles->SetScaleXY(scale_x, scale_y);
+  if (parent) parent->AddChild(particles);
+  return particles;
+}
+
+bool Hits(const zk::Node* button, zk::Vec2 point) {
+  return button && button->GetBoundingBox().Contains(point);
+}
+
+zk::Vec2 TouchInNode(const zk::Node* node, const zk::Touch* touch) {
+  return node->ConvertToNodeSpace(touch->GetLocation());
+}
+
+void SetInputGate(bool open) {
+  zk::Director::Get().GetEventDispatcher().SetEnabled(open);
+}
+
+void PurgeTextures(bool also_unused) {
+  zk::TextureCache& cache = zk::TextureCache::Get();
+  cache.RemoveAllTextures();
+  if (also_unused) cache.RemoveUnusedTextures();
+}
+
+void PlayEffect(const std::string& file) {
+  zk::audio::AudioEngine::Get().PlayEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+float WiggleWait(uint32_t n, float wait_from, float wait_range) {
+  constexpr float kInv2Pow32 = 2.3283064e-10f;  // 2^-32, exact
+  return static_cast<float>(n) * wait_range * kInv2Pow32 + wait_from;
+}
+
+zk::Action* AttentionWiggle(float base, float wait_from, float wait_range) {
+  zk::SkewBy* skew = zk::SkewBy::Create(0.2f, 0.0f, 2.0f);
+  auto* back = static_cast<zk::FiniteTimeAction*>(skew->Reverse());
+  const float wait = WiggleWait(zk::Random32(), wait_from, wait_range);
+  return zk::RepeatForever::Create(zk::Sequence::Create(skew, back, zk::DelayTime::Create(wait),
+                                                        zk::ScaleTo::Create(0.1f, 1.05f * base),
+                                                        zk::ScaleTo::Create(0.1f, base)));
+}
+
+zk::FiniteTimeAction* PressAnimation(float base, float factor, float half) {
+  return zk::Sequence::Create(zk::ScaleTo::Create(half, factor * base),
+                              zk::ScaleTo::Create(half, base));
+}
+
+}  // namespace screen_kit

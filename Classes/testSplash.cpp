@@ -1,0 +1,67 @@
+#include "testSplash.h"
+
+#include "AssetCatalogue.h"
+#include "LookState.h"
+#include "MainScreen.h"
+#include "NativeInterface.h"
+#include "ScreenKit.h"
+#include "engine/core/director.h"
+#include "engine/core/event_listener.h"
+#include "engine/core/log.h"
+#include "engine/text/label.h"
+#include "zk/build_settings.h"
+
+zk::Scene* testSplash::createScene() {
+  testSplash* layer = create();
+  if (!layer) return nullptr;
+  zk::Scene* scene = zk::Scene::Create();
+  scene->AddChild(layer);
+  return scene;
+}
+
+testSplash* testSplash::create() {
+  return zk::CreateWith<testSplash>([](testSplash* layer) { return layer->Init(); });
+}
+
+bool testSplash::Init() {
+  if (!Layer::Init()) return false;
+  const screen_kit::Layout l = screen_kit::CurrentLayout();
+
+  screen_kit::AddSprite(this, catalogue::kSplashImage, {l.w / 2, l.h / 2}, l.sy, l.sy);
+
+  if (zk::Label* label = zk::Label::CreateWithSystemFont("Loading...", "Arial", 50)) {
+    label->SetPosition(384 * l.w / screen_kit::kDesignWidth, 200 * l.sy);
+    label->SetScale(l.sy);
+    label->SetColor(zk::Color3B::White());
+    AddChild(label);
+  }
+
+  zk::LogDebug("getCashPath = %s", NativeInterface::getCashPath().c_str());
+
+  zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
+  touches->on_touch_began = [](zk::Touch*, zk::Event*) { return true; };
+  touches->on_touch_ended = [this](zk::Touch* touch, zk::Event*) {
+    const zk::Vec2 p = screen_kit::TouchInNode(this, touch);
+    zk::LogDebug("Vec2(%.0f,%.0f)", static_cast<double>(p.x), static_cast<double>(p.y));
+  };
+  zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, this);
+
+  ScheduleOnce([this](float dt) { unzipFile(dt); }, kUnzipDelay, "unzipFile");
+  ScheduleUpdate();
+  return true;
+}
+
+void testSplash::unzipFile(float /*dt*/) {
+  NativeInterface::unzipResources(zk::build_settings::kArchivePassword);
+}
+
+void testSplash::Update(float /*dt*/) {
+  if (zipFlag.load() != 1) return;
+  // Cleared first, so one report opens the title once.
+  zipFlag.store(0);
+  ScheduleOnce([this](float dt) { RedirectLevel(dt); }, kRedirectDelay, "RedirectLevel");
+}
+
+void testSplash::RedirectLevel(float /*dt*/) {
+  if (zk::Scene* scene = MainScreen::createScene()) zk::Director::Get().ReplaceScene(scene);
+}

@@ -1,0 +1,190 @@
+// Fixtures of the game tests: a scratch resource directory with small
+// pictures and sounds, the recording audio backend, a recording host, the
+// plug-in calls, captured log lines and clean engine state around each test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "LookState.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/audio/recording_audio_backend.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/formats/image.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/program_cache.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
+#include "host/api/host_transport.h"
+#include "host/api/plugin_backend.h"
+
+namespace game_testing {
+
+inline zk::formats::Image SolidImage(int width, int height, zk::Color4B color) {
+  zk::formats::Image image;
+  image.width = width;
+  image.height = height;
+  image.rgba.resize(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < image.rgba.size(); i += 4) {
+    image.rgba[i] = color.r;
+    image.rgba[i + 1] = color.g;
+    image.rgba[i + 2] = color.b;
+    image.rgba[i + 3] = color.a;
+  }
+  return image;
+}
+
+// A host that offers every method, answers getCashPath with `cache_path` and
+// keeps the calls in order.
+class RecordingHost : public zk::host::HostTransport {
+ public:
+  struct Call {
+    std::string method;
+    std::string arg;  // DescribeArg: secrets appear redacted
+    double game_time;
+  };
+  zk::host::CallResult CallStatic(const std::string& method, const std::string& signature,
+                                  const zk::host::HostArg& arg) override {
+    std::lock_guard lock(mutex_);
+    calls_.push_back({method, zk::host::DescribeArg(arg), zk::Director::Get().GetTotalTime()});
+    if (const auto* secret = std::get_if<zk::host::SecretText>(&arg)) last_secret = secret->value;
+    if (signature.back() == ';') return {zk::host::CallStatus::kOk, cache_path};
+    return {zk::host::CallStatus::kOk, std::nullopt};
+  }
+  std::vector<Call> Calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+  std::vector<Call> CallsOf(const std::string& method) const {
+    std::vector<Call> out;
+    for (const Call& c : Calls()) {
+      if (c.method == method) out.push_back(c);
+    }
+    return out;
+  }
+  std::vector<std::string> Methods() const {
+    std::vector<std::string> out;
+    for (const Call& c : Calls()) out.push_back(c.method + "(" + c.arg + ")");
+    return out;
+  }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    calls_.clear();
+  }
+
+  std::string cache_path;
+  std::string last_secret;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Call> calls_;
+};
+
+class RecordingPlugins : public zk::host::PluginBackend {
+ public:
+  void InitReviewPrompt(const char* key) override {
+    calls.push_back(std::string("InitReviewPrompt:") + (key ? key : "null"));
+  }
+  void ShowReviewPrompt(bool force) override {
+    calls.push_back(std::string("ShowReviewPrompt:") + (force ? "true" : "false"));
+  }
+  void InitAnalytics() override { calls.push_back("InitAnalytics"); }
+  void SetUserProperty(const std::string& name, const std::string& value) override {
+    calls.push_back("SetUserProperty:" + name + "=" + value);
+  }
+  void SetScreen(const std::string& name, const std::string& screen_class) override {
+    calls.push_back("SetScreen:" + name + "|" + screen_class);
+  }
+  size_t Count(const std::string& call) const {
+    return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+  }
+  std::vector<std::string> calls;
+};
+
+// Clean engine and look state, a scratch directory on the search path, the
+// recording audio backend and host.
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zk::Director::Reset();
+    ClearCaches();
+    zk::audio::AudioEngine::Reset();
+    audio_ = &zk::audio::AudioEngine::Get().UseBackend(
+        std::make_unique<zk::audio::RecordingAudioBackend>());
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zk_game_" + std::to_string(::getpid()) + "_" + test);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    zk::FileUtils::Get().SetSearchPaths({dir_.string()});
+    zk::FileUtils::Get().SetWritablePath(dir_.string() + "/");
+    host_.cache_path = dir_.string();
+    zk::host::SetHostTransport(&host_);
+    zk::host::SetPluginBackend(&plugins_);
+    ResetControls();
+  }
+  void TearDown() override {
+    zk::Director::Reset();
+    zk::ReleasePool::Drain();
+    ClearCaches();
+    zk::host::SetHostTransport(nullptr);
+    zk::host::SetPluginBackend(nullptr);
+    zk::audio::AudioEngine::Reset();
+    ResetControls();
+    std::filesystem::remove_all(dir_);
+  }
+  static void ResetControls() {
+    ResetLook();
+    Sound_flag = true;
+    PlayBg = false;
+    WHichLevel = 0;
+    isPreviewOn = false;
+    IsLoadingPresent = false;
+    IsPopupOpen = false;
+    zipFlag.store(0);
+  }
+  static void ClearCaches() {
+    zk::SpriteFrameCache::Get().RemoveSpriteFrames();
+    zk::TextureCache::Get().RemoveAllTextures();
+    zk::ProgramCache::Get().RemoveAll();
+  }
+
+  void WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+    ASSERT_TRUE(zk::FileUtils::WriteFileAtomically((dir_ / name).string(), bytes));
+  }
+  void WriteText(const std::string& name, const std::string& text) {
+    WriteBytes(name, std::vector<uint8_t>(text.begin(), text.end()));
+  }
+  void WritePng(const std::string& name, int width, int height,
+                zk::Color4B color = {200, 100, 50, 255}) {
+    WriteBytes(name, zk::formats::EncodePng(SolidImage(width, height, color)));
+  }
+
+  // The effects and music calls the game made, as "call:file" or "call:volume".
+  std::vector<std::string> AudioCalls(const std::string& only = "") const {
+    std::vector<std::string> out;
+    for (const auto& c : audio_->Calls()) {
+      if (!only.empty() && c.call != only) continue;
+      std::string text = c.call;
+      if (c.file) text += ":" + *c.file;
+      if (c.volume) text += ":" + std::to_string(*c.volume);
+      out.push_back(text);
+    }
+    return out;
+  }
+
+  std::filesystem::path dir_;
+  zk::audio::RecordingAudioBackend* audio_ = nullptr;
+  RecordingHost host_;
+  RecordingPlugins plugins_;
+};
+
+}  // namespace game_testing
