@@ -140,7 +140,8 @@ void FileUtils::SetWritablePath(std::string dir) {
   writable_path_ = WithTrailingSlash(std::move(dir));
 }
 
-bool FileUtils::WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+bool FileUtils::WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                                    unsigned permissions) {
   const size_t slash = path.find_last_of('/');
   const std::string dir =
       slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -152,7 +153,14 @@ bool FileUtils::WriteFileAtomically(const std::string& path, const std::vector<u
     LogError("cannot write file: %s (%s)", path.c_str(), std::strerror(errno));
     return false;
   }
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  // umask can only be read by setting it: do that once, not on every write.
+  static const mode_t mask = [] {
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+  }();
+  bool ok = ::fchmod(fd, static_cast<mode_t>(permissions) & ~mask) == 0 && WriteAll(fd, bytes) &&
+            ::fsync(fd) == 0;
   int saved_errno = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

@@ -32,8 +32,10 @@ class FileUtils {
   std::string GetWritablePath() const;
   void SetWritablePath(std::string dir);
 
-  // Writes a file atomically (temporary file, fsync, rename). False on failure (logged).
-  static bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+  // Writes a file atomically (temporary file, fsync, rename). False on failure
+  // (logged). `permissions` are narrowed by the process umask; private by default.
+  static bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                                  unsigned permissions = 0600);
 
  private:
   FileUtils() = default;

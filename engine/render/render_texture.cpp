@@ -119,7 +119,7 @@ void RenderTexture::FinishSave(const std::string& name, Format format,
   if (std::optional<formats::Image> image = ReadImage()) {
     std::vector<uint8_t> bytes =
         format == Format::kJpeg ? formats::EncodeJpeg(*image, 90) : formats::EncodePng(*image);
-    ok = !bytes.empty() && FileUtils::WriteFileAtomically(path, bytes);
+    ok = !bytes.empty() && FileUtils::WriteFileAtomically(path, bytes, 0644);
   }
   if (!ok) LogError("RenderTexture: cannot write %s", path.c_str());
   Director::Get().Post([this, path, ok, callback] {

@@ -21,7 +21,7 @@ bool SaveScreenshotPng(const std::string& full_path) {
     return false;
   }
   std::vector<uint8_t> png = formats::EncodePng(*image);
-  if (png.empty() || !FileUtils::WriteFileAtomically(full_path, png)) {
+  if (png.empty() || !FileUtils::WriteFileAtomically(full_path, png, 0644)) {
     LogError("Screenshot: cannot write %s", full_path.c_str());
     return false;
   }
