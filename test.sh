@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: the normal (release) build and
-# the AddressSanitizer + UndefinedBehaviorSanitizer build. Exits non-zero on
+# the AddressSanitizer + UndefinedBehaviorSanitizer build; then the suites of
+# the code that runs threads once more under ThreadSanitizer. Exits non-zero on
 # any failure. Extra arguments go to ctest (for example -R Scheduler).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,4 +18,15 @@ for preset in release asan; do
     status=1
   fi
 done
+
+# Thread code: the engine-thread queue, the host's worker threads and natives,
+# the platform's shared services.
+thread_suites=(core_tests host_api_tests host_game_tests host_desktop_tests platform_tests)
+echo "== tsan: configure and build ${thread_suites[*]} =="
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target "${thread_suites[@]}"
+echo "== tsan: test =="
+if ! ctest --preset tsan -j "$jobs" -E '(_NOT_BUILT$|^fuzz_smoke|^assets|Asset)' "$@"; then
+  status=1
+fi
 exit $status
