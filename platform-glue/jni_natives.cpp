@@ -1,7 +1,9 @@
-// The library's JNI entry points: JNI_OnLoad keeps the Java VM and installs
-// the JNI transport; the natives are thin wrappers over HostNatives.
+// The library's JNI entry points: JNI_OnLoad keeps the Java VM, installs the
+// JNI transport and starts the game's application object (the library-load
+// entry); the natives are thin wrappers over HostNatives.
 #include <jni.h>
 
+#include "AppEntry.h"
 #include "HostNatives.h"
 #include "engine/core/log.h"
 #include "host/jni/jni_transport.h"
@@ -14,6 +16,7 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   g_vm = vm;
   static zk::host::JniTransport transport(vm);
   zk::host::SetHostTransport(&transport);
+  zk_app_init();
   return JNI_VERSION_1_6;
 }
 
