@@ -40,8 +40,9 @@ json AudioJson() {
   if (!recording) return calls;
   for (const audio::AudioCallRecord& record : recording->Calls()) {
     json call = json::object();
-    for (const auto& [name, value] : record.Fields()) {
-      std::visit([&](const auto& v) { call[name] = v; }, value);
+    for (const auto& field : record.Fields()) {
+      const std::string& name = field.first;
+      std::visit([&call, &name](const auto& v) { call[name] = v; }, field.second);
     }
     calls.push_back(std::move(call));
   }

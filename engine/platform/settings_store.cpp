@@ -203,8 +203,9 @@ bool SettingsStore::Flush() {
   std::lock_guard lock(mutex_);
   LoadIfNeeded();
   Json doc = Json::object();
-  for (const auto& [key, value] : values_) {
-    std::visit([&doc, &key](const auto& v) { doc[key] = v; }, value);
+  for (const auto& entry : values_) {
+    const std::string& key = entry.first;
+    std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
   }
   // Invalid UTF-8 in a string is replaced rather than thrown on.
   const std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -18,12 +18,12 @@ Label* Label::CreateWithSystemFont(const std::string& text, const std::string& f
                                    float font_size, Size dimensions, TextHAlignment h_align,
                                    TextVAlignment v_align) {
   return CreateWith<Label>([&](Label* label) {
-    return label->Init(text, font_name, font_size, dimensions, h_align, v_align);
+    return label->InitWithFont(text, font_name, font_size, dimensions, h_align, v_align);
   });
 }
 
-bool Label::Init(const std::string& text, const std::string& font_name, float font_size,
-                 Size dimensions, TextHAlignment h_align, TextVAlignment v_align) {
+bool Label::InitWithFont(const std::string& text, const std::string& font_name, float font_size,
+                         Size dimensions, TextHAlignment h_align, TextVAlignment v_align) {
   if (!Node::Init()) return false;
   SetAnchorPoint({0.5f, 0.5f});
   text_ = text;

@@ -59,8 +59,8 @@ class Label : public Node {
   ~Label() override;
 
  private:
-  bool Init(const std::string& text, const std::string& font_name, float font_size, Size dimensions,
-            TextHAlignment h_align, TextVAlignment v_align);
+  bool InitWithFont(const std::string& text, const std::string& font_name, float font_size,
+                    Size dimensions, TextHAlignment h_align, TextVAlignment v_align);
   // Lays the text out again and replaces the picture.
   void Render();
 

@@ -14,11 +14,11 @@ Sprite* LoadImage(const std::string& file) {
 
 Button* Button::Create(const std::string& normal, const std::string& pressed,
                        const std::string& disabled) {
-  return CreateWith<Button>([&](Button* b) { return b->Init(normal, pressed, disabled); });
+  return CreateWith<Button>([&](Button* b) { return b->InitWithFiles(normal, pressed, disabled); });
 }
 
-bool Button::Init(const std::string& normal, const std::string& pressed,
-                  const std::string& disabled) {
+bool Button::InitWithFiles(const std::string& normal, const std::string& pressed,
+                           const std::string& disabled) {
   normal_file_ = normal;
   SetAnchorPoint({0.5f, 0.5f});
   SetCascadeOpacityEnabled(true);

@@ -35,7 +35,8 @@ class Button : public Widget {
   void OnEnabledChanged() override { ShowState(); }
 
  private:
-  bool Init(const std::string& normal, const std::string& pressed, const std::string& disabled);
+  bool InitWithFiles(const std::string& normal, const std::string& pressed,
+                     const std::string& disabled);
   void ShowState();
 
   Sprite* normal_ = nullptr;

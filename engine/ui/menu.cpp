@@ -39,12 +39,13 @@ MenuItemImage* MenuItemImage::Create(const std::string& normal, const std::strin
 
 MenuItemImage* MenuItemImage::Create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, Callback callback) {
-  return CreateWith<MenuItemImage>(
-      [&](MenuItemImage* m) { return m->Init(normal, selected, disabled, std::move(callback)); });
+  return CreateWith<MenuItemImage>([&](MenuItemImage* m) {
+    return m->InitWithFiles(normal, selected, disabled, std::move(callback));
+  });
 }
 
-bool MenuItemImage::Init(const std::string& normal, const std::string& selected,
-                         const std::string& disabled, Callback callback) {
+bool MenuItemImage::InitWithFiles(const std::string& normal, const std::string& selected,
+                                  const std::string& disabled, Callback callback) {
   callback_ = std::move(callback);
   normal_file_ = normal;
   SetAnchorPoint({0.5f, 0.5f});
@@ -89,11 +90,12 @@ void MenuItemImage::ShowState() {
 MenuItemToggle* MenuItemToggle::Create(std::vector<MenuItem*> items, Callback callback,
                                        unsigned first_index) {
   return CreateWith<MenuItemToggle>([&](MenuItemToggle* t) {
-    return t->Init(std::move(items), std::move(callback), first_index);
+    return t->InitWithItems(std::move(items), std::move(callback), first_index);
   });
 }
 
-bool MenuItemToggle::Init(std::vector<MenuItem*> items, Callback callback, unsigned first_index) {
+bool MenuItemToggle::InitWithItems(std::vector<MenuItem*> items, Callback callback,
+                                   unsigned first_index) {
   std::erase(items, nullptr);
   if (items.empty()) return false;
   callback_ = std::move(callback);
@@ -147,10 +149,10 @@ void MenuItemToggle::OnEnabledChanged() {
 // ---- Menu ----
 
 Menu* Menu::Create(std::vector<MenuItem*> items) {
-  return CreateWith<Menu>([&](Menu* m) { return m->Init(std::move(items)); });
+  return CreateWith<Menu>([&](Menu* m) { return m->InitWithItems(std::move(items)); });
 }
 
-bool Menu::Init(std::vector<MenuItem*> items) {
+bool Menu::InitWithItems(std::vector<MenuItem*> items) {
   SetIgnoreAnchorPointForPosition(true);
   SetAnchorPoint({0.5f, 0.5f});
   SetContentSize(Director::Get().GetWinSize());

@@ -59,8 +59,8 @@ class MenuItemImage : public MenuItem {
   void OnEnabledChanged() override { ShowState(); }
 
  private:
-  bool Init(const std::string& normal, const std::string& selected, const std::string& disabled,
-            Callback callback);
+  bool InitWithFiles(const std::string& normal, const std::string& selected,
+                     const std::string& disabled, Callback callback);
   void ShowState();
   Sprite* normal_ = nullptr;
   Sprite* selected_image_ = nullptr;
@@ -89,7 +89,7 @@ class MenuItemToggle : public MenuItem {
   void OnEnabledChanged() override;
 
  private:
-  bool Init(std::vector<MenuItem*> items, Callback callback, unsigned first_index);
+  bool InitWithItems(std::vector<MenuItem*> items, Callback callback, unsigned first_index);
   std::vector<MenuItem*> items_;  // retained
   unsigned index_ = 0;
 };
@@ -106,7 +106,7 @@ class Menu : public Node {
   ~Menu() override;
 
  private:
-  bool Init(std::vector<MenuItem*> items);
+  bool InitWithItems(std::vector<MenuItem*> items);
   MenuItem* ItemAt(Vec2 world) const;
 
   EventListenerTouchOneByOne* listener_ = nullptr;  // retained

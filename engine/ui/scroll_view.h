@@ -76,7 +76,7 @@ class ScrollView : public Widget {
   void OnTouchEnded(Touch* touch) override { InterceptEnded(touch); }
 
  private:
-  bool Init();
+  bool Init() override;
   void StartAutoScroll(float target_y, float seconds, bool attenuated);
 
   Node* inner_ = nullptr;

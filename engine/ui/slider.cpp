@@ -18,13 +18,13 @@ Slider* Slider::Create(const std::string& bar, const std::string& progress,
                        const std::string& thumb_normal, const std::string& thumb_pressed,
                        const std::string& thumb_disabled) {
   return CreateWith<Slider>([&](Slider* s) {
-    return s->Init(bar, progress, thumb_normal, thumb_pressed, thumb_disabled);
+    return s->InitWithFiles(bar, progress, thumb_normal, thumb_pressed, thumb_disabled);
   });
 }
 
-bool Slider::Init(const std::string& bar, const std::string& progress,
-                  const std::string& thumb_normal, const std::string& thumb_pressed,
-                  const std::string& thumb_disabled) {
+bool Slider::InitWithFiles(const std::string& bar, const std::string& progress,
+                           const std::string& thumb_normal, const std::string& thumb_pressed,
+                           const std::string& thumb_disabled) {
   SetAnchorPoint({0.5f, 0.5f});
   SetCascadeOpacityEnabled(true);
   bar_ = Load(bar, true);

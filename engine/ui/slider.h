@@ -38,8 +38,9 @@ class Slider : public Widget {
   void OnEnabledChanged() override { Layout(); }
 
  private:
-  bool Init(const std::string& bar, const std::string& progress, const std::string& thumb_normal,
-            const std::string& thumb_pressed, const std::string& thumb_disabled);
+  bool InitWithFiles(const std::string& bar, const std::string& progress,
+                     const std::string& thumb_normal, const std::string& thumb_pressed,
+                     const std::string& thumb_disabled);
   int PercentAt(Vec2 world) const;
   void Layout();
   void Emit(EventType type);
