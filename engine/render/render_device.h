@@ -49,8 +49,7 @@ class RenderDevice {
   virtual void SetBlend(BlendFunc blend) = 0;
   // Restricts drawing to a rectangle of the bound framebuffer (pixels,
   // origin bottom-left); disabled draws everywhere.
-  virtual void SetScissor(bool /*enabled*/, int /*x*/, int /*y*/, int /*width*/,
-                          int /*height*/) {}
+  virtual void SetScissor(bool /*enabled*/, int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
   // Draws `quad_count` quads (4 vertices each, core corner order) with the
   // program in use and `texture` bound to unit 0.
   virtual void DrawQuads(uint32_t texture, const QuadVertex* vertices, size_t quad_count) = 0;
