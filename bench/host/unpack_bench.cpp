@@ -68,16 +68,26 @@ BenchArchive& Archive() {
   return archive;
 }
 
+// Argument: the worker limit (0 = one per hardware thread, as the host runs it;
+// 1 = a single thread, to show what the parallel extraction gains).
 void BM_UnpackOurs(benchmark::State& state) {
   BenchArchive& a = Archive();
   fs::path out = a.dir / "ours";
+  const auto workers = static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
     fs::remove_all(out);
-    if (!zk::host::UnpackArchive(a.archive, kPassword, out)) state.SkipWithError("unpack failed");
+    if (!zk::host::UnpackArchive(a.archive, kPassword, out, workers)) {
+      state.SkipWithError("unpack failed");
+    }
   }
   state.SetBytesProcessed(state.iterations() * a.unpacked_bytes);
 }
-BENCHMARK(BM_UnpackOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnpackOurs)
+    ->ArgName("workers")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_Unpack7zReference(benchmark::State& state) {
   BenchArchive& a = Archive();

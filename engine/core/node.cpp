@@ -75,11 +75,13 @@ void Node::SetRotation(float degrees) {
 }
 
 void Node::SetSkewX(float degrees) {
+  if (degrees == skew_x_) return;
   skew_x_ = degrees;
   MarkTransformDirty();
 }
 
 void Node::SetSkewY(float degrees) {
+  if (degrees == skew_y_) return;
   skew_y_ = degrees;
   MarkTransformDirty();
 }

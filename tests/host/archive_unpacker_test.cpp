@@ -1,50 +1,19 @@
-#include "host/desktop/archive_unpacker.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/log.h"
-#include "tests/host/zip_builder.h"
+#include "tests/host/archive_test_fixture.h"
 
 namespace zk::host {
 namespace {
 
 using zk::testing::ListTree;
 using zk::testing::ReadWholeFile;
-using zk::testing::TempDir;
+using zk::testing::ReplaceInFile;
 using zk::testing::WriteZip;
 using zk::testing::ZipEntry;
 namespace fs = std::filesystem;
-
-constexpr const char* kPassword = "Pw0rdOfFiftyLettersAndDigits0123456789abcdefghijk";
-
-class ArchiveUnpackerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = SetLogSink(
-        [this](LogLevel, std::string_view, std::string_view line) { lines_.emplace_back(line); });
-  }
-  void TearDown() override { SetLogSink(previous_); }
-
-  // The archive sits beside the cache folder: "outside" is tmp_ itself.
-  fs::path Archive() const { return tmp_ / "res.zip"; }
-  fs::path Cache() const { return tmp_ / "cache"; }
-  bool Unpack(const std::string& password = kPassword) {
-    return UnpackArchive(Archive(), password, Cache());
-  }
-  bool LogMentions(const std::string& text) const {
-    for (const auto& l : lines_) {
-      if (l.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-
-  TempDir tmp_;
-  std::vector<std::string> lines_;
-  LogSink previous_;
-};
 
 TEST_F(ArchiveUnpackerTest, GoodAesArchiveUnpacksFilesAndFolders) {
   std::string big(300000, 'x');
@@ -94,29 +63,35 @@ TEST_F(ArchiveUnpackerTest, MissingAndTruncatedArchivesFail) {
 
 struct HostileCase {
   const char* label;
-  ZipEntry entry;
+  std::vector<ZipEntry> entries;  // beside a harmless "fine.txt"
 };
 
 class HostileEntryTest : public ArchiveUnpackerTest,
                          public ::testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileEntryTest, RefusesArchiveAndWritesNothing) {
-  ASSERT_TRUE(WriteZip(Archive(), {{"fine.txt", "ok"}, GetParam().entry}, kPassword));
+  std::vector<ZipEntry> entries{{"fine.txt", "ok"}};
+  entries.insert(entries.end(), GetParam().entries.begin(), GetParam().entries.end());
+  ASSERT_TRUE(WriteZip(Archive(), entries, kPassword));
   EXPECT_FALSE(Unpack());
   EXPECT_EQ(ListTree(Cache()), std::vector<std::string>{});
   EXPECT_EQ(ListTree(tmp_.path()), std::vector<std::string>{"res.zip"});
   EXPECT_TRUE(LogMentions("refused entry"));
+  EXPECT_EQ(lines_.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, HostileEntryTest,
-                         ::testing::Values(HostileCase{"parent", {"../evil.txt", "x"}},
-                                           HostileCase{"nested_parent", {"a/../../evil.txt", "x"}},
-                                           HostileCase{"absolute", {"/tmp/zk-evil.txt", "x"}},
-                                           HostileCase{"backslash", {"..\\evil.txt", "x"}},
-                                           HostileCase{"drive", {"C:/evil.txt", "x"}},
-                                           HostileCase{"dot", {"./a/./b.txt", "x"}},
-                                           HostileCase{"symlink", {"link", "../../etc", true}}),
-                         [](const auto& test_case) { return std::string(test_case.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Entries, HostileEntryTest,
+    ::testing::Values(HostileCase{"parent", {{"../evil.txt", "x"}}},
+                      HostileCase{"nested_parent", {{"a/../../evil.txt", "x"}}},
+                      HostileCase{"absolute", {{"/tmp/zk-evil.txt", "x"}}},
+                      HostileCase{"backslash", {{"..\\evil.txt", "x"}}},
+                      HostileCase{"drive", {{"C:/evil.txt", "x"}}},
+                      HostileCase{"dot", {{"./a/./b.txt", "x"}}},
+                      HostileCase{"symlink", {{"link", "../../etc", true}}},
+                      HostileCase{"file_then_folder", {{"a", "1"}, {"a/b.txt", "2"}}},
+                      HostileCase{"folder_then_file", {{"a/b/", ""}, {"a/b", "2"}}}),
+    [](const auto& test_case) { return std::string(test_case.param.label); });
 
 TEST_F(ArchiveUnpackerTest, FileWhereFolderMustGoFails) {
   ASSERT_TRUE(WriteZip(Archive(), {{"Resources/a.png", "x"}}, kPassword));
@@ -134,6 +109,101 @@ TEST_F(ArchiveUnpackerTest, SymlinkedFolderInCacheIsNotFollowed) {
   EXPECT_FALSE(Unpack());
   EXPECT_EQ(ListTree(tmp_ / "outside"), std::vector<std::string>{});
 }
+
+TEST_F(ArchiveUnpackerTest, DuplicateFileNamesAreRefused) {
+  ASSERT_TRUE(WriteZip(Archive(), {{"a/b.txt", "first"}, {"a/b.tx_", "second"}}, kPassword));
+  // Local header and central directory both name the second entry.
+  ASSERT_EQ(ReplaceInFile(Archive(), "a/b.tx_", "a/b.txt"), 2);
+  // libzip itself refuses such an archive when opening; either way one line.
+  EXPECT_FALSE(Unpack());
+  EXPECT_EQ(lines_.size(), 1u) << ::testing::PrintToString(lines_);
+  EXPECT_TRUE(LogMentions(Archive().string()));
+  EXPECT_EQ(ListTree(Cache()), std::vector<std::string>{});
+}
+
+// Picture-like contents that deflate only a little, different per entry.
+std::string Contents(size_t seed, size_t size) {
+  std::string data(size, '\0');
+  uint32_t state = static_cast<uint32_t>(seed) * 2654435761u + 1;
+  for (char& c : data) {
+    state = state * 1664525u + 1013904223u;
+    c = static_cast<char>(state >> 24);
+  }
+  return data;
+}
+
+// Many small entries in a few folders and some large ones, as the resource
+// archive has them.
+std::vector<ZipEntry> ManyEntries() {
+  std::vector<ZipEntry> entries{{"Resources/", ""}};
+  for (size_t i = 0; i < 40; ++i) {
+    entries.push_back(
+        {"Resources/thumbs/" + std::to_string(i % 4) + "/t" + std::to_string(i) + ".png",
+         Contents(i, 100 + i * 53)});
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    entries.push_back({"Resources/big/b" + std::to_string(i) + ".png", Contents(100 + i, 150000)});
+  }
+  entries.push_back({"empty.txt", ""});
+  return entries;
+}
+
+class WorkerCountTest : public ArchiveUnpackerTest,
+                        public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(WorkerCountTest, EveryEntryArrivesWhole) {
+  const std::vector<ZipEntry> entries = ManyEntries();
+  ASSERT_TRUE(WriteZip(Archive(), entries, kPassword));
+  ASSERT_TRUE(Unpack(kPassword, GetParam()));
+  size_t files = 0;
+  for (const ZipEntry& e : entries) {
+    if (e.name.back() == '/') continue;
+    ++files;
+    EXPECT_EQ(ReadWholeFile(Cache() / e.name), e.data) << e.name;
+  }
+  // Only the entries and their folders: "Resources", "thumbs", 4 folders in
+  // it, "big".
+  EXPECT_EQ(ListTree(Cache()).size(), files + 7);
+  ExpectNothingStrayWritten();
+  EXPECT_TRUE(lines_.empty());
+}
+
+TEST_P(WorkerCountTest, WrongPasswordLogsOneLineAndWritesNoFile) {
+  ASSERT_TRUE(WriteZip(Archive(), ManyEntries(), kPassword));
+  EXPECT_FALSE(Unpack("not the password", GetParam()));
+  for (const std::string& name : ListTree(Cache())) {
+    EXPECT_TRUE(fs::is_directory(Cache() / name)) << name;
+  }
+  ExpectNothingStrayWritten();
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_TRUE(LogMentions(Archive().string()));
+  EXPECT_FALSE(LogMentions("not the password"));
+}
+
+TEST_P(WorkerCountTest, DamagedEntryFailsTheWholeArchive) {
+  // The first entry is big and barely compressible, so a byte well inside the
+  // archive belongs to its encrypted data.
+  std::vector<ZipEntry> entries{{"big.bin", Contents(7, 120000)}};
+  for (size_t i = 0; i < 30; ++i) entries.push_back({"s" + std::to_string(i), Contents(i, 500)});
+  ASSERT_TRUE(WriteZip(Archive(), entries, kPassword));
+  {
+    std::fstream archive(Archive(), std::ios::binary | std::ios::in | std::ios::out);
+    archive.seekg(60000);
+    const char original = static_cast<char>(archive.get());
+    archive.seekp(60000);
+    archive.put(static_cast<char>(original ^ 0x40));
+  }
+  EXPECT_FALSE(Unpack(kPassword, GetParam()));
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_TRUE(LogMentions("\"big.bin\""));
+  EXPECT_FALSE(fs::exists(Cache() / "big.bin"));
+  ExpectNothingStrayWritten();
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, WorkerCountTest, ::testing::Values(1u, 2u, kMaxUnpackWorkers),
+                         [](const auto& test_case) {
+                           return "max_" + std::to_string(test_case.param);
+                         });
 
 }  // namespace
 }  // namespace zk::host

@@ -65,6 +65,19 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   return out.str();
 }
 
+int ReplaceInFile(const std::filesystem::path& path, const std::string& from,
+                  const std::string& to) {
+  if (from.empty() || from.size() != to.size()) return 0;
+  std::string bytes = ReadWholeFile(path);
+  int count = 0;
+  for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1)) {
+    bytes.replace(at, to.size(), to);
+    ++count;
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  return count;
+}
+
 std::vector<std::string> ListTree(const std::filesystem::path& root) {
   std::vector<std::string> names;
   if (!std::filesystem::exists(root)) return names;

@@ -34,6 +34,11 @@ class TempDir {
 };
 
 std::string ReadWholeFile(const std::filesystem::path& path);
+// Replaces every occurrence of `from` by `to` (same length) in the file's
+// bytes: names that libzip will not write, such as two entries of one name.
+// The number of replacements made.
+int ReplaceInFile(const std::filesystem::path& path, const std::string& from,
+                  const std::string& to);
 // Every regular file, directory and symlink below `root`, relative, sorted.
 std::vector<std::string> ListTree(const std::filesystem::path& root);
 
