@@ -21,6 +21,7 @@
 #include "engine/audio/sdl/sdl_mixer_backend.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/renderer.h"
 #include "engine/core/scene.h"
 #include "engine/driver/headless_driver.h"
 #include "engine/platform/egl/egl_view.h"
@@ -223,6 +224,12 @@ bool Session::Execute(const ScriptCommand& cmd) {
       return true;
     case Kind::kShot: {
       const std::string path = OutputPath(cmd.text);
+      // Draw the frame again without presenting it: a window's presented
+      // buffer may hold anything.
+      Renderer& renderer = Director::Get().GetRenderer();
+      renderer.BeginFrame();
+      Director::Get().DrawScene(renderer);
+      renderer.EndFrame();
       if (!SaveScreenshotPng(path)) return false;
       std::printf("screenshot: %s\n", path.c_str());
       return true;

@@ -128,10 +128,11 @@ void Director::MainLoop(float dt) {
   renderer.BeginFrame();
   if (running_) DrawScene(renderer);
   renderer.EndFrame();
-  if (view_) view_->Present();
+  // Before presenting: a presented surface's pixels are undefined.
   std::vector<std::function<void()>> after;
   after.swap(after_draw_);
   for (auto& fn : after) fn();
+  if (view_) view_->Present();
   ++frames_;
   total_time_ += dt;
   ReleasePool::Drain();
