@@ -182,9 +182,17 @@ std::optional<std::vector<PlannedFile>> PlanEntries(zip_t* archive, const std::s
     if (!file_names.insert(name).second) return refuse(name, "duplicate name");
     zip_stat_t st;
     zip_stat_init(&st);
-    const zip_uint64_t size =
-        zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-    files.push_back({index, std::move(name), size});
+    if (zip_stat_index(archive, index, 0, &st) != 0) return refuse(name, "unreadable");
+    // Checked here, not left to opening the entry: libzip leaks the entry's
+    // reader when it meets an unsupported method there.
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+        !zip_encryption_method_supported(st.encryption_method, 0)) {
+      return refuse(name, "unsupported encryption");
+    }
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) {
+      return refuse(name, "unsupported compression");
+    }
+    files.push_back({index, std::move(name), (st.valid & ZIP_STAT_SIZE) ? st.size : 0});
   }
   for (const PlannedFile& file : files) {
     if (folder_names.count(file.name) != 0) return refuse(file.name, "both a file and a folder");
@@ -270,21 +278,24 @@ bool UnpackArchive(const std::string& archive_path, const std::string& password,
 
   FirstFailure failure;
   std::atomic<size_t> next{0};
-  // Extra handles are opened here, one after another: libzip converts entry
-  // times with the C library's time zone state while opening.
-  std::vector<Archive> handles;
+  // Workers open their own handles one at a time: libzip converts entry times
+  // with the C library's time zone state while opening. Those already open
+  // extract meanwhile.
+  std::mutex open_mutex;
   const unsigned workers = WorkerCount(max_workers, plan->size());
-  for (unsigned w = 1; w < workers && !failure.Happened(); ++w) {
-    if (Archive own = OpenForWorker(archive_path, password, failure)) {
-      handles.push_back(std::move(own));
-    }
-  }
   std::vector<std::thread> threads;
-  threads.reserve(handles.size());
-  for (Archive& own : handles) {
+  threads.reserve(workers - 1);
+  for (unsigned w = 1; w < workers; ++w) {
     try {
-      threads.emplace_back(
-          [&, handle = own.get()] { ExtractShare(handle, *plan, next, destination, failure); });
+      threads.emplace_back([&] {
+        Archive own;
+        {
+          std::lock_guard lock(open_mutex);
+          if (failure.Happened()) return;
+          own = OpenForWorker(archive_path, password, failure);
+        }
+        if (own) ExtractShare(own.get(), *plan, next, destination, failure);
+      });
     } catch (const std::system_error&) {
       break;  // fewer threads: this one still takes whatever is left
     }

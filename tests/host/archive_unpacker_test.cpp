@@ -121,6 +121,51 @@ TEST_F(ArchiveUnpackerTest, DuplicateFileNamesAreRefused) {
   EXPECT_EQ(ListTree(Cache()), std::vector<std::string>{});
 }
 
+// Field patches of an entry's local header and central directory record,
+// at their offsets after each signature.
+struct HeaderPatch {
+  const char* label;
+  size_t local_offset;
+  size_t central_offset;
+  uint16_t value;
+};
+
+void PatchHeaders(const fs::path& archive, const HeaderPatch& patch) {
+  std::string bytes = ReadWholeFile(archive);
+  auto put = [&](size_t at) {
+    bytes[at] = static_cast<char>(patch.value & 0xff);
+    bytes[at + 1] = static_cast<char>(patch.value >> 8);
+  };
+  for (size_t at = bytes.find("PK\x03\x04"); at != std::string::npos;
+       at = bytes.find("PK\x03\x04", at + 4)) {
+    put(at + patch.local_offset);
+  }
+  for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos;
+       at = bytes.find("PK\x01\x02", at + 4)) {
+    put(at + patch.central_offset);
+  }
+  std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class UnsupportedMethodTest : public ArchiveUnpackerTest,
+                              public ::testing::WithParamInterface<HeaderPatch> {};
+
+// Found by fuzzing: libzip leaked the entry reader of such an entry, which
+// the sanitizer build reports.
+TEST_P(UnsupportedMethodTest, RefusedBeforeAnythingIsWritten) {
+  ASSERT_TRUE(WriteZip(Archive(), {{"Resources/a.txt", "plain text plain text"}}, ""));
+  PatchHeaders(Archive(), GetParam());
+  EXPECT_FALSE(Unpack());
+  EXPECT_EQ(ListTree(Cache()), std::vector<std::string>{});
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_TRUE(LogMentions("unsupported")) << lines_[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, UnsupportedMethodTest,
+                         ::testing::Values(HeaderPatch{"strong_encryption_flag", 6, 8, 0x0041},
+                                           HeaderPatch{"unknown_compression", 8, 10, 97}),
+                         [](const auto& test_case) { return std::string(test_case.param.label); });
+
 // Picture-like contents that deflate only a little, different per entry.
 std::string Contents(size_t seed, size_t size) {
   std::string data(size, '\0');
