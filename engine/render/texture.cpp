@@ -11,17 +11,24 @@ namespace {
 std::atomic<size_t> g_live_bytes{0};
 std::atomic<size_t> g_live_count{0};
 
-std::vector<uint8_t> Premultiply(const uint8_t* rgba, size_t pixels) {
-  std::vector<uint8_t> out(rgba, rgba + pixels * 4);
+// Opaque pictures (every JPEG, most backgrounds) need no premultiplying and
+// no copy.
+bool HasTranslucentPixels(const uint8_t* rgba, size_t pixels) {
   for (size_t i = 0; i < pixels; ++i) {
-    uint8_t* p = &out[i * 4];
+    if (rgba[i * 4 + 3] != 255) return true;
+  }
+  return false;
+}
+
+void PremultiplyInPlace(uint8_t* rgba, size_t pixels) {
+  for (size_t i = 0; i < pixels; ++i) {
+    uint8_t* p = &rgba[i * 4];
     const unsigned a = p[3];
     if (a == 255) continue;
     p[0] = static_cast<uint8_t>((p[0] * a + 127) / 255);
     p[1] = static_cast<uint8_t>((p[1] * a + 127) / 255);
     p[2] = static_cast<uint8_t>((p[2] * a + 127) / 255);
   }
-  return out;
 }
 }  // namespace
 
@@ -31,6 +38,16 @@ Texture* Texture::CreateWithImage(const formats::Image& image) {
     return nullptr;
   }
   return CreateWithRgba(image.width, image.height, image.rgba.data(), false);
+}
+
+Texture* Texture::CreateWithImage(formats::Image&& image) {
+  if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
+    LogError("Texture: empty or short image (%dx%d)", image.width, image.height);
+    return nullptr;
+  }
+  // The pixels are ours: premultiply where they lie.
+  PremultiplyInPlace(image.rgba.data(), static_cast<size_t>(image.width) * image.height);
+  return CreateWithRgba(image.width, image.height, image.rgba.data(), true);
 }
 
 Texture* Texture::CreateWithRgba(int width, int height, const uint8_t* rgba, bool premultiplied) {
@@ -44,8 +61,10 @@ bool Texture::InitWithRgba(int width, int height, const uint8_t* rgba, bool prem
     return false;
   }
   device_ = GetCurrentDevice();
-  if (rgba && !premultiplied) {
-    const std::vector<uint8_t> pixels = Premultiply(rgba, static_cast<size_t>(width) * height);
+  const size_t pixel_count = static_cast<size_t>(width) * height;
+  if (rgba && !premultiplied && HasTranslucentPixels(rgba, pixel_count)) {
+    std::vector<uint8_t> pixels(rgba, rgba + pixel_count * 4);
+    PremultiplyInPlace(pixels.data(), pixel_count);
     handle_ = device_->CreateTexture(width, height, pixels.data());
   } else {
     handle_ = device_->CreateTexture(width, height, rgba);

@@ -23,6 +23,8 @@ class Texture : public Ref {
  public:
   // Autoreleased; nullptr for an empty image or when the device refuses it.
   static Texture* CreateWithImage(const formats::Image& image);
+  // The same, reusing the image's pixel buffer.
+  static Texture* CreateWithImage(formats::Image&& image);
   // `rgba` straight alpha unless `premultiplied`; top row first.
   static Texture* CreateWithRgba(int width, int height, const uint8_t* rgba,
                                  bool premultiplied = false);

@@ -36,7 +36,7 @@ Texture* TextureCache::AddImage(const std::string& file) {
   if (!bytes) return nullptr;  // FileUtils logged the missing file
   std::optional<formats::Image> image = formats::DecodeImage(*bytes, key);
   if (!image) return nullptr;  // the decoder logged the file
-  Texture* texture = Texture::CreateWithImage(*image);
+  Texture* texture = Texture::CreateWithImage(std::move(*image));
   if (!texture) {
     LogError("TextureCache: cannot create a texture for %s", key.c_str());
     return nullptr;

@@ -1,11 +1,16 @@
 // Registration: garments placed at their bone's setup position plus the layer
-// offset sit on the doll's body, and face layers placed at their anchors sit on
-// the portrait's eyelids, cheeks and lips. Checked on the drawn alpha.
+// offset sit on the doll's body, face layers placed at their anchors sit on the
+// portrait's eyelids, cheeks and lips, and the title doll's pictures placed at
+// their points in the body picture's pixels sit on that body. Checked on the
+// drawn alpha.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
 
 #include "Classes/DressupCatalogue.h"
 #include "Classes/MakeupCatalogue.h"
@@ -229,6 +234,169 @@ TEST_F(FaceRegistration, JewelleryAndHairSitOnTheDoll) {
       EXPECT_GT(Coverage(PlaceFace(info, Picture(info, name, &storage)), {doll}), c.least) << name;
     }
   }
+}
+
+// The title screen's doll: the body stands by its bottom centre and its other
+// pictures are placed at points in the body picture's own pixels (y up from its
+// bottom-left corner), each by its anchor.
+class TitleDollRegistration : public ::testing::Test {
+ protected:
+  struct Child {
+    const char* name;
+    Point at;
+    float anchor_y;  // anchor x is 0.5 for all
+  };
+  static constexpr Child kDressBack = {catalogue::kTitleDollDressBack, {478, 416}, 0.5f};
+  static constexpr Child kHairBack = {catalogue::kTitleDollHairBack, {482, 860}, 1.0f};
+  static constexpr Child kEyeOpen = {catalogue::kTitleDollEyeOpen, {478, 416}, 0.5f};
+  static constexpr Child kEyeClose = {catalogue::kTitleDollEyeClose, {478, 416}, 0.5f};
+  static constexpr Child kHairFront = {catalogue::kTitleDollHairFront, {481, 421}, 0.5f};
+
+  struct Box {
+    double x0, y0, x1, y1;
+    bool Contains(double x, double y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+  };
+  struct Centroid {
+    double x = 0, y = 0;
+  };
+
+  static void SetUpTestSuite() {
+    const auto body = LoadPicture(catalogue::kTitleDollBody);
+    ASSERT_TRUE(body.has_value());
+    *body_image_ = *body;
+    for (const Child& child : {kDressBack, kHairBack, kEyeOpen, kEyeClose, kHairFront}) {
+      const auto image = LoadPicture(child.name);
+      ASSERT_TRUE(image.has_value()) << child.name;
+      (*images_)[child.name] = *image;
+    }
+    FindHead();
+  }
+
+  static Placed Body() {
+    return {body_image_, {body_image_->width / 2.0f, body_image_->height / 2.0f}};
+  }
+  static Placed Place(const Child& child) {
+    const formats::Image& image = images_->at(child.name);
+    return {&image, {child.at.x, child.at.y + (0.5f - child.anchor_y) * image.height}};
+  }
+  static Centroid CentroidOf(const Placed& p) {
+    Centroid c;
+    long n = 0;
+    p.ForEachOpaque([&](double x, double y) {
+      c.x += x;
+      c.y += y;
+      ++n;
+    });
+    if (n > 0) c = {c.x / n, c.y / n};
+    return c;
+  }
+  static double ShareInside(const Placed& p, const Box& box) {
+    long total = 0, inside = 0;
+    p.ForEachOpaque([&](double x, double y) {
+      ++total;
+      inside += box.Contains(x, y);
+    });
+    return total == 0 ? 0 : static_cast<double>(inside) / total;
+  }
+
+  // The head is the top of the body picture down to the neck, the first row
+  // under the head's widest row that is less than half as wide.
+  static void FindHead() {
+    const Placed body = Body();
+    const int w = body_image_->width, h = body_image_->height;
+    auto row_extent = [&](int y, double* x0, double* x1) {
+      *x0 = w;
+      *x1 = -1;
+      for (int x = 0; x < w; ++x) {
+        if (!body.OpaqueAt(x + 0.5, y + 0.5)) continue;
+        *x0 = std::min<double>(*x0, x);
+        *x1 = x + 1;
+      }
+      return *x1 > *x0 ? *x1 - *x0 : 0.0;
+    };
+    int top = h - 1;
+    double x0, x1;
+    while (top > 0 && row_extent(top, &x0, &x1) == 0) --top;
+    double widest = 0;
+    Box head{static_cast<double>(w), 0, 0, top + 1.0};
+    for (int y = top; y > 0; --y) {
+      const double width = row_extent(y, &x0, &x1);
+      if (width > 0 && width < widest / 2) {
+        head.y0 = y + 1;
+        break;
+      }
+      widest = std::max(widest, width);
+      head.x0 = std::min(head.x0, x0);
+      head.x1 = std::max(head.x1, x1);
+    }
+    *head_ = head;
+  }
+
+  static inline formats::Image* body_image_ = new formats::Image;
+  static inline std::map<std::string, formats::Image>* images_ =
+      new std::map<std::string, formats::Image>;
+  static inline Box* head_ = new Box;
+};
+
+// The points are body pixels: a body cropped around the doll would move every
+// child off it.
+TEST_F(TitleDollRegistration, BodyPictureSpansThePointsOfItsChildren) {
+  EXPECT_EQ(body_image_->width, 956);
+  EXPECT_GE(body_image_->height, 860);
+  // The doll stands at the body's anchor, the bottom centre.
+  const Centroid c = CentroidOf(Body());
+  EXPECT_NEAR(c.x, 478, 20);
+  // A head of believable size was found at the top of the doll.
+  EXPECT_GT(head_->x1 - head_->x0, 80);
+  EXPECT_GT(head_->y1 - head_->y0, 100);
+  EXPECT_GT(head_->y0, body_image_->height * 0.6);
+}
+
+TEST_F(TitleDollRegistration, EyesLieOnTheFace) {
+  for (const Child& eyes : {kEyeOpen, kEyeClose}) {
+    const Placed placed = Place(eyes);
+    EXPECT_GT(Coverage(placed, {Body()}), 0.9) << eyes.name;
+    EXPECT_GT(ShareInside(placed, *head_), 0.95) << eyes.name;
+    const Centroid c = CentroidOf(placed);
+    EXPECT_NEAR(c.x, (head_->x0 + head_->x1) / 2, 8) << eyes.name;
+  }
+  // Blinking swaps the two pictures in place.
+  const Centroid open = CentroidOf(Place(kEyeOpen)), closed = CentroidOf(Place(kEyeClose));
+  EXPECT_NEAR(open.x, closed.x, 4);
+  EXPECT_NEAR(open.y, closed.y, 8);
+}
+
+TEST_F(TitleDollRegistration, FrontHairCoversTheTopOfTheHead) {
+  const Placed hair = Place(kHairFront);
+  EXPECT_GT(Coverage(hair, {Body()}), 0.4);
+  // Every body pixel of the head's top tenth (the crown) is under the hair.
+  const Box crown = {head_->x0, head_->y1 - (head_->y1 - head_->y0) / 10, head_->x1, head_->y1};
+  long crown_pixels = 0, covered = 0;
+  Body().ForEachOpaque([&](double x, double y) {
+    if (!crown.Contains(x, y)) return;
+    ++crown_pixels;
+    covered += hair.OpaqueAt(x, y);
+  });
+  ASSERT_GT(crown_pixels, 0);
+  EXPECT_GT(static_cast<double>(covered) / crown_pixels, 0.97);
+}
+
+// The back pictures are drawn behind the body: the hair hangs from the head,
+// the dress back sits around the torso, and both are mostly hidden by the body.
+TEST_F(TitleDollRegistration, BackPicturesSitBehindTheirPartOfTheBody) {
+  const Placed hair_back = Place(kHairBack), dress_back = Place(kDressBack);
+  const double head_mid_x = (head_->x0 + head_->x1) / 2;
+  const Centroid hair = CentroidOf(hair_back);
+  EXPECT_NEAR(hair.x, head_mid_x, 10);
+  EXPECT_GT(hair.y, head_->y0 - 150);
+  EXPECT_LT(hair.y, head_->y1);
+  EXPECT_GT(Coverage(hair_back, {Body(), Place(kHairFront)}), 0.5);
+
+  const Centroid dress = CentroidOf(dress_back);
+  EXPECT_NEAR(dress.x, head_mid_x, 20);
+  EXPECT_LT(dress.y, head_->y0);  // below the neck
+  EXPECT_GT(dress.y, body_image_->height * 0.15);
+  EXPECT_GT(Coverage(dress_back, {Body()}), 0.6);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The dress-up doll's body parts and the title screen's doll.
 #include <cmath>
+#include <utility>
 
 #include "Classes/AssetCatalogue.h"
 #include "Classes/DressupCatalogue.h"
@@ -58,70 +59,91 @@ void DrawTorso(cairo_t* cr) {
 
 namespace {
 
-// The title doll is the dress-up doll in dress 1 and hair 2, enlarged into the
-// body picture's pixel space (feet near the bottom, centred at x 478).
+// The title screen places the body by its bottom centre and its other pictures
+// at points in the body picture's own pixels, so the body is drawn on a canvas of
+// exactly that pixel space and every other picture is centred (or top-anchored)
+// on its point in the same space. The doll is the dress-up doll in dress 1 and
+// hair 2, enlarged, standing at x 478 with its hair reaching just below y 860.
 constexpr double kTitleScale = 1.15;
+constexpr WorldBox kTitleBodyBox = {0, 0, 956, 880};
+constexpr double kTitleDollX = 478;  // the body's anchor (0.5, 0)
+struct TitleAnchor {
+  double x, y, ax, ay;
+};
+constexpr TitleAnchor kTitleDressBackAnchor = {478, 416, 0.5, 0.5};
+constexpr TitleAnchor kTitleHairBackAnchor = {482, 860, 0.5, 1};
+constexpr TitleAnchor kTitleEyesAnchor = {478, 416, 0.5, 0.5};
+constexpr TitleAnchor kTitleHairFrontAnchor = {481, 421, 0.5, 0.5};
+
 void TitleFrame(cairo_t* cr) {
-  cairo_translate(cr, 478, 10);
+  cairo_translate(cr, kTitleDollX, 10);
   cairo_scale(cr, kTitleScale, kTitleScale);
   cairo_translate(cr, -kDollCentreX, -kDollBox.y0 - 60);
+}
+
+WorldDraw InTitleFrame(WorldDraw part) {
+  return [part = std::move(part)](cairo_t* cr) {
+    TitleFrame(cr);
+    part(cr);
+  };
+}
+
+zk::formats::Image TitlePicture(WorldDraw part, const TitleAnchor& at) {
+  return RenderAnchored(InTitleFrame(std::move(part)), at.x, at.y, kTitleBodyBox, at.ax, at.ay);
+}
+
+void DrawTitleFace(cairo_t* cr, bool eyes_open) {
+  if (eyes_open) {
+    DrawEyes(cr, kDollHead);
+    DrawLens(cr, kDollHead, 2);
+    DrawLashesOpen(cr, kDollHead, 1, 1);
+  } else {
+    DrawLashesClosed(cr, kDollHead, 1, 1);
+  }
+  DrawEyebrows(cr, kDollHead, 1);
+  DrawLips(cr, kDollHead, 1);
+  DrawBlush(cr, kDollHead, 1);
 }
 
 }  // namespace
 
 void AddDollTasks(std::vector<Task>& tasks) {
+  tasks.push_back({"doll", [](AssetStore& store) {
+                     // The body is the whole pixel space, not a crop around the doll.
+                     store.AddPicture(catalogue::kTitleDollBody,
+                                      RenderBox(InTitleFrame([](cairo_t* cr) {
+                                                  DrawLegs(cr);
+                                                  DrawSandal(cr, 2);
+                                                  DrawTorso(cr);
+                                                  DrawHead(cr, kDollHead);
+                                                  DrawDressLayer(cr, 1, GarmentPart::kBase);
+                                                  DrawDressLayer(cr, 1, GarmentPart::kGold);
+                                                  DrawDressLayer(cr, 1, GarmentPart::kFront);
+                                                  DrawDressLayer(cr, 1, GarmentPart::kFrontGold);
+                                                }),
+                                                kTitleBodyBox));
+                     store.AddPicture(catalogue::kTitleDollDressBack,
+                                      TitlePicture(
+                                          [](cairo_t* cr) {
+                                            DrawDressLayer(cr, 1, GarmentPart::kBack);
+                                            DrawDressLayer(cr, 1, GarmentPart::kBackGold);
+                                          },
+                                          kTitleDressBackAnchor));
+                   }});
   tasks.push_back(
       {"doll", [](AssetStore& store) {
-         const WorldBox title_box = {0, 0, 956, 1000};
-         auto title = [](auto part) {
-           return [part](cairo_t* cr) {
-             TitleFrame(cr);
-             part(cr);
-           };
-         };
-         store.AddPicture(catalogue::kTitleDollBody,
-                          RenderAnchored(title([](cairo_t* cr) {
-                                           DrawLegs(cr);
-                                           DrawSandal(cr, 2);
-                                           DrawTorso(cr);
-                                           DrawHead(cr, kDollHead);
-                                           DrawDressLayer(cr, 1, GarmentPart::kBase);
-                                           DrawDressLayer(cr, 1, GarmentPart::kGold);
-                                           DrawDressLayer(cr, 1, GarmentPart::kFront);
-                                           DrawDressLayer(cr, 1, GarmentPart::kFrontGold);
-                                         }),
-                                         478, 0, title_box, 0.5, 0.0));
-         store.AddPicture(catalogue::kTitleDollDressBack,
-                          RenderAnchored(title([](cairo_t* cr) {
-                                           DrawDressLayer(cr, 1, GarmentPart::kBack);
-                                           DrawDressLayer(cr, 1, GarmentPart::kBackGold);
-                                         }),
-                                         478, 416, title_box));
          store.AddPicture(catalogue::kTitleDollHairBack,
-                          RenderAnchored(title([](cairo_t* cr) { DrawHairBack(cr, kDollHead, 2); }),
-                                         482, 860, title_box, 0.5, 1.0));
-         store.AddPicture(catalogue::kTitleDollEyeOpen,
-                          RenderAnchored(title([](cairo_t* cr) {
-                                           DrawEyes(cr, kDollHead);
-                                           DrawLens(cr, kDollHead, 2);
-                                           DrawLashesOpen(cr, kDollHead, 1, 1);
-                                           DrawEyebrows(cr, kDollHead, 1);
-                                           DrawLips(cr, kDollHead, 1);
-                                           DrawBlush(cr, kDollHead, 1);
-                                         }),
-                                         478, 416, title_box));
-         store.AddPicture(catalogue::kTitleDollEyeClose,
-                          RenderAnchored(title([](cairo_t* cr) {
-                                           DrawLashesClosed(cr, kDollHead, 1, 1);
-                                           DrawEyebrows(cr, kDollHead, 1);
-                                           DrawLips(cr, kDollHead, 1);
-                                           DrawBlush(cr, kDollHead, 1);
-                                         }),
-                                         478, 416, title_box));
+                          TitlePicture([](cairo_t* cr) { DrawHairBack(cr, kDollHead, 2); },
+                                       kTitleHairBackAnchor));
+         store.AddPicture(catalogue::kTitleDollHairFront,
+                          TitlePicture([](cairo_t* cr) { DrawHairFront(cr, kDollHead, 2); },
+                                       kTitleHairFrontAnchor));
          store.AddPicture(
-             catalogue::kTitleDollHairFront,
-             RenderAnchored(title([](cairo_t* cr) { DrawHairFront(cr, kDollHead, 2); }), 481, 421,
-                            title_box));
+             catalogue::kTitleDollEyeOpen,
+             TitlePicture([](cairo_t* cr) { DrawTitleFace(cr, true); }, kTitleEyesAnchor));
+         store.AddPicture(
+             catalogue::kTitleDollEyeClose,
+             TitlePicture([](cairo_t* cr) { DrawTitleFace(cr, false); }, kTitleEyesAnchor));
        }});
 }
 

@@ -317,7 +317,9 @@ namespace {
 
 // The hair's fringe and the cap over the top of the head.
 void HairCap(cairo_t* cr, const FaceGeom& g, int style) {
-  const double top = kHeadRy + 12, side = kHeadRx + 8;
+  // The curve's apex lies at three quarters of its control height, so the
+  // controls stand well above the head for the cap to cover the crown.
+  const double top = kHeadRy + 34, side = kHeadRx + 8;
   cairo_move_to(cr, g.X(-side), g.Y(-8));
   cairo_curve_to(cr, g.X(-side - 4), g.Y(top), g.X(side + 4), g.Y(top), g.X(side), g.Y(-8));
   // Fringe: scallops across the forehead, their depth varies with the style.

@@ -118,6 +118,30 @@ zk::formats::Image Pencil(int item) {
   return c.ToImage();
 }
 
+// A mascara wand: the four of a page stand 78 pixels apart, so it stays narrow.
+zk::formats::Image Mascara(Rgb colour) {
+  Canvas c(64, 120);
+  cairo_t* cr = c.cr();
+  RoundedRect(cr, 18, 44, 28, 72, 10);
+  FillAndOutline(cr, colour, 44, 116, 3);
+  cairo_new_path(cr);
+  RoundedRect(cr, 22, 52, 20, 10, 4);
+  SetColour(cr, kGold);
+  cairo_fill(cr);
+  RoundedRect(cr, 29, 8, 6, 40, 3);
+  SetColour(cr, {0.3, 0.25, 0.3});
+  cairo_fill(cr);
+  for (int i = 0; i < 6; ++i) {  // bristles
+    cairo_move_to(cr, 24, 12 + i * 5);
+    cairo_line_to(cr, 40, 12 + i * 5);
+  }
+  SetColour(cr, {0.1, 0.05, 0.12});
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  Sparkle(cr, 26, 96, 6, kWhite, 0.8);
+  return c.ToImage();
+}
+
 zk::formats::Image Sponge(Rgb colour) {
   Canvas c(110, 80);
   RoundedRect(c.cr(), 6, 10, 98, 60, 26);
@@ -131,11 +155,12 @@ zk::formats::Image Sponge(Rgb colour) {
   return c.ToImage();
 }
 
+// Centred at x 228.5, the title must be at most 457 pixels wide to stay on screen.
 zk::formats::Image Title() {
-  Canvas c(460, 200);
-  for (int i = 0; i < 5; ++i) Sparkle(c.cr(), 40 + i * 95, 30 + (i % 2) * 140, 14, kGold);
-  CentredText(c.cr(), "Zelki", 230, 82, 92, kPink, {0.5, 0.1, 0.35});
-  CentredText(c.cr(), "Dress Up & Make Up", 230, 162, 34, kWhite, kPurple);
+  Canvas c(440, 200);
+  for (int i = 0; i < 5; ++i) Sparkle(c.cr(), 36 + i * 92, 30 + (i % 2) * 140, 14, kGold);
+  CentredText(c.cr(), "Zelki", 220, 82, 92, kPink, {0.5, 0.1, 0.35});
+  CentredText(c.cr(), "Dress Up & Make Up", 220, 162, 33, kWhite, kPurple);
   return c.ToImage();
 }
 
@@ -151,7 +176,11 @@ zk::formats::Image Loading(int frame) {
   Canvas c(320, 90);
   CentredText(c.cr(), "Loading", 130, 45, 44, kWhite, kPurple);
   for (int i = 0; i < 3; ++i) {
-    HeartPath(c.cr(), 250 + i * 26, 45, 10);
+    cairo_save(c.cr());
+    cairo_translate(c.cr(), 250 + i * 26, 45);
+    cairo_scale(c.cr(), 1, -1);  // the heart is drawn y-up
+    HeartPath(c.cr(), 0, 0, 10);
+    cairo_restore(c.cr());
     SetColour(c.cr(), i < frame ? kPink : Rgb{1, 1, 1}, i < frame ? 1 : 0.5);
     cairo_fill(c.cr());
   }
@@ -184,12 +213,51 @@ zk::formats::Image Hand() {
   return c.ToImage();
 }
 
-zk::formats::Image Dialog(int w, int h, const std::string& text, double size) {
+// A panel with its message at `text_y` (a fraction of the height from the top)
+// and a row of sparkles above it; the screens put their buttons on its lower part.
+zk::formats::Image Dialog(int w, int h, const std::string& text, double size, double text_y) {
   Canvas c(w, h);
   const auto panel = Panel(w, h, {1, 0.8, 0.9}, 0.97);
   PaintFitted(c.cr(), panel, 0, 0, w, h);
-  CentredText(c.cr(), text, w / 2.0, h * 0.42, size, kPink, {0.5, 0.1, 0.35});
-  for (int i = 0; i < 4; ++i) Sparkle(c.cr(), 40 + i * (w - 80) / 3.0, h * 0.15, 12, kGold);
+  CentredText(c.cr(), text, w / 2.0, h * text_y, size, kPink, {0.5, 0.1, 0.35});
+  const double sparkle_y = h * text_y - size * 1.6;
+  for (int i = 0; i < 4; ++i) Sparkle(c.cr(), 40 + i * (w - 80) / 3.0, sparkle_y, 12, kGold);
+  return c.ToImage();
+}
+
+// The leave dialog is centred 179.7 design pixels above the bottom and its yes
+// and no buttons stand at y 49.5 (90 high): 356 pixels tall, the panel holds
+// the buttons along its bottom and the question above them, and stays on screen.
+zk::formats::Image LeaveDialog() {
+  return Dialog(640, 356, "Leave the game?", 44, 0.38);
+}
+
+// The photo panel is centred on the screen and its OK button stands at y 154
+// (80 high): 840 pixels tall, the panel reaches below the button, with a
+// framed picture between the message and the button.
+zk::formats::Image PhotoSavedPanel() {
+  constexpr int kW = 600, kH = 840;
+  Canvas c(kW, kH);
+  const auto base = Dialog(kW, kH, "Photo saved!", 56, 0.2);
+  PaintFitted(c.cr(), base, 0, 0, kW, kH);
+  cairo_t* cr = c.cr();
+  cairo_save(cr);
+  cairo_translate(cr, kW / 2.0, 430);
+  cairo_rotate(cr, -0.06);
+  RoundedRect(cr, -150, -150, 300, 300, 12);  // a snapshot with a white frame
+  SetColour(cr, kWhite);
+  cairo_fill_preserve(cr);
+  Outline(cr, {0.85, 0.55, 0.7}, 4);
+  RoundedRect(cr, -126, -126, 252, 206, 6);
+  FillSoft(cr, {0.75, 0.85, 1}, {1, 0.8, 0.9}, -126, 80);
+  cairo_new_path(cr);
+  cairo_translate(cr, 0, -20);
+  cairo_scale(cr, 1, -1);  // the heart is drawn y-up
+  HeartPath(cr, 0, 0, 46);
+  SetColour(cr, kPink);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  for (int i = 0; i < 3; ++i) Sparkle(cr, 150 + i * 150, 640 + (i % 2) * 20, 14, kGold);
   return c.ToImage();
 }
 
@@ -213,22 +281,24 @@ void AddInterfaceTasks(std::vector<Task>& tasks) {
          s.AddPicture(catalogue::kTitleMusicOnButton, Round(90, kPurple, "♫", 40));
          s.AddPicture(catalogue::kTitleMusicOffButton, Round(90, {0.6, 0.6, 0.65}, "♫", 40));
          s.AddPicture(catalogue::kModeSelectDressupButton, Round(280, kPink, "Dress Up", 44));
-         s.AddPicture(catalogue::kModeSelectMakeupButton, Round(260, kPurple, "Make Up", 42));
-         s.AddPicture(catalogue::kModeSelectHomeButton, Round(70, kPurple, "⌂", 36));
+         // Centred at y 905 and 992 of 1024, these two must stay below the top edge.
+         s.AddPicture(catalogue::kModeSelectMakeupButton, Round(230, kPurple, "Make Up", 40));
+         s.AddPicture(catalogue::kModeSelectHomeButton, Round(64, kPurple, "⌂", 34));
          for (int i = 1; i <= catalogue::kLoadingCount; ++i) {
            s.AddPicture(catalogue::FormatPattern(catalogue::kLoadingPattern, i), Loading(i));
          }
-         s.AddPicture(catalogue::kLeaveDialog, Dialog(640, 300, "Leave the game?", 44));
+         s.AddPicture(catalogue::kLeaveDialog, LeaveDialog());
          s.AddPicture(catalogue::kLeaveYesButton, Pill(180, 90, {0.4, 0.8, 0.5}, "Yes"));
          s.AddPicture(catalogue::kLeaveNoButton, Pill(180, 90, {0.95, 0.45, 0.45}, "No"));
          s.AddPicture(catalogue::kPopupOverlay, Overlay());
-         s.AddPicture(catalogue::kPopupPanel, Dialog(560, 380, "Photo saved!", 56));
+         s.AddPicture(catalogue::kPopupPanel, PhotoSavedPanel());
          s.AddPicture(catalogue::kPopupOkButton, Pill(160, 80, kPink, "OK"));
        }});
   tasks.push_back(
       {"interface", [](AssetStore& s) {
          s.AddPicture(catalogue::kBottomOptionPanel, Panel(768, 174, {1, 0.75, 0.88}, 0.92));
-         s.AddPicture(catalogue::kSidePanel, Panel(150, 560, {0.85, 0.75, 1}, 0.85));
+         // Centred at x 702, the panel must end before the right edge at 768.
+         s.AddPicture(catalogue::kSidePanel, Panel(128, 560, {0.85, 0.75, 1}, 0.85));
          s.AddPicture(catalogue::kPageNextButton, Arrow(80, true));
          s.AddPicture(catalogue::kPageBackButton, Arrow(80, false));
          s.AddPicture(catalogue::kHandHint, Hand());
@@ -258,7 +328,7 @@ void AddInterfaceTasks(std::vector<Task>& tasks) {
                s.AddPicture(name, Pencil(name[name.size() - 5] - '0'));
                break;
              case K::kMascara:
-               s.AddPicture(name, Tool({0.2, 0.1, 0.3}, "Lashes"));
+               s.AddPicture(name, Mascara(ItemColour(name[name.size() - 5] - '0')));
                break;
              case K::kCleaner:
                s.AddPicture(name, Tool({0.6, 0.85, 1}, "Clean"));

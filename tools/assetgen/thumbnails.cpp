@@ -17,7 +17,9 @@ namespace {
 using catalogue::DressupCategory;
 using catalogue::MakeupCategory;
 
-constexpr int kLargeThumb = 124;  // dress, top, bottom, hair cells (150-pixel steps)
+// The scroll list is centred 10 pixels right of the side panel's centre at x 702,
+// so a card wider than 112 would reach past the right edge of the screen.
+constexpr int kLargeThumb = 112;  // dress, top, bottom, hair cells (150-pixel steps)
 constexpr int kSmallThumb = 100;  // the 105/110-pixel lists
 
 zk::formats::Image Card(int size, int number, const WorldDraw& draw, const WorldBox& box, double cx,

@@ -1,0 +1,148 @@
+// The front screens' and activities' pictures, placed as the screens place them
+// in a window of the design size (every scale factor 1), stay on the screen,
+// buttons sit on their panels and neighbouring buttons do not overlap.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Classes/AssetCatalogue.h"
+#include "Classes/MakeupCatalogue.h"
+#include "tests/assets/asset_fixture.h"
+
+namespace zk::assets_test {
+namespace {
+
+using catalogue::Point;
+
+struct Box {
+  double x0, y0, x1, y1;
+  bool Inside(const Box& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+constexpr Box kScreen = {0, 0, catalogue::kDesignWidth, catalogue::kDesignHeight};
+
+struct Placement {
+  std::string name;
+  Point centre;
+  double scale = 1;
+};
+
+class ScreenLayout : public ::testing::Test {
+ protected:
+  static Box BoxOf(const Placement& p) {
+    auto& cache = *sizes_;
+    if (!cache.count(p.name)) {
+      const auto image = LoadPicture(p.name);
+      cache[p.name] =
+          image ? Point{static_cast<float>(image->width), static_cast<float>(image->height)}
+                : Point{-1, -1};
+    }
+    const Point size = cache.at(p.name);
+    EXPECT_GT(size.x, 0) << p.name << " does not load";
+    const double hw = size.x * p.scale / 2, hh = size.y * p.scale / 2;
+    return {p.centre.x - hw, p.centre.y - hh, p.centre.x + hw, p.centre.y + hh};
+  }
+  static std::string Loading(int n) {
+    return catalogue::FormatPattern(catalogue::kLoadingPattern, n);
+  }
+
+  static inline std::map<std::string, Point>* sizes_ = new std::map<std::string, Point>;
+};
+
+TEST_F(ScreenLayout, FullScreenPicturesHaveTheDesignSize) {
+  for (const char* name :
+       {catalogue::kSplashImage, catalogue::kPopupOverlay, catalogue::kModeSelectBackground}) {
+    const Box box = BoxOf({name, {384, 512}});
+    EXPECT_EQ(box.x1 - box.x0, catalogue::kDesignWidth) << name;
+    EXPECT_EQ(box.y1 - box.y0, catalogue::kDesignHeight) << name;
+  }
+}
+
+TEST_F(ScreenLayout, PicturesStayOnTheScreen) {
+  const Placement kPlaced[] = {
+      {catalogue::kTitleLogo, {228.512f, 772.972f}},
+      {catalogue::kTitlePlayButton, {153.001f, 470.306f}},
+      {catalogue::kTitleRateButton, {55, 259}},
+      {catalogue::kTitleMusicOnButton, {55, 159}},
+      {catalogue::kTitleMusicOffButton, {55, 159}},
+      {catalogue::kModeSelectDressupButton, {170, 393}},
+      {catalogue::kModeSelectMakeupButton, {317.516f, 905}},
+      {catalogue::kModeSelectHomeButton, {35, 992}},
+      {Loading(1), {384, 70}},
+      {Loading(2), {384, 70}},
+      {Loading(3), {384, 70}},
+      {catalogue::kLeaveDialog, {384, 179.723f}},
+      {catalogue::kLeaveYesButton, {513, 49.5f}},
+      {catalogue::kLeaveNoButton, {255, 49.5f}},
+      {catalogue::kPopupPanel, {384, 512}},
+      {catalogue::kPopupOkButton, {384, 154}},
+      {catalogue::kBottomOptionPanel, {384, 87}},
+      {catalogue::kSidePanel, {702, 574}},
+      {catalogue::kPageNextButton, {723, 159}},
+      {catalogue::kPageBackButton, {45, 159}},
+      {catalogue::kHandHint, {129, 765}},
+      {catalogue::kMenuSettingsButton, {52, 966.931f}},
+      {catalogue::kMenuMusicOnButton, {518.859f, 966.931f}},
+  };
+  for (const auto& p : kPlaced) {
+    const Box b = BoxOf(p);
+    EXPECT_TRUE(b.Inside(kScreen))
+        << p.name << " spans (" << b.x0 << ", " << b.y0 << ") to (" << b.x1 << ", " << b.y1 << ")";
+  }
+}
+
+// Both activities centre their thumbnail list 10 pixels right of the side panel.
+TEST_F(ScreenLayout, ThumbnailsFitTheScrollColumn) {
+  int checked = 0;
+  for (const auto& name : ReadAssetList(ZK_ASSET_LIST).files) {
+    if (name.rfind("thumb_", 0) != 0 && name.rfind("Thumb_", 0) != 0) continue;
+    const Box b = BoxOf({name, {712, 574}});
+    EXPECT_LE(b.x1, kScreen.x1) << name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 200);
+}
+
+TEST_F(ScreenLayout, ButtonsSitOnTheirPanels) {
+  const struct {
+    Placement button, panel;
+  } kCases[] = {
+      {{catalogue::kPopupOkButton, {384, 154}}, {catalogue::kPopupPanel, {384, 512}}},
+      {{catalogue::kLeaveYesButton, {513, 49.5f}}, {catalogue::kLeaveDialog, {384, 179.723f}}},
+      {{catalogue::kLeaveNoButton, {255, 49.5f}}, {catalogue::kLeaveDialog, {384, 179.723f}}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_TRUE(BoxOf(c.button).Inside(BoxOf(c.panel))) << c.button.name << " on " << c.panel.name;
+  }
+}
+
+TEST_F(ScreenLayout, NeighbouringButtonsDoNotOverlap) {
+  std::vector<std::vector<Placement>> groups = {
+      {{catalogue::kTitlePlayButton, {153.001f, 470.306f}},
+       {catalogue::kTitleRateButton, {55, 259}},
+       {catalogue::kTitleMusicOnButton, {55, 159}}},
+      {{catalogue::kModeSelectDressupButton, {170, 393}},
+       {catalogue::kModeSelectMakeupButton, {317.516f, 905}},
+       {catalogue::kModeSelectHomeButton, {35, 992}}},
+      {{catalogue::kLeaveYesButton, {513, 49.5f}}, {catalogue::kLeaveNoButton, {255, 49.5f}}},
+  };
+  // The make-up tools of one page, each scaled by sx.
+  std::map<int, std::vector<Placement>> pages;
+  for (const auto& tool : catalogue::kMakeupTools) {
+    pages[tool.page].push_back({std::string(tool.image), tool.position});
+  }
+  for (auto& [page, tools] : pages) groups.push_back(tools);
+  for (const auto& group : groups) {
+    for (size_t i = 0; i < group.size(); ++i) {
+      for (size_t j = i + 1; j < group.size(); ++j) {
+        EXPECT_FALSE(BoxOf(group[i]).Overlaps(BoxOf(group[j])))
+            << group[i].name << " and " << group[j].name;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zk::assets_test
