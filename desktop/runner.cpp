@@ -41,6 +41,9 @@
 #ifndef ZK_DEFAULT_ARCHIVE
 #define ZK_DEFAULT_ARCHIVE ""
 #endif
+#ifndef ZK_BUNDLED_ASSETS
+#define ZK_BUNDLED_ASSETS ""
+#endif
 
 namespace zk::desktop {
 namespace {
@@ -117,6 +120,22 @@ std::string Session::OutputPath(const std::string& name) const {
   return std::filesystem::absolute(p, ec).string();
 }
 
+// What an app bundle ships outside the resource archive: the splash picture,
+// shown before the archive is unpacked. It goes where the game's last search
+// path looks: the writable directory's "Resources/".
+void InstallBundledFiles(const std::string& writable) {
+  if (!*ZK_BUNDLED_ASSETS) return;
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::path(writable) / "Resources";
+  std::filesystem::create_directories(dir, ec);
+  for (const char* name : {"Default~ipad.png"}) {
+    const std::filesystem::path from = std::filesystem::path(ZK_BUNDLED_ASSETS) / name;
+    if (std::filesystem::exists(dir / name, ec) || !std::filesystem::exists(from, ec)) continue;
+    std::filesystem::copy_file(from, dir / name, ec);
+    if (ec) LogError("cannot install %s: %s", name, ec.message().c_str());
+  }
+}
+
 bool Session::SetUp() {
   const bool window = !options_.headless;
   size_ = options_.size.width > 0 ? options_.size : (window ? kWindowDefault : kHeadlessDefault);
@@ -133,6 +152,7 @@ bool Session::SetUp() {
   }
   host::DesktopSettings settings = host::DesktopSettings::FromEnvironment(args);
   settings.writable_dir = FileUtils::Get().GetWritablePath();
+  InstallBundledFiles(settings.writable_dir);
   host_ = std::make_unique<host::DesktopHost>(settings, HostNatives::UnzipFinished);
   host::SetHostTransport(host_.get());
   plugins_ = std::make_unique<host::DesktopPlugins>(settings.writable_dir + "plugin-events.jsonl");
