@@ -26,7 +26,7 @@ echo "== tsan: configure and build ${thread_suites[*]} =="
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target "${thread_suites[@]}"
 echo "== tsan: test =="
-if ! ctest --preset tsan -j "$jobs" -E '(_NOT_BUILT$|^fuzz_smoke|^assets|Asset)' "$@"; then
+if ! ctest --preset tsan -j "$jobs" -L threads "$@"; then
   status=1
 fi
 exit $status

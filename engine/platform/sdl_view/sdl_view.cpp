@@ -18,6 +18,11 @@ std::unique_ptr<SdlView> SdlView::Create(const std::string& title, const Context
     *error = std::string("SDL: cannot start video: ") + SDL_GetError();
     return nullptr;
   }
+  // One reference of our own keeps the GL driver loaded for the rest of the
+  // process: SDL unloads it with the last window, and the driver's one-time
+  // allocations would then show up as leaks.
+  static const bool gl_loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)gl_loaded;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
