@@ -58,23 +58,8 @@ void Clear() {
   zk::host::HostCallLog::Clear();
 }
 
-// The cache lists one texture a line as "<key> <w>x<h> rc=<n>"; keys may hold spaces.
 std::vector<std::string> CachedKeys() {
-  std::vector<std::string> keys;
-  const std::string info = zk::TextureCache::Get().GetCachedTextureInfo();
-  size_t start = 0;
-  while (start < info.size()) {
-    size_t end = info.find('\n', start);
-    if (end == std::string::npos) end = info.size();
-    const std::string line = info.substr(start, end - start);
-    const size_t rc = line.rfind(' ');
-    if (rc != std::string::npos && rc > 0) {
-      const size_t size = line.rfind(' ', rc - 1);
-      if (size != std::string::npos) keys.push_back(line.substr(0, size));
-    }
-    start = end + 1;
-  }
-  return keys;
+  return zk::TextureCache::Get().GetCachedKeys();
 }
 
 // The pictures a build of the screen loads, read into memory.

@@ -107,6 +107,13 @@ void TextureCache::RemoveTextureForKey(const std::string& key) {
   texture->Release();
 }
 
+std::vector<std::string> TextureCache::GetCachedKeys() const {
+  std::vector<std::string> keys;
+  keys.reserve(textures_.size());
+  for (const auto& entry : textures_) keys.push_back(entry.first);
+  return keys;
+}
+
 std::string TextureCache::GetCachedTextureInfo() const {
   std::string info;
   for (const auto& [key, texture] : textures_) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/render/texture.h"
@@ -39,6 +40,8 @@ class TextureCache {
   size_t GetResidentBytes() const { return Texture::GetLiveBytes(); }
   // One line per cached texture: key, size, reference count.
   std::string GetCachedTextureInfo() const;
+  // The keys (full paths) of the cached textures, in key order.
+  std::vector<std::string> GetCachedKeys() const;
 
  private:
   TextureCache() = default;

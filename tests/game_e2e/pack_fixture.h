@@ -70,21 +70,8 @@ struct Residency {
   std::vector<std::string> foreign_keys;
 };
 
-// The cache lists one texture a line as "<key> <w>x<h> rc=<n>"; keys may hold spaces.
 inline std::vector<std::string> CachedKeys() {
-  std::vector<std::string> keys;
-  const std::string info = zk::TextureCache::Get().GetCachedTextureInfo();
-  size_t start = 0;
-  while (start < info.size()) {
-    size_t end = info.find('\n', start);
-    if (end == std::string::npos) end = info.size();
-    const std::string line = info.substr(start, end - start);
-    const size_t rc = line.rfind(' ');
-    const size_t size = rc == std::string::npos ? rc : line.rfind(' ', rc - 1);
-    if (size != std::string::npos) keys.push_back(line.substr(0, size));
-    start = end + 1;
-  }
-  return keys;
+  return zk::TextureCache::Get().GetCachedKeys();
 }
 
 inline Residency CurrentResidency() {
