@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include "ActivityRoutes.h"
 #include "CrashlyticsSdk.h"
+#include "DressupView.h"
 #include "NativeInterface.h"
 #include "PluginServices.h"
 #include "engine/core/director.h"
@@ -65,6 +67,9 @@ bool AppDelegate::ApplicationDidFinishLaunching() {
   if (cache_path.empty()) zk::LogError("AppDelegate: the host gave no cache path");
   zk::FileUtils& files = zk::FileUtils::Get();
   files.SetSearchPaths(SearchPathsFor(cache_path, files.GetWritablePath()));
+
+  // The loading screen finds the activities through its route table.
+  ActivityRoutes::Register(ActivityRoutes::kDressup, &DressupView::createScene);
 
   zk::Scene* scene = testSplash::createScene();
   director.SetDisplayStats(false);

@@ -1,0 +1,839 @@
+#include "DressupView.h"
+
+#include "AssetCatalogue.h"
+#include "DressupLook.h"
+#include "DressupTaps.h"
+#include "HueManger.h"
+#include "LoadingScreenToLevel.h"
+#include "LookState.h"
+#include "NativeInterface.h"
+#include "PluginServices.h"
+#include "ScreenKit.h"
+#include "SkeletonSprite.h"
+#include "engine/actions/actions.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/core/director.h"
+#include "engine/core/event_listener.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/menu.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "skeleton/skeleton_animation.h"
+
+zk::RefPtr<HueManger> huemanger1;
+
+namespace {
+
+using catalogue::DollLayer;
+using catalogue::DressupCategory;
+using catalogue::DressupHueGroup;
+using catalogue::FormatPattern;
+
+constexpr zk::Vec2 kDollAnchorOnReference{64.52434f, 25.798f};
+
+struct Effect {
+  DressupCategory category;
+  zk::Vec2 flight_target;
+  const char* sparkle;
+  zk::Vec2 sparkle_at;
+};
+
+const Effect kEffects[] = {
+    {DressupCategory::kDress, {384, 512}, catalogue::kParticleSparkleDress, {340, 530.5f}},
+    {DressupCategory::kSandal, {375, 197.5f}, catalogue::kParticleSparkle, {375, 197.5f}},
+    {DressupCategory::kBangles, {226, 595}, catalogue::kParticleSparkle, {541, 714}},
+    {DressupCategory::kTop, {384, 512}, catalogue::kParticleSparkleDress, {408.5f, 866.5f}},
+    {DressupCategory::kHairstyle, {391, 839}, catalogue::kParticleSparkle, {391, 839}},
+    {DressupCategory::kCrown, {401, 850}, catalogue::kParticleSparkle, {403, 847}},
+    {DressupCategory::kEarrings, {360, 792}, catalogue::kParticleSparkle, {355.5f, 785.5f}},
+    {DressupCategory::kHandOn, {541, 761}, catalogue::kParticleSparkle, {386, 555}},
+    {DressupCategory::kNecklace, {383, 701}, catalogue::kParticleSparkle, {401.5f, 711}},
+    {DressupCategory::kBackground,
+     {397, 579.5f},
+     catalogue::kParticleSparkleBackground,
+     {397, 579.5f}},
+    {DressupCategory::kBottom,
+     {384, 512},
+     catalogue::kParticleSparkleDress,
+     {DressupView::kBottomSparkleX, DressupView::kBottomSparkleY}},
+    {DressupCategory::kWaistband, {416, 490}, catalogue::kParticleSparkle, {383, 519}},
+};
+constexpr zk::Vec2 kSecondEarringSparkle{449, 785.5f};
+
+const Effect* FindEffect(DressupCategory category) {
+  for (const Effect& e : kEffects) {
+    if (e.category == category) return &e;
+  }
+  return nullptr;
+}
+
+size_t Index(DressupCategory category) {
+  return static_cast<size_t>(static_cast<int32_t>(category) - 1);
+}
+
+bool ValidCategory(DressupCategory category) {
+  return catalogue::FindDressupCategory(category) != nullptr;
+}
+
+zk::FiniteTimeAction* Wiggle() {
+  return zk::Sequence::Create(zk::RotateBy::Create(0.5f, -20), zk::RotateTo::Create(0.5f, 0),
+                              zk::RotateBy::Create(0.5f, 20), zk::RotateTo::Create(0.5f, 0));
+}
+
+float Degrees(float percent) {
+  return percent / 100.0f * 360.0f;
+}
+
+const std::vector<zk::ui::Button*> kNoThumbnails;
+
+}  // namespace
+
+DressupView::DressupView() = default;
+DressupView::~DressupView() = default;
+
+zk::Scene* DressupView::createScene() {
+  DressupView* layer = create();
+  if (!layer) return nullptr;
+  zk::Scene* scene = zk::Scene::Create();
+  scene->AddChild(layer);
+  return scene;
+}
+
+DressupView* DressupView::create() {
+  return zk::CreateWith<DressupView>([](DressupView* layer) { return layer->Init(); });
+}
+
+zk::Sprite* DressupView::GetCategoryButton(DressupCategory category) const {
+  return ValidCategory(category) ? category_buttons_[Index(category)] : nullptr;
+}
+
+const std::vector<zk::ui::Button*>& DressupView::GetThumbnails(DressupCategory category) const {
+  return ValidCategory(category) ? thumbnails_[Index(category)] : kNoThumbnails;
+}
+
+HueManger* DressupView::GetGroupManager(DressupHueGroup group) const {
+  const auto i = static_cast<size_t>(group);
+  return i < group_managers_.size() ? group_managers_[i].Get() : nullptr;
+}
+
+bool DressupView::Init() {
+  if (!Layer::Init()) return false;
+  GASetScreen(kScreenName);
+  NativeInterface::showMoreButton(1);
+  page_index_ = 1;
+
+  const screen_kit::Layout l = screen_kit::CurrentLayout();
+  w_ = l.w;
+  h_ = l.h;
+  sx_ = l.sx;
+  sy_ = l.sy;
+  const zk::Vec2 centre{w_ / 2, h_ / 2};
+  const std::string first_bg = FormatPattern(catalogue::kBackgroundPattern, 1);
+
+  reference_bg_ = zk::Sprite::Create(first_bg);
+  if (!reference_bg_) reference_bg_ = zk::Sprite::Create();
+  reference_bg_->SetPosition(centre);
+  reference_bg_->SetScale(sy_);
+  AddChild(reference_bg_);
+
+  background_ = zk::Sprite::Create(first_bg);
+  if (!background_) background_ = zk::Sprite::Create();
+  background_->SetPosition(centre);
+  background_->SetScaleXY(sx_, sy_);
+  AddChild(background_);
+  if (BgNo >= 1) background_->SetTexture(FormatPattern(catalogue::kBackgroundPattern, BgNo));
+
+  screen_kit::AddParticles(this, catalogue::kParticleBackgroundSparkle, centre, sx_, sy_);
+  screen_kit::AddParticles(this, catalogue::kParticleBackground, centre, sx_, sy_);
+
+  title_logo_ = screen_kit::AddSprite(this, catalogue::kTitleLogo, {170 * sx_, 914 * sy_},
+                                      0.6f * sx_, 0.6f * sx_);
+  if (title_logo_) title_logo_->SetVisible(false);
+
+  BuildDoll();
+  BuildPanels();
+  BuildThumbnails();
+  hint_ =
+      screen_kit::AddSprite(this, catalogue::kHandHint, {129 * sx_, 765 * sy_}, sy_, sy_, kHintZ);
+  if (hint_) {
+    hint_->RunAction(zk::RepeatForever::Create(zk::Sequence::Create(
+        zk::MoveBy::Create(1, {0, -100 * sy_}), zk::MoveBy::Create(1, {0, 100 * sy_}))));
+  }
+  BuildMenuBar();
+  ApplyHueStates();
+
+  ShowCategory(DressupCategory::kDress);
+  if (zk::Sprite* dress = GetCategoryButton(DressupCategory::kDress)) {
+    dress->RunAction(zk::RepeatForever::Create(Wiggle()));
+  }
+  activeCategory = DressupCategory::kDress;
+
+  bar_->RegisterBackKey();
+
+  screen_kit::SetInputGate(true);
+  ScheduleUpdate();
+  screen_kit::SetInputGate(true);
+  return true;
+}
+
+void DressupView::BuildDoll() {
+  skeleton_ = zk::skel::SkeletonAnimation::CreateWithFiles(catalogue::kSkeletonJson,
+                                                           catalogue::kSkeletonAtlas, 1);
+  zk::Node* holder = skeleton_;
+  if (skeleton_) {
+    skeleton_->SetPosition(reference_bg_->ConvertToWorldSpace(kDollAnchorOnReference));
+    AddChild(skeleton_);
+    skeleton_->SetScaleXY(sy_, sy_);
+    skeleton_->SetAnimation(0, catalogue::kSkeletonIdleAnimation, true);
+  } else {
+    // Without the skeleton the layers still exist, so every handler finds them.
+    holder = zk::Node::Create();
+    AddChild(holder);
+  }
+
+  for (const catalogue::DollLayerInfo& info : catalogue::kDollLayers) {
+    SkeletonSprite* sprite =
+        skeleton_ ? SkeletonSprite::create(std::string(info.first_image), skeleton_) : nullptr;
+    if (!sprite) {
+      sprite = SkeletonSprite::create();
+      holder->AddChild(sprite);
+    }
+    if (skeleton_) sprite->AttachBone(std::string(info.bone), info.offset.x, info.offset.y);
+    sprite->SetLocalZOrder(info.z);
+    if (!info.follows_bone_position) {
+      sprite->CanUpdatePosition(false);
+      sprite->SetPosition(catalogue::kSandalPosition.x, catalogue::kSandalPosition.y);
+    }
+    layers_[static_cast<size_t>(info.layer)] = sprite;
+  }
+  DressFromLook();
+  BuildMakeupFromLook();
+
+  // The eyes close for 0.2 s every 3.2 s.
+  auto blink = [](bool open_phase_visible) {
+    zk::FiniteTimeAction* first = open_phase_visible
+                                      ? static_cast<zk::FiniteTimeAction*>(zk::Hide::Create())
+                                      : zk::Show::Create();
+    zk::FiniteTimeAction* second = open_phase_visible
+                                       ? static_cast<zk::FiniteTimeAction*>(zk::Show::Create())
+                                       : zk::Hide::Create();
+    return zk::RepeatForever::Create(
+        zk::Sequence::Create(zk::DelayTime::Create(3), first, zk::DelayTime::Create(0.2f), second));
+  };
+  L(DollLayer::kEye)->RunAction(blink(true));
+  L(DollLayer::kLashesOpen)->RunAction(blink(true));
+  L(DollLayer::kEyeColour)->RunAction(blink(true));
+  L(DollLayer::kLashesClosed)->RunAction(blink(false));
+}
+
+void DressupView::SetImage(DollLayer layer, int n) {
+  const catalogue::DollLayerInfo& info = catalogue::GetDollLayer(layer);
+  L(layer)->SetTexture(FormatPattern(info.worn_pattern, n));
+}
+
+void DressupView::SetShown(std::initializer_list<DollLayer> layers, bool shown) {
+  for (DollLayer layer : layers) L(layer)->SetVisible(shown);
+}
+
+void DressupView::DressFromLook() {
+  using D = DollLayer;
+  const int dress = DressNo >= 1 ? DressNo : 1;
+  SetImage(D::kDressBack, dress);
+  SetImage(D::kDressBackGold, dress);
+  SetShown({D::kDressBack, D::kDressBackGold}, true);
+
+  SetShown({D::kTopBack, D::kTopBackGold}, false);
+  if (BottomNo >= 1) SetShown({D::kTopBack, D::kTopBackGold}, true);
+  if (TopNo >= 1) {
+    SetShown({D::kDressBackGold, D::kDressBack}, false);
+    SetShown({D::kTopBack, D::kTopBackGold}, true);
+    SetImage(D::kTopBack, TopNo);
+    SetImage(D::kTopBackGold, TopNo);
+  } else {
+    SetImage(D::kTopBack, 1);
+    SetImage(D::kTopBackGold, 1);
+  }
+
+  if (SandalNo >= 1) SetImage(D::kSandal, SandalNo);
+
+  SetImage(D::kDress, dress);
+  SetImage(D::kDressGold, dress);
+  SetShown({D::kDress, D::kDressGold}, true);
+
+  SetShown({D::kBottom, D::kBottomGold}, false);
+  if (BottomNo >= 1) {
+    SetShown({D::kBottom, D::kBottomGold}, true);
+    SetShown({D::kDress, D::kDressBackGold, D::kDressBack, D::kDressGold}, false);
+    SetImage(D::kBottom, BottomNo);
+    SetImage(D::kBottomGold, BottomNo);
+  } else {
+    SetImage(D::kBottom, 1);
+    SetImage(D::kBottomGold, 1);
+  }
+
+  if (BraceletNo >= 1) {
+    SetImage(D::kBangles, BraceletNo);
+  } else {
+    L(D::kBangles)->SetOpacity(0);
+  }
+
+  SetShown({D::kTop, D::kTopGold}, false);
+  if (BottomNo >= 1) SetShown({D::kTop, D::kTopGold}, true);
+  if (TopNo >= 1) {
+    SetShown({D::kBottom, D::kBottomGold}, true);
+    SetShown({D::kDress, D::kDressBackGold, D::kDressBack, D::kDressGold}, false);
+    SetShown({D::kTop, D::kTopGold}, true);
+    SetImage(D::kTop, TopNo);
+    SetImage(D::kTopGold, TopNo);
+  } else {
+    SetImage(D::kTop, 1);
+    SetImage(D::kTopGold, 1);
+  }
+
+  SetShown({D::kDressFront, D::kDressFrontGold}, true);
+  SetImage(D::kDressFront, dress);
+  SetImage(D::kDressFrontGold, dress);
+
+  if (BottomNo >= 1) {
+    SetShown({D::kTopFront, D::kTopFrontGold}, true);
+    SetShown({D::kDressFront, D::kDressFrontGold}, false);
+  }
+  if (TopNo >= 1) {
+    SetShown({D::kDressFront, D::kDressFrontGold}, false);
+    SetShown({D::kTopFront, D::kTopFrontGold}, true);
+    SetImage(D::kTopFront, TopNo);
+    SetImage(D::kTopFrontGold, TopNo);
+  } else {
+    SetShown({D::kTopFront, D::kTopFrontGold}, false);
+    SetImage(D::kTopFront, 1);
+    SetImage(D::kTopFrontGold, 1);
+  }
+  if (DressNo >= 1) {
+    SetShown({D::kDressFront, D::kDressFrontGold}, true);
+    SetShown({D::kTopFront, D::kTopFrontGold}, false);
+  }
+
+  if (WaistbandNo >= 1) {
+    SetImage(D::kWaistband, WaistbandNo);
+  } else {
+    L(D::kWaistband)->SetOpacity(0);
+  }
+  const std::pair<D, int> see_through_when_absent[] = {
+      {D::kNecklace, NeckLaceNo}, {D::kHandOn, HandsonNo}, {D::kEarrings, EarringNo}};
+  for (const auto& [layer, n] : see_through_when_absent) {
+    if (n >= 1) {
+      SetImage(layer, n);
+    } else {
+      L(layer)->SetOpacity(0);
+    }
+  }
+
+  if (HairNo >= 1) SetImage(D::kHair, HairNo);
+  if (catalogue::HasHairBack(HairNo)) {
+    L(D::kHairBack)->SetVisible(true);
+    SetImage(D::kHairBack, HairNo);
+  } else {
+    L(D::kHairBack)->SetVisible(false);
+  }
+
+  if (CrownNo >= 1) {
+    L(D::kCrown)->SetVisible(true);
+    SetImage(D::kCrown, CrownNo);
+  } else {
+    L(D::kCrown)->SetVisible(false);
+  }
+}
+
+void DressupView::BuildMakeupFromLook() {
+  using D = DollLayer;
+  if (EyeShadowNo >= 1) {
+    L(D::kEyeShadow)->SetOpacity(255);
+    SetImage(D::kEyeShadow, EyeShadowNo);
+  } else {
+    L(D::kEyeShadow)->SetOpacity(0);
+  }
+  L(D::kEyeShadowShine)->SetOpacity(IsEyeGlow ? 255 : 0);
+  if (WhicheyeBrow >= 1) SetImage(D::kEyebrow, WhicheyeBrow);
+  if (LensNo >= 1) SetImage(D::kEyeColour, LensNo);
+  if (EyelashNo >= 1) {
+    for (D lashes : {D::kLashesOpen, D::kLashesClosed}) {
+      const catalogue::DollLayerInfo& info = catalogue::GetDollLayer(lashes);
+      L(lashes)->SetTexture(FormatPattern(info.worn_pattern, {WhichEyelash, EyelashNo}));
+    }
+  }
+  L(D::kLashesClosed)->SetVisible(false);
+  if (LipsNo >= 1) SetImage(D::kLipstick, LipsNo);
+  if (GlowNo >= 1) {
+    SetImage(D::kCheekGlow, GlowNo);
+  } else {
+    L(D::kCheekGlow)->SetOpacity(0);
+  }
+  if (IsCheekGlowApply) {
+    L(D::kCheekGlowShine)->SetVisible(true);
+  } else {
+    L(D::kCheekGlowShine)->SetOpacity(0);
+  }
+  for (const auto& [layer, n] :
+       {std::pair{D::kBindi, BindiNo}, std::pair{D::kNoseRing, NoseRingNo}}) {
+    if (n >= 1) {
+      SetImage(layer, n);
+    } else {
+      L(layer)->SetVisible(false);
+    }
+  }
+}
+
+void DressupView::ApplyHueStates() {
+  using D = DollLayer;
+  using G = DressupHueGroup;
+  huemanger1 = zk::RefPtr<HueManger>(HueManger::create());
+  for (size_t g = 1; g < group_managers_.size(); ++g) {
+    group_managers_[g] = zk::RefPtr<HueManger>(HueManger::create());
+  }
+  auto paint = [this](zk::Sprite* sprite, G group, float percent) {
+    HueManger* manager = GetGroupManager(group);
+    if (sprite && manager) sprite->SetProgramState(manager->getHueGLProgramState(Degrees(percent)));
+  };
+  auto paint_layer = [&](D layer, float percent) {
+    paint(L(layer), catalogue::GetDollLayer(layer).hue, percent);
+  };
+
+  paint_layer(D::kHair, Hairpercent);
+  paint_layer(D::kHairBack, Hairpercent);
+  paint_layer(D::kDress, DressPercent);
+  paint_layer(D::kDressFront, DressPercent);
+  paint_layer(D::kDressBack, DressPercent);
+  paint_layer(D::kTopFront, TopPercent);
+  paint_layer(D::kTop, TopPercent);
+  paint_layer(D::kTopBack, TopPercent);
+  paint_layer(D::kBottom, BottomPercent);
+
+  const std::pair<D, float> when_coloured[] = {{D::kWaistband, WaistbandPercent},
+                                               {D::kEyeColour, LensPercent},
+                                               {D::kEyebrow, EyebrowPercent},
+                                               {D::kBindi, BindiPercent},
+                                               {D::kNoseRing, NoseringPercent}};
+  for (const auto& [layer, percent] : when_coloured) {
+    if (percent > 0) paint_layer(layer, percent);
+  }
+
+  paint_layer(D::kLashesOpen, LashesPercent);
+  paint_layer(D::kLashesClosed, LashesPercent);
+  paint(background_, G::kBackground, BgPercent);
+
+  struct Worn {
+    D layer;
+    int32_t item;
+    float percent;
+  };
+  const Worn when_worn_and_coloured[] = {
+      {D::kLipstick, LipsNo, LipsPercent},    {D::kBangles, BraceletNo, BraceletPercent},
+      {D::kHandOn, HandsonNo, HandonPercent}, {D::kSandal, SandalNo, SandalPercent},
+      {D::kCrown, CrownNo, CrownPercent},     {D::kNecklace, NeckLaceNo, NecklacePercent},
+  };
+  for (const Worn& w : when_worn_and_coloured) {
+    if (w.item >= 1 && w.percent > 0) paint_layer(w.layer, w.percent);
+  }
+  if (EyeShadowNo >= 1) paint_layer(D::kEyeShadow, EyeshadowPercent);
+  const Worn late[] = {{D::kEarrings, EarringNo, EarringPercent},
+                       {D::kCheekGlow, GlowNo, GlowPercent}};
+  for (const Worn& w : late) {
+    if (w.item >= 1 && w.percent > 0) paint_layer(w.layer, w.percent);
+  }
+}
+
+void DressupView::BuildPanels() {
+  side_panel_layer_ = zk::Layer::Create();
+  AddChild(side_panel_layer_, kPanelZ);
+  bottom_panel_ = screen_kit::AddSprite(this, catalogue::kBottomOptionPanel, {w_ / 2, 87 * sy_},
+                                        sx_, sy_, kPanelZ);
+  side_panel_ = screen_kit::AddSprite(side_panel_layer_, catalogue::kSidePanel,
+                                      {702 * sx_, 574 * sy_}, sy_, sy_);
+
+  page1_ = zk::Layer::Create();
+  page2_ = zk::Layer::Create();
+  for (zk::Layer* page : {page1_, page2_}) {
+    AddChild(page, kPageZ);
+    page->SetPosition(kPageOffscreenX, 0);
+  }
+  page1_->SetPosition(0, 0);
+
+  for (DressupCategory category : catalogue::kDressupCreationOrder) {
+    const catalogue::DressupCategoryInfo& info = *catalogue::FindDressupCategory(category);
+    zk::Layer* page = info.page == 1 ? page1_ : page2_;
+    category_buttons_[Index(category)] = screen_kit::AddSprite(
+        page, std::string(info.button_image),
+        {info.button_x * sx_, catalogue::kCategoryButtonY * sy_}, 0.8f * sx_, 0.8f * sx_);
+  }
+
+  next_ = screen_kit::AddSprite(this, catalogue::kPageNextButton, {723 * sx_, 159 * sy_},
+                                0.9f * sx_, 0.9f * sx_, kPanelZ);
+  back_ = screen_kit::AddSprite(this, catalogue::kPageBackButton, {45 * sx_, 159 * sy_}, 0.9f * sx_,
+                                0.9f * sx_, kPanelZ);
+
+  zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
+  touches->on_touch_began = [this](zk::Touch* touch, zk::Event*) { return OnTouchBegan(touch); };
+  touches->on_touch_moved = [](zk::Touch*, zk::Event*) {};
+  touches->on_touch_ended = [](zk::Touch*, zk::Event*) {};
+  zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, this);
+}
+
+float DressupView::InnerWidth() const {
+  return (side_panel_ ? side_panel_->GetContentSize().width : 0) * sx_;
+}
+
+void DressupView::BuildThumbnails() {
+  cell_ = {catalogue::kThumbnailCellWidth * sx_, catalogue::kThumbnailCellHeight * sy_};
+  scroll_ = zk::ui::ScrollView::Create();
+  const float height = cell_.height * catalogue::kThumbnailViewHeightFactor;
+  scroll_->SetContentSize({InnerWidth(), height});
+  scroll_->SetAnchorPoint({0.5f, 0.5f});
+  const zk::Vec2 panel = side_panel_ ? side_panel_->GetPosition() : zk::Vec2{702 * sx_, 574 * sy_};
+  scroll_->SetPosition(panel.x + 10 * sx_, panel.y);
+  scroll_->SetDirectionalPadEnabled(false);
+  side_panel_layer_->AddChild(scroll_, kScrollViewZ);
+
+  const float x = scroll_->GetContentSize().width / 2;
+  for (DressupCategory category : catalogue::kDressupCreationOrder) {
+    const catalogue::DressupCategoryInfo& info = *catalogue::FindDressupCategory(category);
+    std::vector<zk::ui::Button*>& list = thumbnails_[Index(category)];
+    float y = height / static_cast<float>(info.first_thumb_divisor);
+    for (int n = info.first_item; n <= info.last_item; ++n) {
+      const std::string file = FormatPattern(info.thumbnail_pattern, n);
+      zk::ui::Button* button = zk::ui::Button::Create(file, file, file);
+      if (!button) continue;
+      button->AddClickEventListener([this](zk::Ref* sender) {
+        onOptionButtonCallback(static_cast<zk::ui::Button*>(sender));
+      });
+      button->SetTag(info.tag_base + n);
+      button->SetScale(0);
+      scroll_->AddChild(button, kThumbnailZ);
+      button->SetPosition(x, y);
+      y += info.step * sy_;
+      list.push_back(button);
+    }
+  }
+}
+
+void DressupView::BuildMenuBar() {
+  using D = DollLayer;
+  using C = DressupCategory;
+  ActivityMenuBar::Activity a;
+  a.layer = this;
+  a.sx = sx_;
+  a.sy = sy_;
+  a.page_arrows = {next_, back_};
+  a.pages = {page1_, page2_};
+  a.bottom_panel = bottom_panel_;
+  a.side_panel_layer = side_panel_layer_;
+  a.slider_hint = hint_;
+  a.title_logo = title_logo_;
+  a.eye_open = L(D::kEye);
+  a.lashes_open = L(D::kLashesOpen);
+  a.eye_colour = L(D::kEyeColour);
+  a.lashes_closed = L(D::kLashesClosed);
+  a.start_percent = DressPercent;
+  a.hue_manager = &huemanger1;
+  a.active_category = [this] { return static_cast<int>(activeCategory); };
+  auto row = [this](C category, zk::Node* guard, std::initializer_list<zk::Sprite*> layers) {
+    return ActivityMenuBar::HueRow{static_cast<int>(category), dressup_look::HuePercent(category),
+                                   guard, std::vector<zk::Sprite*>(layers)};
+  };
+  a.hue_rows = {
+      row(C::kDress, nullptr, {L(D::kDress), L(D::kDressBack), L(D::kDressFront)}),
+      row(C::kSandal, L(D::kSandal), {L(D::kSandal)}),
+      row(C::kBangles, L(D::kBangles), {L(D::kBangles)}),
+      row(C::kTop, nullptr, {L(D::kTop), L(D::kTopFront), L(D::kTopBack)}),
+      row(C::kHairstyle, nullptr, {L(D::kHair), L(D::kHairBack)}),
+      row(C::kCrown, nullptr, {L(D::kCrown)}),
+      row(C::kEarrings, L(D::kEarrings), {L(D::kEarrings)}),
+      row(C::kHandOn, L(D::kHandOn), {L(D::kHandOn)}),
+      row(C::kNecklace, L(D::kNecklace), {L(D::kNecklace)}),
+      row(C::kBackground, nullptr, {background_}),
+      row(C::kBottom, nullptr, {L(D::kBottom)}),
+      row(C::kWaistband, nullptr, {L(D::kWaistband)}),
+  };
+  bar_ = std::make_unique<ActivityMenuBar>(std::move(a));
+}
+
+void DressupView::ShowCategory(DressupCategory category) {
+  const catalogue::DressupCategoryInfo* info = catalogue::FindDressupCategory(category);
+  if (!info) return;
+  HideAllscrolls();
+  for (zk::ui::Button* button : thumbnails_[Index(category)]) button->SetScale(sx_);
+  scroll_->SetInnerContainerSize(
+      {InnerWidth(), catalogue::kThumbnailCellHeight * sy_ * info->inner_height_factor});
+  scroll_->ScrollToBottom(kScrollTime, true);
+}
+
+void DressupView::HideAllscrolls() {
+  for (const auto& list : thumbnails_) {
+    for (zk::ui::Button* button : list) button->SetScale(0);
+  }
+}
+
+bool DressupView::ConfirmationOpen() const {
+  return GetChildByTag(LoadingScreenToLevel::kTag) != nullptr;
+}
+
+void DressupView::Update(float /*dt*/) {
+  if (back_) back_->SetOpacity(page1_->GetPosition().x == 0 ? kArrowDimmed : 255);
+  if (next_) next_->SetOpacity(page2_->GetPosition().x == 0 ? kArrowDimmed : 255);
+  if (zk::ui::Slider* slider = bar_->GetSlider()) slider->SetEnabled(!IsPopupOpen);
+}
+
+bool DressupView::OnTouchBegan(zk::Touch* touch) {
+  const zk::Vec2 p = screen_kit::TouchInNode(this, touch);
+  if (IsPopupOpen || isPreviewOn || ConfirmationOpen()) return false;
+  const bool arrows_idle = (!next_ || next_->GetNumberOfRunningActions() == 0) &&
+                           (!back_ || back_->GetNumberOfRunningActions() == 0);
+  if (screen_kit::Hits(next_, p) && next_->GetOpacity() >= kArrowUsable && arrows_idle) {
+    NextPage();
+  }
+  if (screen_kit::Hits(back_, p) && back_->GetOpacity() >= kArrowUsable && arrows_idle) {
+    PreviousPage();
+  }
+  for (DressupCategory category : catalogue::kDressupCreationOrder) {
+    zk::Sprite* button = GetCategoryButton(category);
+    if (!button) continue;
+    zk::Node* page = button->GetParent();
+    const zk::Vec2 on_page = screen_kit::TouchInNode(page, touch);
+    if (screen_kit::Hits(button, on_page) && page->GetPosition().x == 0 && bottom_panel_ &&
+        bottom_panel_->IsVisible() && !busy_) {
+      OpenCategory(category);
+    }
+  }
+  return true;
+}
+
+void DressupView::NextPage() {
+  zk::ui::Slider* slider = bar_->GetSlider();
+  if (slider) slider->SetVisible(false);
+  side_panel_layer_->SetVisible(false);
+  screen_kit::PlayEffect(catalogue::kSoundClick);
+  next_->RunAction(zk::MoveBy::Create(kArrowHoldTime, {0, 0}));
+  ++page_index_;
+  if (hint_) hint_->SetVisible(false);
+  next_->RunAction(screen_kit::PressAnimation(sx_, 0.9f, 0.5f));
+  if (zk::Layer* leaving = GetPage(page_index_ - 1)) {
+    leaving->RunAction(zk::MoveTo::Create(kPageSlideTime, {-5000, 0}));
+  }
+  if (zk::Layer* coming = GetPage(page_index_)) {
+    coming->RunAction(zk::EaseBackInOut::Create(zk::MoveTo::Create(kPageSlideTime, {0, 0})));
+  }
+}
+
+void DressupView::PreviousPage() {
+  zk::ui::Slider* slider = bar_->GetSlider();
+  if (slider) slider->SetVisible(false);
+  side_panel_layer_->SetVisible(false);
+  screen_kit::PlayEffect(catalogue::kSoundClick);
+  back_->RunAction(screen_kit::PressAnimation(sx_, 0.9f, 0.5f));
+  back_->RunAction(zk::MoveBy::Create(kArrowHoldTime, {0, 0}));
+  if (zk::Layer* leaving = GetPage(page_index_)) {
+    leaving->RunAction(zk::MoveTo::Create(kPageSlideTime, {5000, 0}));
+  }
+  --page_index_;
+  if (zk::Layer* coming = GetPage(page_index_)) {
+    coming->RunAction(zk::EaseBackInOut::Create(zk::MoveTo::Create(kPageSlideTime, {0, 0})));
+  }
+}
+
+void DressupView::OpenCategory(DressupCategory category) {
+  zk::ui::Slider* slider = bar_->GetSlider();
+  if (slider) slider->SetVisible(true);
+  side_panel_layer_->SetVisible(true);
+  activeCategory = category;
+  zk::Sprite* chosen = GetCategoryButton(category);
+  chosen->SetLocalZOrder(kChosenButtonZ);
+  for (zk::Sprite* button : category_buttons_) {
+    if (!button) continue;
+    button->StopAllActions();
+    button->SetRotation(0);
+  }
+  chosen->RunAction(zk::RepeatForever::Create(Wiggle()));
+  if (slider) {
+    if (const float* percent = dressup_look::HuePercent(category)) {
+      slider->SetPercent(static_cast<int>(*percent));
+    }
+  }
+  screen_kit::PlayEffect(catalogue::kSoundClick);
+  ShowCategory(category);
+}
+
+void DressupView::onOptionButtonCallback(zk::ui::Button* button) {
+  if (IsPopupOpen || ConfirmationOpen() || !button) return;
+  const int tag = button->GetTag();
+  zk::audio::AudioEngine::Get().StopAllEffects();
+  screen_kit::PlayEffect(catalogue::kSoundObjectTap);
+  if (hint_) hint_->SetVisible(false);
+
+  const std::optional<dressup_taps::TapRow> row = dressup_taps::FindTapRow(tag);
+  const bool page_ok =
+      row && (row->page == 0 || (GetPage(row->page) && GetPage(row->page)->GetPosition().x == 0));
+  if (row && page_ok && !busy_) {
+    const int n = tag - row->base;
+    if (int32_t* item = dressup_look::ItemNumber(row->category)) *item = n;
+    if (n != 0) {
+      MoveParticle();
+      ScheduleOnce([this](float dt) { ApplyItem(dt); }, kBusyTime, "ApplyItem");
+    } else {
+      if (zk::ui::Slider* slider = bar_->GetSlider()) slider->SetVisible(false);
+      TakeOff(WornLayer(row->category));
+    }
+  }
+  busy_ = true;
+  ScheduleOnce([this](float dt) { ApplyEnable(dt); }, kBusyTime, "ApplyEnable");
+}
+
+void DressupView::MoveParticle() {
+  const Effect* effect = FindEffect(activeCategory);
+  zk::ParticleSystem* particles = zk::ParticleSystem::Create(catalogue::kParticleTrail);
+  if (!particles || !effect) return;
+  particles->SetName(catalogue::kParticleTrail);
+  side_panel_layer_->AddChild(particles);
+  particles->SetScaleXY(sx_, sy_);
+  particles->SetPosition(scroll_->GetTouchBeganPosition());
+  const zk::Vec2 target{effect->flight_target.x * sx_, effect->flight_target.y * sy_};
+  particles->RunAction(
+      zk::Sequence::Create(zk::MoveTo::Create(kFlightTime, target), zk::RemoveSelf::Create()));
+}
+
+std::optional<DollLayer> DressupView::WornLayer(DressupCategory category) {
+  switch (category) {
+    case DressupCategory::kSandal:
+      return DollLayer::kSandal;
+    case DressupCategory::kBangles:
+      return DollLayer::kBangles;
+    case DressupCategory::kCrown:
+      return DollLayer::kCrown;
+    case DressupCategory::kEarrings:
+      return DollLayer::kEarrings;
+    case DressupCategory::kHandOn:
+      return DollLayer::kHandOn;
+    case DressupCategory::kNecklace:
+      return DollLayer::kNecklace;
+    case DressupCategory::kWaistband:
+      return DollLayer::kWaistband;
+    default:
+      return std::nullopt;
+  }
+}
+
+void DressupView::TakeOff(std::optional<DollLayer> worn) {
+  if (!worn) return;
+  SkeletonSprite* layer = L(*worn);
+  layer->SetOpacity(0);
+  layer->SetVisible(false);
+}
+
+void DressupView::PutOn(DollLayer worn, int n) {
+  if (zk::ui::Slider* slider = bar_->GetSlider()) slider->SetVisible(true);
+  ToolCompleteParticle();
+  L(worn)->SetVisible(true);
+  L(worn)->SetOpacity(255);
+  SetImage(worn, n);
+}
+
+void DressupView::ApplyItem(float /*dt*/) {
+  using D = DollLayer;
+  using C = DressupCategory;
+  const int32_t* item = dressup_look::ItemNumber(activeCategory);
+  const int n = item ? *item : 0;
+  const D dress_layers[] = {D::kDress,     D::kDressBackGold, D::kDressBack,
+                            D::kDressGold, D::kDressFront,    D::kDressFrontGold};
+  const D top_layers[] = {D::kTop,         D::kTopGold,  D::kTopBack,
+                          D::kTopBackGold, D::kTopFront, D::kTopFrontGold};
+  switch (activeCategory) {
+    case C::kDress:
+      SetShown({D::kTop, D::kTopGold, D::kTopBack, D::kTopBackGold, D::kTopFront, D::kTopFrontGold,
+                D::kBottom, D::kBottomGold},
+               false);
+      for (D layer : dress_layers) L(layer)->SetVisible(true);
+      L(D::kWaistband)->SetLocalZOrder(catalogue::kWaistbandZWithDress);
+      ToolCompleteParticle();
+      for (D layer : dress_layers) SetImage(layer, DressNo);
+      TopNo = 0;
+      BottomNo = 0;
+      break;
+    case C::kTop:
+      DressNo = 0;
+      SetShown({D::kDress, D::kDressBackGold, D::kDressBack, D::kDressGold}, false);
+      SetShown({D::kBottom, D::kBottomGold}, true);
+      for (D layer : top_layers) L(layer)->SetVisible(true);
+      SetShown({D::kDressFront, D::kDressFrontGold}, false);
+      L(D::kWaistband)->SetLocalZOrder(catalogue::kWaistbandZWithTwoPiece);
+      ToolCompleteParticle();
+      for (D layer : top_layers) SetImage(layer, TopNo);
+      break;
+    case C::kBottom:
+      DressNo = 0;
+      SetShown({D::kTop, D::kTopGold, D::kTopBack, D::kTopBackGold}, true);
+      SetShown({D::kDress, D::kDressBackGold, D::kDressBack, D::kDressGold}, false);
+      SetShown({D::kBottom, D::kBottomGold, D::kTopFront, D::kTopFrontGold}, true);
+      SetShown({D::kDressFront, D::kDressFrontGold}, false);
+      L(D::kWaistband)->SetLocalZOrder(catalogue::kWaistbandZWithTwoPiece);
+      ToolCompleteParticle();
+      SetImage(D::kBottom, BottomNo);
+      SetImage(D::kBottomGold, BottomNo);
+      break;
+    case C::kSandal:
+    case C::kBangles:
+    case C::kCrown:
+    case C::kEarrings:
+    case C::kHandOn:
+    case C::kNecklace:
+    case C::kWaistband: {
+      const std::optional<D> worn = WornLayer(activeCategory);
+      if (n == 0) {
+        TakeOff(worn);
+        if (zk::ui::Slider* slider = bar_->GetSlider()) slider->SetVisible(false);
+        break;
+      }
+      if (activeCategory == C::kWaistband) {
+        L(*worn)->SetLocalZOrder(TopNo >= 1 ? catalogue::kWaistbandZWithTwoPiece
+                                            : catalogue::kWaistbandZWithDress);
+      }
+      PutOn(*worn, n);
+      break;
+    }
+    case C::kHairstyle:
+      ToolCompleteParticle();
+      if (catalogue::HasHairBack(HairNo)) {
+        L(D::kHairBack)->SetVisible(true);
+        SetImage(D::kHairBack, HairNo);
+      } else {
+        L(D::kHairBack)->SetVisible(false);
+      }
+      SetImage(D::kHair, HairNo);
+      break;
+    case C::kBackground:
+      ToolCompleteParticle();
+      background_->SetTexture(FormatPattern(catalogue::kBackgroundPattern, BgNo));
+      break;
+    case C::kNone:
+      break;
+  }
+  busy_ = false;
+}
+
+void DressupView::ToolCompleteParticle() {
+  screen_kit::PlayEffect(catalogue::kSoundParticle);
+  const Effect* effect = FindEffect(activeCategory);
+  if (!effect) return;
+  auto sparkle = [this, effect](zk::Vec2 at) {
+    // Named by their file, so dumps and tools tell the sparkles apart.
+    zk::ParticleSystem* p =
+        screen_kit::AddParticles(this, effect->sparkle, {at.x * sx_, at.y * sy_}, sx_, sy_);
+    if (p) p->SetName(effect->sparkle);
+  };
+  sparkle(effect->sparkle_at);
+  // One sparkle per ear.
+  if (activeCategory == DressupCategory::kEarrings) sparkle(kSecondEarringSparkle);
+}
+
+void DressupView::ApplyEnable(float /*dt*/) {
+  busy_ = false;
+}

@@ -1,0 +1,302 @@
+// The activity menu bar on the dress-up screen: unfolding and folding with
+// their ignore windows, music volumes, preview, the back key, the popup's
+// modality and the hue slider's table.
+#include <gtest/gtest.h>
+
+#include "LoadingScreenToLevel.h"
+#include "SavePopup.h"
+#include "dressup_fixture.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/platform/message_box.h"
+#include "engine/ui/menu.h"
+#include "engine/ui/slider.h"
+
+namespace {
+
+using namespace dressup_testing;
+using D = DollLayer;
+using C = DressupCategory;
+using Slider = zk::ui::Slider;
+
+class MenuBarTest : public DressupTest {
+ protected:
+  void SetUp() override {
+    DressupTest::SetUp();
+    ASSERT_NE(Open(), nullptr);
+    bar_ = view_->GetMenuBar();
+  }
+  void TapSettings() { driver_.Tap(bar_->SettingsPlace()); }
+  std::vector<zk::ui::MenuItem*> Folding() const {
+    return {bar_->GetHome(), bar_->GetMusic(), bar_->GetPreview(), bar_->GetShare(),
+            bar_->GetSave()};
+  }
+  void Unfold() {
+    TapSettings();
+    driver_.Advance(1.7);
+    ASSERT_TRUE(bar_->IsOpen());
+  }
+  void Slide(int percent) {
+    bar_->GetSlider()->SetPercent(percent);
+    bar_->sliderEvent(bar_->GetSlider(), Slider::EventType::kPercentChanged);
+  }
+  bool ConfirmationOpen() const { return view_->GetChildByTag(LoadingScreenToLevel::kTag); }
+
+  ActivityMenuBar* bar_ = nullptr;
+};
+
+TEST_F(MenuBarTest, UnfoldsSaveFirstAndHomeLastThenFoldsBack) {
+  TapSettings();
+  EXPECT_TRUE(bar_->IsOpen());
+  EXPECT_TRUE(bar_->GetSettings()->IsSelected());
+  for (zk::ui::MenuItem* item : Folding()) EXPECT_TRUE(item->IsEnabled());
+  // Save travels for 1.1 s (fade 0.1, no wait), home for 1.6 s.
+  driver_.Advance(1.15);
+  EXPECT_EQ(bar_->GetSave()->GetPosition(), bar_->Place(5));
+  EXPECT_NE(bar_->GetHome()->GetPosition(), bar_->Place(1));
+  driver_.Advance(0.5);
+  const int places[] = {1, 2, 3, 4, 5};
+  for (size_t i = 0; i < Folding().size(); ++i) {
+    EXPECT_EQ(Folding()[i]->GetPosition(), bar_->Place(places[i]));
+    EXPECT_EQ(Folding()[i]->GetOpacity(), 255);
+  }
+  TapSettings();
+  EXPECT_FALSE(bar_->IsOpen());
+  EXPECT_FALSE(bar_->GetSettings()->IsSelected());
+  for (zk::ui::MenuItem* item : Folding()) EXPECT_FALSE(item->IsEnabled());
+  driver_.Advance(1.75);
+  for (zk::ui::MenuItem* item : Folding()) {
+    EXPECT_EQ(item->GetPosition(), bar_->SettingsPlace());
+    EXPECT_EQ(item->GetOpacity(), 0);
+  }
+}
+
+TEST_F(MenuBarTest, SettingsIgnoredForOnePointTwoSecondsAfterEachChange) {
+  TapSettings();
+  driver_.Advance(1.1);  // share still moving
+  TapSettings();
+  EXPECT_TRUE(bar_->IsOpen());
+  driver_.Advance(0.15);  // share done, home still moving: folding works
+  ASSERT_GT(bar_->GetHome()->GetNumberOfRunningActions(), 0u);
+  TapSettings();
+  EXPECT_FALSE(bar_->IsOpen());
+  driver_.Advance(1.1);  // home still travelling back
+  TapSettings();
+  EXPECT_FALSE(bar_->IsOpen());
+  driver_.Advance(0.15);
+  TapSettings();
+  EXPECT_TRUE(bar_->IsOpen());
+}
+
+TEST_F(MenuBarTest, FoldedButtonsAreNotReachedByTapsAtTheirPlace) {
+  audio_->Clear();
+  // Home lies under the settings button while folded: only settings reacts.
+  TapSettings();
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"PlayEffect:btn_click.mp3"}));
+  EXPECT_FALSE(ConfirmationOpen());
+  EXPECT_TRUE(Sound_flag);
+  EXPECT_FALSE(isPreviewOn);
+}
+
+TEST_F(MenuBarTest, MusicToggleChangesVolumesOnlyAndShowsTheSetting) {
+  Unfold();
+  auto& audio = zk::audio::AudioEngine::Get();
+  driver_.Tap(bar_->Place(2));
+  EXPECT_FALSE(Sound_flag);
+  EXPECT_EQ(audio.GetBackgroundMusicVolume(), 0.0f);
+  EXPECT_EQ(audio.GetEffectsVolume(), 1.17549435e-38f);
+  EXPECT_EQ(
+      static_cast<zk::ui::MenuItemImage*>(bar_->GetMusic()->GetSelectedItem())->GetNormalImage(),
+      "btn_game_music_off_normal.png");
+  EXPECT_TRUE(AudioCalls("StopBackgroundMusic").empty());
+  driver_.Tap(bar_->Place(2));
+  EXPECT_TRUE(Sound_flag);
+  EXPECT_EQ(audio.GetBackgroundMusicVolume(), 1.0f);
+  EXPECT_EQ(audio.GetEffectsVolume(), 1.0f);
+}
+
+TEST_F(MenuBarTest, MusicToggleStartsOnTheOffPictureWhenSoundIsOff) {
+  Sound_flag = false;
+  ASSERT_NE(Open(), nullptr);
+  auto* shown =
+      static_cast<zk::ui::MenuItemImage*>(view_->GetMenuBar()->GetMusic()->GetSelectedItem());
+  EXPECT_EQ(shown->GetNormalImage(), "btn_game_music_off_normal.png");
+}
+
+TEST_F(MenuBarTest, PreviewHidesTheInterfaceAndRestoresItWithoutTheHint) {
+  Unfold();
+  driver_.Tap(bar_->Place(3));
+  EXPECT_TRUE(isPreviewOn);
+  for (zk::Node* n : std::initializer_list<zk::Node*>{
+           bar_->GetMusic(), bar_->GetSettings(), bar_->GetShare(), bar_->GetHome(),
+           bar_->GetSave(), view_->GetNextButton(), view_->GetBackButton(), view_->GetPage(1),
+           view_->GetPage(2), view_->GetBottomPanel(), view_->GetSliderHint()}) {
+    EXPECT_FALSE(n->IsVisible());
+  }
+  EXPECT_TRUE(bar_->GetPreview()->IsVisible());
+  EXPECT_EQ(bar_->GetSlider()->GetPosition(), (zk::Vec2{50000, 50000}));
+  EXPECT_EQ(view_->GetSidePanelLayer()->GetPosition(), (zk::Vec2{50000, 50000}));
+  // The doll's categories ignore taps meanwhile.
+  TapNode(view_->GetCategoryButton(C::kTop));
+  EXPECT_EQ(view_->GetActiveCategory(), C::kDress);
+
+  driver_.Tap(bar_->Place(3));
+  EXPECT_FALSE(isPreviewOn);
+  EXPECT_TRUE(view_->GetBottomPanel()->IsVisible());
+  EXPECT_TRUE(view_->GetPage(1)->IsVisible());
+  EXPECT_TRUE(bar_->GetHome()->IsVisible());
+  EXPECT_FALSE(view_->GetSliderHint()->IsVisible());
+  EXPECT_EQ(bar_->GetSlider()->GetPosition(), (zk::Vec2{55.409f, 582}));
+  EXPECT_EQ(view_->GetSidePanelLayer()->GetPosition(), (zk::Vec2{0, 0}));
+}
+
+TEST_F(MenuBarTest, HomeAndBackKeyOpenOneConfirmation) {
+  Unfold();
+  driver_.Tap(bar_->Place(1));
+  ASSERT_TRUE(ConfirmationOpen());
+  EXPECT_EQ(view_->GetChildByTag(LoadingScreenToLevel::kTag)->GetLocalZOrder(), 1111);
+  EXPECT_TRUE(IsLoadingPresent);
+  // With it open the back key and every menu handler do nothing.
+  audio_->Clear();
+  driver_.KeyPress(zk::KeyCode::kBack);
+  bar_->menuMusicCallback();
+  bar_->menuSettingsCallback();
+  size_t confirmations = 0;
+  for (zk::Node* child : view_->GetChildren()) {
+    confirmations += child->GetTag() == LoadingScreenToLevel::kTag;
+  }
+  EXPECT_EQ(confirmations, 1u);
+  EXPECT_TRUE(Sound_flag);
+  EXPECT_TRUE(bar_->IsOpen());
+  EXPECT_EQ(AudioCalls("PlayEffect"), std::vector<std::string>{});
+  EXPECT_EQ(AudioCalls("StopAllEffects").size(), 1u);  // the key still silences effects
+}
+
+TEST_F(MenuBarTest, BackKeyOpensTheConfirmationWithoutAClick) {
+  audio_->Clear();
+  driver_.KeyPress(zk::KeyCode::kBack);
+  EXPECT_TRUE(ConfirmationOpen());
+  EXPECT_EQ(AudioCalls("PlayEffect"), std::vector<std::string>{});
+}
+
+TEST_F(MenuBarTest, WhilePhotoPopupIsOpenOnlyTheBackKeyWorks) {
+  Unfold();
+  view_->AddChild(SavePopup::create(), SavePopup::kZOrder);
+  ASSERT_TRUE(IsPopupOpen);
+  driver_.Step();
+  EXPECT_FALSE(bar_->GetSlider()->IsEnabled());
+  audio_->Clear();
+  host_.Clear();
+  const float dress_percent = DressPercent;
+  bar_->menuSettingsCallback();
+  bar_->menuChooseOptionCallback();
+  bar_->menuMusicCallback();
+  bar_->menuPreviewCallback();
+  bar_->menuShareCallback();
+  bar_->menuShareCallbackAndroid();
+  Slide(40);
+  EXPECT_TRUE(bar_->IsOpen());
+  EXPECT_TRUE(Sound_flag);
+  EXPECT_FALSE(isPreviewOn);
+  EXPECT_FALSE(ConfirmationOpen());
+  EXPECT_EQ(DressPercent, dress_percent);
+  EXPECT_EQ(Effects(), std::vector<std::string>{});
+  EXPECT_TRUE(host_.Calls().empty());
+  // Thumbnail taps are dropped too.
+  view_->onOptionButtonCallback(view_->GetThumbnails(C::kDress)[4]);
+  EXPECT_EQ(DressNo, 1);
+  driver_.KeyPress(zk::KeyCode::kBack);
+  EXPECT_TRUE(ConfirmationOpen());
+}
+
+// --- the picture
+
+TEST_F(MenuBarTest, ShareHandsThePictureToTheHostAfterItIsWritten) {
+  host_.Clear();
+  const std::filesystem::path picture = dir_ / "my_image.jpg";
+  bar_->menuShareCallback();
+  EXPECT_FALSE(IsPopupOpen);  // share shows no popup
+  EXPECT_TRUE(host_.Calls().empty());
+  ASSERT_TRUE(
+      driver_.StepUntil([&] { return !host_.CallsOf("OpenShareActivityWithScore").empty(); }, 1));
+  EXPECT_TRUE(std::filesystem::exists(picture));
+  EXPECT_EQ(host_.CallsOf("OpenShareActivityWithScore").front().arg, "0");
+  EXPECT_TRUE(zk::GetShownMessageBoxes().empty());
+}
+
+TEST_F(MenuBarTest, PictureThatCannotBeWrittenIsNeverHandedToTheHost) {
+  zk::ClearShownMessageBoxes();
+  // The writable "folder" is a plain file, so nothing can be written inside it.
+  WriteText("not_a_folder", "x");
+  zk::FileUtils::Get().SetWritablePath((dir_ / "not_a_folder").string() + "/");
+  host_.Clear();
+  bar_->menuShareCallbackAndroid();
+  EXPECT_TRUE(IsPopupOpen);  // the popup comes before the write
+  driver_.StepFrames(10);
+  EXPECT_TRUE(host_.CallsOf("saveImageToLibrary").empty());
+  EXPECT_EQ(zk::GetShownMessageBoxes(),
+            (std::vector<zk::MessageBoxRecord>{
+                {"The picture could not be saved. Please try again.", ""}}));
+  // The engine's write errors name the file; the game adds only the message.
+  EXPECT_EQ(driver_.LogCount("The picture could not be saved"), 1u);
+  for (const std::string& line : ErrorLines()) {
+    if (line.find("cannot write") != std::string::npos) {
+      EXPECT_NE(line.find("not_a_folder/my_image.jpg"), std::string::npos) << line;
+    }
+  }
+}
+
+// --- the hue slider
+
+TEST_F(MenuBarTest, SliderRecoloursTheOpenCategoryWithAFreshManager) {
+  Slide(25);
+  EXPECT_EQ(DressPercent, 25.0f);
+  EXPECT_FALSE(view_->GetSliderHint()->IsVisible());
+  EXPECT_EQ(bar_->GetLastSlider(), bar_->GetSlider());
+  for (D layer : {D::kDress, D::kDressBack, D::kDressFront}) {
+    EXPECT_NEAR(HueDegrees(Layer(layer)).value_or(-1), 90, 0.05);
+  }
+  for (D gold : {D::kDressGold, D::kDressBackGold, D::kDressFrontGold}) {
+    EXPECT_EQ(Layer(gold)->GetProgramState(), nullptr);
+  }
+  HueManger* first = huemanger1.Get();
+  // Another category keeps the dress at its angle.
+  OpenCategory(C::kHairstyle);
+  EXPECT_EQ(bar_->GetSlider()->GetPercent(), 0);
+  Slide(50);
+  EXPECT_NE(huemanger1.Get(), first);
+  EXPECT_EQ(Hairpercent, 50.0f);
+  EXPECT_NEAR(HueDegrees(Layer(D::kHair)).value_or(-1), 180, 0.05);
+  EXPECT_NEAR(HueDegrees(Layer(D::kHairBack)).value_or(-1), 180, 0.05);
+  EXPECT_NEAR(HueDegrees(Layer(D::kDress)).value_or(-1), 90, 0.05);
+  OpenCategory(C::kDress);
+  EXPECT_EQ(bar_->GetSlider()->GetPercent(), 25);
+}
+
+TEST_F(MenuBarTest, GuardedCategoriesStoreNothingUntilWorn) {
+  // No necklace worn: its layer is at opacity 0.
+  OpenCategory(C::kNecklace);
+  Slide(30);
+  EXPECT_EQ(NecklacePercent, 0.0f);
+  EXPECT_EQ(Layer(D::kNecklace)->GetProgramState(), nullptr);
+  view_->onOptionButtonCallback(view_->GetThumbnails(C::kNecklace)[3]);
+  driver_.Advance(0.55);
+  Slide(30);
+  EXPECT_EQ(NecklacePercent, 30.0f);
+  EXPECT_NEAR(HueDegrees(Layer(D::kNecklace)).value_or(-1), 108, 0.05);
+  // The crown has no guard: stored even while none is worn.
+  OpenCategory(C::kCrown);
+  Slide(10);
+  EXPECT_EQ(CrownPercent, 10.0f);
+}
+
+TEST_F(MenuBarTest, OnlyPercentChangesReachTheTable) {
+  bar_->GetSlider()->SetPercent(60);
+  for (auto type : {Slider::EventType::kSlideBallDown, Slider::EventType::kSlideBallUp,
+                    Slider::EventType::kSlideBallCancel}) {
+    bar_->sliderEvent(bar_->GetSlider(), type);
+  }
+  EXPECT_EQ(DressPercent, 0.0f);
+  EXPECT_TRUE(view_->GetSliderHint()->IsVisible());
+}
+
+}  // namespace
