@@ -5,6 +5,7 @@
 #include "ActivityRoutes.h"
 #include "CrashlyticsSdk.h"
 #include "DressupView.h"
+#include "MakeUpView.h"
 #include "NativeInterface.h"
 #include "PluginServices.h"
 #include "engine/core/director.h"
@@ -70,6 +71,7 @@ bool AppDelegate::ApplicationDidFinishLaunching() {
 
   // The loading screen finds the activities through its route table.
   ActivityRoutes::Register(ActivityRoutes::kDressup, &DressupView::createScene);
+  ActivityRoutes::Register(ActivityRoutes::kMakeup, &MakeUpView::createScene);
 
   zk::Scene* scene = testSplash::createScene();
   director.SetDisplayStats(false);

@@ -1,0 +1,501 @@
+// The make-up activity's pages, tools, picture lists and the delayed
+// application of a chosen item to its face layer.
+#include "AssetCatalogue.h"
+#include "LoadingScreen.h"
+#include "LoadingScreenToLevel.h"
+#include "LookState.h"
+#include "MakeUpView.h"
+#include "ScreenKit.h"
+#include "engine/actions/actions.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/core/director.h"
+#include "engine/core/touch.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+
+using catalogue::FaceLayer;
+using catalogue::FormatPattern;
+using catalogue::MakeupCategory;
+using screen_kit::Hits;
+using screen_kit::PlayEffect;
+
+namespace {
+
+constexpr float kCellHeight = 130;
+constexpr float kListScrollTime = 1.5f;
+constexpr float kPageSlideTime = 0.5f;
+
+// Indices into catalogue::kMakeupPictureLists.
+enum ListIndex : int {
+  kHairstyles = 0,
+  kLensColours = 1,
+  kEyelashSet1 = 2,
+  kEyeShadows = 6,
+  kBlushes = 7,
+  kLipsticks = 8,
+  kLipGlosses = 9,
+  kEarringsList = 10,
+  kNecklaces = 11,
+  kBindis = 12,
+  kNoseRings = 13,
+};
+
+constexpr int Code(MakeupCategory c) {
+  return static_cast<int>(c);
+}
+
+const catalogue::MakeupEffectAnchor* AnchorOf(int category) {
+  for (const auto& anchor : catalogue::kMakeupEffectAnchors) {
+    if (Code(anchor.code) == category) return &anchor;
+  }
+  return nullptr;
+}
+
+// A pulse forever: scale to `factor` x base and back in 0.5 s each.
+zk::Action* Pulse(float base, float factor) {
+  return zk::RepeatForever::Create(screen_kit::PressAnimation(base, factor, 0.5f));
+}
+
+}  // namespace
+
+bool MakeUpView::InputBlocked() const {
+  return IsPopupOpen || GetChildByTag(LoadingScreenToLevel::kTag) != nullptr;
+}
+
+bool MakeUpView::PageOnScreen(int page) const {
+  if (page < 1 || page > catalogue::kMakeupPageCount) return false;
+  return nodes_.pages[static_cast<size_t>(page - 1)]->GetPosition().x == 0;
+}
+
+bool MakeUpView::PanelVisible() const {
+  return nodes_.bottom_panel->IsVisible();
+}
+
+void MakeUpView::HideAllscrolls() {
+  for (const auto& list : nodes_.lists) {
+    for (zk::ui::Button* button : list) button->SetScale(0);
+  }
+}
+
+void MakeUpView::ShowList(int list_index) {
+  const catalogue::MakeupPictureList& list =
+      catalogue::kMakeupPictureLists[static_cast<size_t>(list_index)];
+  HideAllscrolls();
+  for (zk::ui::Button* button : nodes_.lists[static_cast<size_t>(list_index)]) {
+    button->SetScale(sx_);
+  }
+  nodes_.scroll->SetInnerContainerSize(
+      {nodes_.side_panel->GetContentSize().width * sx_, kCellHeight * sy_ * list.height_factor});
+  nodes_.scroll->ScrollToBottom(kListScrollTime, true);
+}
+
+void MakeUpView::SetSliderPercent(float percent) {
+  if (nodes_.slider) nodes_.slider->SetPercent(static_cast<int>(percent));
+}
+
+void MakeUpView::ShowSlider(float percent) {
+  if (!nodes_.slider) return;
+  nodes_.slider->SetVisible(true);
+  SetSliderPercent(percent);
+}
+
+void MakeUpView::StopPencilsAndMascaras() {
+  for (zk::Sprite* pencil : nodes_.pencils) pencil->StopAllActions();
+  for (zk::Sprite* mascara : nodes_.mascaras) mascara->StopAllActions();
+}
+
+void MakeUpView::TurnPage(bool forward) {
+  zk::Sprite* pressed = forward ? nodes_.next_button : nodes_.back_button;
+  const int to = currentPage + (forward ? 1 : -1);
+  if (to < 1 || to > catalogue::kMakeupPageCount) return;
+  StopPencilsAndMascaras();
+  if (forward) nodes_.hand->SetVisible(false);
+  nodes_.panel_layer->SetVisible(false);
+  if (nodes_.slider) nodes_.slider->SetVisible(false);
+  PlayEffect(catalogue::kSoundClick);
+  // A still move keeps an action running on the button: both page buttons
+  // stay blocked for that long.
+  pressed->RunAction(zk::MoveBy::Create(kPageBlock, {0, 0}));
+  pressed->RunAction(screen_kit::PressAnimation(sy_, 0.9f, 0.5f));
+  zk::Node* leaving = nodes_.pages[static_cast<size_t>(currentPage - 1)];
+  zk::Node* coming = nodes_.pages[static_cast<size_t>(to - 1)];
+  leaving->RunAction(zk::MoveTo::Create(kPageSlideTime, {(forward ? -5000.0f : 5000.0f) * sx_, 0}));
+  coming->RunAction(zk::EaseBackInOut::Create(zk::MoveTo::Create(kPageSlideTime, {0, 0})));
+  currentPage = to;
+}
+
+bool MakeUpView::OnTouchBegan(zk::Touch* touch) {
+  if (IsPopupOpen || isPreviewOn || GetChildByTag(LoadingScreenToLevel::kTag)) return false;
+  const zk::Vec2 p = screen_kit::TouchInNode(this, touch);
+  auto page_button_free = [this](zk::Sprite* button) {
+    return button->GetOpacity() >= kPageUsableOpacity &&
+           nodes_.next_button->GetNumberOfRunningActions() == 0 &&
+           nodes_.back_button->GetNumberOfRunningActions() == 0;
+  };
+  if (Hits(nodes_.next_button, p) && page_button_free(nodes_.next_button)) TurnPage(true);
+  if (Hits(nodes_.back_button, p) && page_button_free(nodes_.back_button)) TurnPage(false);
+
+  TouchListTools(p, false);
+  TouchPencils(p);
+  TouchMascaras(p);
+  TouchListTools(p, true);
+  TouchSpongeTools(p);
+  if (!TouchCleaner(p)) return false;
+  TouchFinish(p);
+  return true;
+}
+
+void MakeUpView::TouchListTools(zk::Vec2 p, bool after_pencils) {
+  enum class SliderRule { kShow, kPercentOnly };
+  struct Row {
+    zk::Sprite* tool;
+    int page;
+    SliderRule slider;
+    float percent;
+    MakeupCategory category;
+    int list;
+  };
+  const Row first[] = {
+      {nodes_.hairstyle_tool, 1, SliderRule::kShow, Hairpercent, MakeupCategory::kHairstyle,
+       kHairstyles},
+      {nodes_.eye_colour_tool, 1, SliderRule::kShow, LensPercent, MakeupCategory::kLensColour,
+       kLensColours},
+  };
+  const Row later[] = {
+      {nodes_.eye_shadow_tool, 4, SliderRule::kPercentOnly, EyeshadowPercent,
+       MakeupCategory::kEyeShadow, kEyeShadows},
+      {nodes_.blush_tool, 5, SliderRule::kShow, GlowPercent, MakeupCategory::kBlush, kBlushes},
+      {nodes_.lipstick_tool, 6, SliderRule::kShow, LipsPercent, MakeupCategory::kLipColour,
+       kLipsticks},
+      {nodes_.lipgloss_tool, 6, SliderRule::kShow, LipsPercent, MakeupCategory::kLipColour,
+       kLipGlosses},
+      {nodes_.earrings_tool, 7, SliderRule::kShow, EarringPercent, MakeupCategory::kEarrings,
+       kEarringsList},
+      {nodes_.necklace_tool, 7, SliderRule::kShow, NecklacePercent, MakeupCategory::kNecklace,
+       kNecklaces},
+      {nodes_.bindi_tool, 8, SliderRule::kShow, BindiPercent, MakeupCategory::kBindi, kBindis},
+      {nodes_.nose_ring_tool, 8, SliderRule::kShow, NoseringPercent, MakeupCategory::kNoseRing,
+       kNoseRings},
+  };
+  auto act = [&](const Row& row) {
+    if (!Hits(row.tool, p) || !PageOnScreen(row.page) || !PanelVisible() || optionBusy) return;
+    if (row.slider == SliderRule::kShow) {
+      ShowSlider(row.percent);
+    } else {
+      SetSliderPercent(row.percent);
+    }
+    nodes_.panel_layer->SetVisible(true);
+    PlayEffect(catalogue::kSoundClick);
+    activeCategory = Code(row.category);
+    ShowList(row.list);
+  };
+  if (after_pencils) {
+    for (const Row& row : later) act(row);
+  } else {
+    for (const Row& row : first) act(row);
+  }
+}
+
+void MakeUpView::TouchPencils(zk::Vec2 p) {
+  for (size_t i = 0; i < nodes_.pencils.size(); ++i) {
+    zk::Sprite* pencil = nodes_.pencils[i];
+    if (!Hits(pencil, p)) continue;
+    if (!PageOnScreen(2) || !PanelVisible() || optionBusy) return;
+    for (zk::Sprite* other : nodes_.pencils) other->StopAllActions();
+    pencil->RunAction(Pulse(sx_, 0.95f));
+    ShowSlider(EyebrowPercent);
+    activeCategory = Code(MakeupCategory::kEyebrows);
+    PlayEffect(catalogue::kSoundClick);
+    HideAllscrolls();
+    WhicheyeBrow = static_cast<int32_t>(i) + 1;
+    if (zk::ParticleSystem* trail = screen_kit::AddParticles(this, catalogue::kParticleTrail,
+                                                             pencil->GetPosition(), sx_, sy_)) {
+      const catalogue::MakeupEffectAnchor* anchor = AnchorOf(activeCategory);
+      trail->RunAction(zk::Sequence::Create(
+          zk::MoveTo::Create(kItemDelay, DollPoint(anchor->travel)), zk::Hide::Create()));
+    }
+    ScheduleOnce([this](float dt) { ApplyItem(dt); }, kItemDelay, "ApplyItem");
+    return;
+  }
+}
+
+void MakeUpView::TouchMascaras(zk::Vec2 p) {
+  for (size_t i = 0; i < nodes_.mascaras.size(); ++i) {
+    zk::Sprite* mascara = nodes_.mascaras[i];
+    mascara->StopAllActions();
+    if (!Hits(mascara, p) || !PageOnScreen(3) || !PanelVisible() || optionBusy) continue;
+    const catalogue::MascaraTool& tool = catalogue::kMascaras[i];
+    mascara->RunAction(Pulse(sx_, 0.95f));
+    WhichEyelash = tool.eyelash_set;
+    ShowSlider(LashesPercent);
+    nodes_.panel_layer->SetVisible(true);
+    activeCategory = Code(MakeupCategory::kEyelashes);
+    PlayEffect(catalogue::kSoundClick);
+    ShowList(kEyelashSet1 + tool.eyelash_set - 1);
+  }
+}
+
+void MakeUpView::TouchSpongeTools(zk::Vec2 p) {
+  if (Hits(nodes_.eye_glow_tool, p) && PageOnScreen(4) && PanelVisible() && !optionBusy) {
+    PlayEffect(catalogue::kSoundClick);
+    eyeGlowRubbing = true;
+    nodes_.eye_glow_tool->SetTexture(catalogue::kGlowToolHeldImage);
+  }
+  if (Hits(nodes_.cheek_tool, p) && PageOnScreen(5) && PanelVisible() && !optionBusy) {
+    PlayEffect(catalogue::kSoundClick);
+    cheekGlowRubbing = true;
+    nodes_.cheek_tool->SetTexture(catalogue::kGlowToolHeldImage);
+  }
+}
+
+bool MakeUpView::TouchCleaner(zk::Vec2 p) {
+  bool hit = false;
+  for (zk::Sprite* cleaner : nodes_.cleaners) hit = hit || Hits(cleaner, p);
+  if (!hit) return true;
+  // Pages 1 and 8 show no cleaner; their touch there is refused.
+  if (PageOnScreen(1) || PageOnScreen(8)) return false;
+  PlayEffect(catalogue::kSoundClick);
+  cleanerRubbing = true;
+  for (zk::Sprite* cleaner : nodes_.cleaners) cleaner->SetTexture(catalogue::kCleanerHeldImage);
+  return true;
+}
+
+void MakeUpView::TouchFinish(zk::Vec2 p) {
+  if (!Hits(nodes_.finish_button, p) || !PageOnScreen(8) || !PanelVisible()) return;
+  PlayEffect(catalogue::kSoundClick);
+  nodes_.finish_button->RunAction(zk::Sequence::Create(
+      zk::ScaleTo::Create(0.5f, 0.9f * sx_, 0.9f * sy_), zk::ScaleTo::Create(0.5f, sx_, sy_)));
+  zk::TextureCache::Get().RemoveUnusedTextures();
+  WHichLevel = 1;
+  if (zk::Scene* scene = LoadingScreen::createScene()) zk::Director::Get().ReplaceScene(scene);
+}
+
+void MakeUpView::onOptionButtonCallback(zk::Ref* sender) {
+  if (InputBlocked()) return;
+  auto* button = dynamic_cast<zk::Node*>(sender);
+  if (!button) return;
+  nodes_.hand->SetVisible(false);
+  zk::audio::AudioEngine::Get().StopAllEffects();
+  PlayEffect(catalogue::kSoundObjectTap);
+  if (!optionBusy) ChooseItem(button->GetTag());
+  optionBusy = true;
+  ScheduleOnce([this](float dt) { ApplyEnable(dt); }, kItemDelay, "ApplyEnable");
+}
+
+void MakeUpView::ChooseItem(int tag) {
+  const catalogue::MakeupPictureList* list = nullptr;
+  int item = 0;
+  if (!catalogue::DecodeMakeupTag(tag, &list, &item)) return;
+  auto apply_later = [this] {
+    ScheduleOnce([this](float dt) { ApplyItem(dt); }, kItemDelay, "ApplyItem");
+  };
+  switch (list->category) {
+    case MakeupCategory::kHairstyle:
+      HairNo = item;
+      break;
+    case MakeupCategory::kLensColour:
+      LensNo = item;
+      break;
+    case MakeupCategory::kEyeShadow:
+      EyeShadowNo = item;
+      break;
+    case MakeupCategory::kBlush:
+      GlowNo = item;
+      break;
+    case MakeupCategory::kLipColour:
+      LipsNo = item;
+      break;
+    case MakeupCategory::kBindi:
+      BindiNo = item;
+      break;
+    case MakeupCategory::kNoseRing:
+      NoseRingNo = item;
+      break;
+    case MakeupCategory::kEyelashes:
+      // Eyelash pictures count only while their page is on screen.
+      if (!PageOnScreen(3)) return;
+      EyelashNo = item;
+      break;
+    case MakeupCategory::kEarrings:
+    case MakeupCategory::kNecklace: {
+      const bool earrings = list->category == MakeupCategory::kEarrings;
+      (earrings ? EarringNo : NeckLaceNo) = item;
+      if (item == 0) {
+        nodes_.Face(earrings ? FaceLayer::kEarrings : FaceLayer::kNecklace)->SetVisible(false);
+        return;
+      }
+      MoveItem();
+      apply_later();
+      return;
+    }
+    default:
+      return;
+  }
+  MoveParticle();
+  apply_later();
+}
+
+void MakeUpView::ApplyEnable(float /*dt*/) {
+  optionBusy = false;
+}
+
+void MakeUpView::ApplyParticle() {
+  PlayEffect(catalogue::kSoundParticle);
+  const catalogue::MakeupEffectAnchor* anchor = AnchorOf(activeCategory);
+  if (!anchor) return;
+  AddSparkle(DollPoint(anchor->sparkle), sx_, sy_);
+  if (anchor->code == MakeupCategory::kEarrings) {
+    AddSparkle(DollPoint(catalogue::kSecondEarringSparkle), sx_, sy_);
+  }
+}
+
+void MakeUpView::AddSparkle(zk::Vec2 position, float scale_x, float scale_y) {
+  screen_kit::AddParticles(this, catalogue::kParticleSparkle, position, scale_x, scale_y);
+}
+
+void MakeUpView::MoveParticle() {
+  const catalogue::MakeupEffectAnchor* anchor = AnchorOf(activeCategory);
+  if (!anchor || !anchor->has_travel) return;
+  const zk::Vec2 from =
+      nodes_.panel_layer->ConvertToNodeSpace(nodes_.scroll->GetTouchBeganPosition());
+  zk::ParticleSystem* trail =
+      screen_kit::AddParticles(nodes_.panel_layer, catalogue::kParticleTrail, from, sx_, sy_);
+  if (!trail) return;
+  const zk::Vec2 to =
+      nodes_.panel_layer->ConvertToNodeSpace(ConvertToWorldSpace(DollPoint(anchor->travel)));
+  trail->RunAction(
+      zk::Sequence::Create(zk::MoveTo::Create(kItemDelay, to), zk::RemoveSelf::Create()));
+}
+
+void MakeUpView::MoveItem() {
+  const bool earrings = activeCategory == Code(MakeupCategory::kEarrings);
+  if (!earrings && activeCategory != Code(MakeupCategory::kNecklace)) return;
+  const FaceLayer layer = earrings ? FaceLayer::kEarrings : FaceLayer::kNecklace;
+  const std::string frame =
+      FormatPattern(catalogue::GetFaceLayer(layer).pattern, earrings ? EarringNo : NeckLaceNo);
+  zk::Sprite* copy = zk::Sprite::CreateWithSpriteFrameName(frame);
+  if (!copy) return;
+  huemanger = HueManger::create();
+  if (huemanger) {
+    const float percent = earrings ? EarringPercent : NecklacePercent;
+    if (zk::ProgramState* state = huemanger->getHueGLProgramState(percent / 100.0f * 360.0f)) {
+      copy->SetProgramState(state);
+    }
+  }
+  copy->SetPosition(nodes_.panel_layer->ConvertToNodeSpace(nodes_.scroll->GetTouchBeganPosition()));
+  copy->SetScale(0);
+  nodes_.panel_layer->AddChild(copy);
+  const zk::Vec2 target = nodes_.panel_layer->ConvertToNodeSpace(
+      ConvertToWorldSpace(nodes_.Face(layer)->GetPosition()));
+  copy->RunAction(zk::Sequence::Create(zk::Spawn::Create(zk::ScaleTo::Create(kItemDelay, sy_),
+                                                         zk::MoveTo::Create(kItemDelay, target)),
+                                       zk::RemoveSelf::Create()));
+}
+
+void MakeUpView::ApplyItem(float /*dt*/) {
+  auto face = [this](FaceLayer layer) { return nodes_.Face(layer); };
+  auto pattern = [](FaceLayer layer) { return catalogue::GetFaceLayer(layer).pattern; };
+  auto show_full = [&](FaceLayer layer) {
+    face(layer)->SetVisible(true);
+    face(layer)->SetOpacity(255);
+  };
+  auto show_slider = [this] {
+    if (nodes_.slider) nodes_.slider->SetVisible(true);
+  };
+  switch (static_cast<MakeupCategory>(activeCategory)) {
+    case MakeupCategory::kHairstyle: {
+      const bool back = HasBackHair(HairNo);
+      if (back)
+        SetFaceImage(FaceLayer::kBackHair, FormatPattern(pattern(FaceLayer::kBackHair), HairNo));
+      face(FaceLayer::kBackHair)->SetVisible(back);
+      ApplyParticle();
+      face(FaceLayer::kFrontHair)->SetOpacity(255);
+      SetFaceImage(FaceLayer::kFrontHair, FormatPattern(pattern(FaceLayer::kFrontHair), HairNo));
+      break;
+    }
+    case MakeupCategory::kLensColour:
+      ApplyParticle();
+      SetFaceImage(FaceLayer::kLens, FormatPattern(pattern(FaceLayer::kLens), LensNo));
+      break;
+    case MakeupCategory::kEyebrows:
+      ApplyParticle();
+      show_slider();
+      show_full(FaceLayer::kEyebrows);
+      face(FaceLayer::kNaturalEyebrows)->SetOpacity(0);
+      SetFaceImage(FaceLayer::kEyebrows,
+                   FormatPattern(pattern(FaceLayer::kEyebrows), WhicheyeBrow));
+      break;
+    case MakeupCategory::kEyelashes:
+      ApplyParticle();
+      show_slider();
+      show_full(FaceLayer::kOpenLashes);
+      face(FaceLayer::kNaturalLashes)->SetOpacity(0);
+      SetFaceImage(FaceLayer::kOpenLashes,
+                   FormatPattern(pattern(FaceLayer::kOpenLashes), {WhichEyelash, EyelashNo}));
+      SetFaceImage(FaceLayer::kClosedLashes,
+                   FormatPattern(pattern(FaceLayer::kClosedLashes), {WhichEyelash, EyelashNo}));
+      break;
+    case MakeupCategory::kEyeShadow:
+      ApplyParticle();
+      show_slider();
+      show_full(FaceLayer::kEyeShadow);
+      SetFaceImage(FaceLayer::kEyeShadow,
+                   FormatPattern(pattern(FaceLayer::kEyeShadow), EyeShadowNo));
+      break;
+    case MakeupCategory::kBlush:
+      ApplyParticle();
+      show_slider();
+      show_full(FaceLayer::kBlush);
+      SetFaceImage(FaceLayer::kBlush, FormatPattern(pattern(FaceLayer::kBlush), GlowNo));
+      break;
+    case MakeupCategory::kLipColour:
+      ApplyParticle();
+      show_slider();
+      show_full(FaceLayer::kLips);
+      face(FaceLayer::kNaturalLips)->SetOpacity(0);
+      SetFaceImage(FaceLayer::kLips, FormatPattern(pattern(FaceLayer::kLips), LipsNo));
+      break;
+    case MakeupCategory::kEarrings:
+    case MakeupCategory::kNecklace:
+    case MakeupCategory::kBindi:
+    case MakeupCategory::kNoseRing: {
+      const auto category = static_cast<MakeupCategory>(activeCategory);
+      const FaceLayer layer = category == MakeupCategory::kEarrings   ? FaceLayer::kEarrings
+                              : category == MakeupCategory::kNecklace ? FaceLayer::kNecklace
+                              : category == MakeupCategory::kBindi    ? FaceLayer::kBindi
+                                                                      : FaceLayer::kNoseRing;
+      const int item = category == MakeupCategory::kEarrings   ? EarringNo
+                       : category == MakeupCategory::kNecklace ? NeckLaceNo
+                       : category == MakeupCategory::kBindi    ? BindiNo
+                                                               : NoseRingNo;
+      if (item != 0) {
+        ApplyParticle();
+        show_full(layer);
+        SetFaceImage(layer, FormatPattern(pattern(layer), item));
+      } else {
+        face(layer)->SetVisible(false);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  optionBusy = false;
+}
+
+void MakeUpView::Update(float /*dt*/) {
+  nodes_.back_button->SetOpacity(PageOnScreen(1) ? 150 : 255);
+  if (PageOnScreen(8)) {
+    nodes_.next_button->SetOpacity(150);
+    nodes_.next_button->SetPosition({5000 * sx_, 159 * sy_});
+  } else {
+    nodes_.next_button->SetOpacity(255);
+    nodes_.next_button->SetPosition(
+        {catalogue::kFinishButtonPosition.x * sx_, catalogue::kFinishButtonPosition.y * sy_});
+  }
+  if (nodes_.slider) nodes_.slider->SetEnabled(!IsPopupOpen);
+}

@@ -1,0 +1,503 @@
+// Building the make-up screen from the look state.
+#include "MakeUpView.h"
+
+#include "ActivityMenuBar.h"
+#include "ActivityRoutes.h"
+#include "AssetCatalogue.h"
+#include "LookState.h"
+#include "NativeInterface.h"
+#include "PluginServices.h"
+#include "ScreenKit.h"
+#include "engine/actions/actions.h"
+#include "engine/core/director.h"
+#include "engine/core/event_listener.h"
+#include "engine/formats/sheet_container.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "zk/build_settings.h"
+
+using catalogue::FaceLayer;
+using catalogue::FormatPattern;
+using catalogue::ImageSource;
+using screen_kit::AddParticles;
+using screen_kit::DoubleScaled;
+
+zk::RefPtr<HueManger> huemanger;
+
+namespace {
+
+constexpr float kCellHeight = 130;
+constexpr float kBlinkOpen = 3.0f;
+constexpr float kBlinkClosed = 0.2f;
+
+// A sprite of a file or of a sheet frame; an empty sprite when the picture is
+// missing (the engine has logged it), so the layer still exists.
+zk::Sprite* MakeSprite(const std::string& image, ImageSource source) {
+  zk::Sprite* sprite = source == ImageSource::kSheetFrame
+                           ? zk::Sprite::CreateWithSpriteFrameName(image)
+                           : zk::Sprite::Create(image);
+  return sprite ? sprite : zk::Sprite::Create();
+}
+
+zk::Sprite* AddFileSprite(zk::Node* parent, const std::string& file, zk::Vec2 position,
+                          float scale_x, float scale_y, int z) {
+  zk::Sprite* sprite = MakeSprite(file, ImageSource::kImageFile);
+  sprite->SetPosition(position);
+  sprite->SetScaleXY(scale_x, scale_y);
+  parent->AddChild(sprite, z);
+  return sprite;
+}
+
+zk::Action* Blink(bool closed_layer) {
+  zk::FiniteTimeAction* first =
+      closed_layer ? static_cast<zk::FiniteTimeAction*>(zk::Show::Create()) : zk::Hide::Create();
+  zk::FiniteTimeAction* second =
+      closed_layer ? static_cast<zk::FiniteTimeAction*>(zk::Hide::Create()) : zk::Show::Create();
+  return zk::RepeatForever::Create(zk::Sequence::Create(
+      zk::DelayTime::Create(kBlinkOpen), first, zk::DelayTime::Create(kBlinkClosed), second));
+}
+
+// The program state of `percent` from a fresh manager, so each layer keeps
+// its own angle.
+void Recolour(zk::Sprite* sprite, float percent) {
+  HueManger* manager = HueManger::create();
+  if (!manager) return;
+  if (zk::ProgramState* state = manager->getHueGLProgramState(percent / 100.0f * 360.0f)) {
+    sprite->SetProgramState(state);
+  }
+}
+
+}  // namespace
+
+MakeUpView::MakeUpView() = default;
+MakeUpView::~MakeUpView() = default;
+
+zk::Scene* MakeUpView::createScene() {
+  MakeUpView* layer = create();
+  if (!layer) return nullptr;
+  zk::Scene* scene = zk::Scene::Create();
+  scene->AddChild(layer);
+  return scene;
+}
+
+MakeUpView* MakeUpView::create() {
+  return zk::CreateWith<MakeUpView>([](MakeUpView* layer) { return layer->Init(); });
+}
+
+bool MakeUpView::HasBackHair(int hair) {
+  for (int style : {2, 4, 5, 7, 9, 10, 11, 14, 16, 19, 20, 22, 24}) {
+    if (style == hair) return true;
+  }
+  return false;
+}
+
+void MakeUpView::RegisterRoute() {
+  ActivityRoutes::Register(ActivityRoutes::kMakeup, &MakeUpView::createScene);
+}
+
+bool MakeUpView::Init() {
+  if (!Layer::Init()) return false;
+  GASetScreen(kScreenName);
+  NativeInterface::showMoreButton(1);
+  currentPage = 1;
+  activeCategory = static_cast<int>(catalogue::MakeupCategory::kHairstyle);
+  screen_kit::PurgeTextures(true);
+
+  const screen_kit::Layout l = screen_kit::CurrentLayout();
+  w_ = l.w;
+  h_ = l.h;
+  sx_ = l.sx;
+  sy_ = l.sy;
+  const zk::Vec2 centre{w_ / 2, h_ / 2};
+
+  const std::string bg = FormatPattern(catalogue::kBackgroundPattern, 1);
+  nodes_.reference_background = AddFileSprite(this, bg, centre, sy_, sy_, -5);
+  nodes_.reference_background->SetVisible(false);
+  nodes_.background = AddFileSprite(this, bg, centre, sx_, sy_, -2);
+  nodes_.title =
+      AddFileSprite(this, catalogue::kTitleLogo, {170 * sx_, 914 * sy_}, 0.6f * sx_, 0.6f * sx_, 0);
+  nodes_.title->SetVisible(false);
+
+  LoadSheets();
+  AddParticles(this, catalogue::kParticleBackgroundSparkle, centre, sx_, sy_);
+  AddParticles(this, catalogue::kParticleBackground, centre, sx_, sy_);
+  BuildFaceLayers();
+  BuildPanels();
+  BuildPages();
+  BuildPictureLists();
+  BuildMenuBar();
+  BuildSponges();
+
+  HideAllscrolls();
+  ShowList(0);
+  RecolourAtStart();
+  ScheduleUpdate();
+  BuildHandHint();
+  BuildListeners();
+  screen_kit::SetInputGate(true);
+  return true;
+}
+
+void MakeUpView::LoadSheets() {
+  // The key goes in before the first sheet is read; it is never logged.
+  for (int part = 0; part < 4; ++part) {
+    zk::formats::SetSheetKeyPart(part, zk::build_settings::kSheetKey[part]);
+  }
+  zk::SpriteFrameCache& frames = zk::SpriteFrameCache::Get();
+  for (int sheet = 0; sheet < catalogue::kMakeupSheetCount; ++sheet) {
+    frames.AddSpriteFramesWithFile(FormatPattern(catalogue::kMakeupSheetIndexPattern, sheet),
+                                   FormatPattern(catalogue::kMakeupSheetTexturePattern, sheet));
+  }
+}
+
+zk::Vec2 MakeUpView::FacePoint(catalogue::Point p) const {
+  return nodes_.reference_background->NodeToParentTransform().Apply({p.x, p.y});
+}
+
+zk::Vec2 MakeUpView::DollPoint(catalogue::Point p) const {
+  return nodes_.Face(FaceLayer::kBaseDoll)->NodeToParentTransform().Apply({p.x, p.y});
+}
+
+zk::Sprite* MakeUpView::AddFaceLayer(FaceLayer layer, const std::string& image) {
+  const catalogue::FaceLayerInfo& info = catalogue::GetFaceLayer(layer);
+  zk::Sprite* sprite = MakeSprite(image, info.source);
+  sprite->SetScale(sy_);
+  sprite->SetPosition(info.anchor == catalogue::FaceAnchor::kScreenCentre ? zk::Vec2{w_ / 2, h_ / 2}
+                                                                          : FacePoint(info.point));
+  AddChild(sprite, 0);
+  nodes_.face[static_cast<size_t>(layer)] = sprite;
+  return sprite;
+}
+
+void MakeUpView::SetFaceImage(FaceLayer layer, const std::string& image) {
+  zk::Sprite* sprite = nodes_.Face(layer);
+  if (catalogue::GetFaceLayer(layer).source == ImageSource::kSheetFrame) {
+    sprite->SetSpriteFrame(image);
+  } else {
+    sprite->SetTexture(image);
+  }
+}
+
+void MakeUpView::BuildFaceLayers() {
+  auto pattern = [](FaceLayer layer) { return catalogue::GetFaceLayer(layer).pattern; };
+  auto start = [](FaceLayer layer) {
+    return std::string(catalogue::GetFaceLayer(layer).start_image);
+  };
+  // The picture of item `n`, or item 1 (the natural look) when nothing is chosen.
+  auto item_or_first = [&](FaceLayer layer, int n) {
+    return FormatPattern(pattern(layer), n >= 1 ? n : 1);
+  };
+
+  zk::Sprite* back_hair =
+      AddFaceLayer(FaceLayer::kBackHair, HasBackHair(HairNo)
+                                             ? FormatPattern(pattern(FaceLayer::kBackHair), HairNo)
+                                             : start(FaceLayer::kBackHair));
+  back_hair->SetVisible(HasBackHair(HairNo));
+  AddFaceLayer(FaceLayer::kBaseDoll, start(FaceLayer::kBaseDoll));
+  AddFaceLayer(FaceLayer::kBaseDress, start(FaceLayer::kBaseDress));
+  AddFaceLayer(FaceLayer::kEyeShadow, item_or_first(FaceLayer::kEyeShadow, EyeShadowNo))
+      ->SetOpacity(EyeShadowNo >= 1 ? 255 : 0);
+  AddFaceLayer(FaceLayer::kEyeGlow, start(FaceLayer::kEyeGlow))->SetOpacity(IsEyeGlow ? 255 : 0);
+  AddFaceLayer(FaceLayer::kNaturalEyebrows, start(FaceLayer::kNaturalEyebrows))->SetOpacity(0);
+  AddFaceLayer(FaceLayer::kEyebrows, item_or_first(FaceLayer::kEyebrows, WhicheyeBrow));
+  AddFaceLayer(FaceLayer::kOpenEye, start(FaceLayer::kOpenEye));
+  AddFaceLayer(FaceLayer::kLens, item_or_first(FaceLayer::kLens, LensNo));
+  AddFaceLayer(FaceLayer::kNaturalLashes, start(FaceLayer::kNaturalLashes))->SetOpacity(0);
+  const bool lashes = EyelashNo >= 1;
+  AddFaceLayer(FaceLayer::kOpenLashes,
+               lashes ? FormatPattern(pattern(FaceLayer::kOpenLashes), {WhichEyelash, EyelashNo})
+                      : start(FaceLayer::kOpenLashes));
+  AddFaceLayer(FaceLayer::kClosedLashes,
+               lashes ? FormatPattern(pattern(FaceLayer::kClosedLashes), {WhichEyelash, EyelashNo})
+                      : start(FaceLayer::kClosedLashes))
+      ->SetVisible(false);
+  AddFaceLayer(FaceLayer::kNaturalLips, start(FaceLayer::kNaturalLips))->SetOpacity(0);
+  AddFaceLayer(FaceLayer::kLips, item_or_first(FaceLayer::kLips, LipsNo));
+  AddFaceLayer(FaceLayer::kBlush, item_or_first(FaceLayer::kBlush, GlowNo))
+      ->SetOpacity(GlowNo >= 1 ? 255 : 0);
+  AddFaceLayer(FaceLayer::kCheekHighlight, start(FaceLayer::kCheekHighlight))
+      ->SetOpacity(IsCheekGlowApply ? 255 : 0);
+  AddFaceLayer(FaceLayer::kNecklace, item_or_first(FaceLayer::kNecklace, NeckLaceNo))
+      ->SetOpacity(NeckLaceNo >= 1 ? 255 : 0);
+  AddFaceLayer(FaceLayer::kBindi, item_or_first(FaceLayer::kBindi, BindiNo))
+      ->SetVisible(BindiNo >= 1);
+  AddFaceLayer(FaceLayer::kNoseRing, item_or_first(FaceLayer::kNoseRing, NoseRingNo))
+      ->SetVisible(NoseRingNo >= 1);
+
+  for (FaceLayer layer :
+       {FaceLayer::kOpenEye, FaceLayer::kLens, FaceLayer::kNaturalLashes, FaceLayer::kOpenLashes}) {
+    nodes_.Face(layer)->RunAction(Blink(false));
+  }
+  nodes_.Face(FaceLayer::kClosedLashes)->RunAction(Blink(true));
+
+  BuildHitRegions();
+
+  AddFaceLayer(FaceLayer::kFrontHair, item_or_first(FaceLayer::kFrontHair, HairNo));
+  AddFaceLayer(FaceLayer::kEarrings, item_or_first(FaceLayer::kEarrings, EarringNo))
+      ->SetOpacity(EarringNo >= 1 ? 255 : 0);
+}
+
+void MakeUpView::BuildHitRegions() {
+  // Behind the background: only their rectangles matter.
+  const zk::Vec2 centre{w_ / 2, h_ / 2};
+  auto at = [&](catalogue::Point offset) {
+    return zk::Vec2{centre.x + offset.x * sx_, centre.y + offset.y * sy_};
+  };
+  nodes_.eyelid_region = AddFileSprite(this, catalogue::kEyelidRegion,
+                                       at(catalogue::kEyelidRegionOffset), sy_, sy_, -1000);
+  nodes_.cheek_region = AddFileSprite(this, catalogue::kCheekRegion,
+                                      at(catalogue::kCheekRegionOffset), sy_, sy_, -100);
+  nodes_.lip_region =
+      AddFileSprite(this, catalogue::kLipRegion, at(catalogue::kLipRegionOffset), sy_, sy_, -100);
+}
+
+void MakeUpView::BuildPanels() {
+  zk::Layer* panel = zk::Layer::Create();
+  AddChild(panel, 0);
+  nodes_.panel_layer = panel;
+  nodes_.bottom_panel =
+      AddFileSprite(this, catalogue::kBottomOptionPanel, {w_ / 2, 87 * sy_}, sx_, sy_, 0);
+  nodes_.side_panel =
+      AddFileSprite(panel, catalogue::kSidePanel, {702 * sx_, 574 * sy_}, sy_, sy_, 0);
+  nodes_.probe = AddFileSprite(this, catalogue::kProbe, {w_ / 2, h_ / 2}, 2 * sx_, 2 * sx_, 1000);
+  nodes_.probe->SetVisible(false);
+}
+
+void MakeUpView::BuildPages() {
+  using catalogue::MakeupToolKind;
+  for (auto& page : nodes_.pages) {
+    zk::Layer* layer = zk::Layer::Create();
+    layer->SetPosition({3000, 0});
+    AddChild(layer, 0);
+    page = layer;
+  }
+  nodes_.pages[0]->SetPosition({0, 0});
+
+  size_t cleaner = 0, pencil = 0, mascara = 0;
+  for (const catalogue::MakeupToolPlacement& tool : catalogue::kMakeupTools) {
+    zk::Sprite* sprite = AddFileSprite(
+        nodes_.pages[static_cast<size_t>(tool.page - 1)], std::string(tool.image),
+        {DoubleScaled(tool.position.x, sx_), DoubleScaled(tool.position.y, sy_)}, sx_, sx_, 0);
+    switch (tool.kind) {
+      case MakeupToolKind::kHairstyle:
+        nodes_.hairstyle_tool = sprite;
+        break;
+      case MakeupToolKind::kEyeColour:
+        nodes_.eye_colour_tool = sprite;
+        break;
+      case MakeupToolKind::kCleaner:
+        nodes_.cleaners.at(cleaner++) = sprite;
+        break;
+      case MakeupToolKind::kEyebrowPencil:
+        nodes_.pencils.at(pencil++) = sprite;
+        break;
+      case MakeupToolKind::kMascara:
+        nodes_.mascaras.at(mascara++) = sprite;
+        break;
+      case MakeupToolKind::kEyeShadow:
+        nodes_.eye_shadow_tool = sprite;
+        break;
+      case MakeupToolKind::kEyeGlowSponge:
+        nodes_.eye_glow_tool = sprite;
+        break;
+      case MakeupToolKind::kBlush:
+        nodes_.blush_tool = sprite;
+        break;
+      case MakeupToolKind::kCheekSponge:
+        nodes_.cheek_tool = sprite;
+        break;
+      case MakeupToolKind::kLipstick:
+        nodes_.lipstick_tool = sprite;
+        break;
+      case MakeupToolKind::kLipGloss:
+        nodes_.lipgloss_tool = sprite;
+        break;
+      case MakeupToolKind::kEarrings:
+        nodes_.earrings_tool = sprite;
+        break;
+      case MakeupToolKind::kNecklace:
+        nodes_.necklace_tool = sprite;
+        break;
+      case MakeupToolKind::kBindi:
+        nodes_.bindi_tool = sprite;
+        break;
+      case MakeupToolKind::kNoseRing:
+        nodes_.nose_ring_tool = sprite;
+        break;
+    }
+  }
+
+  const zk::Vec2 finish{catalogue::kFinishButtonPosition.x * sx_,
+                        catalogue::kFinishButtonPosition.y * sy_};
+  nodes_.finish_button =
+      AddFileSprite(nodes_.pages.back(), catalogue::kPageNextButton, finish, sy_, sy_, 0);
+  nodes_.finish_button->RunAction(
+      zk::RepeatForever::Create(screen_kit::PressAnimation(sy_, 0.9f, 0.5f)));
+  nodes_.next_button = AddFileSprite(this, catalogue::kPageNextButton, finish, sy_, sy_, 0);
+  nodes_.back_button =
+      AddFileSprite(this, catalogue::kPageBackButton, {45 * sx_, 159 * sy_}, sy_, sy_, 0);
+}
+
+void MakeUpView::BuildPictureLists() {
+  zk::ui::ScrollView* scroll = zk::ui::ScrollView::Create();
+  const float width = nodes_.side_panel->GetContentSize().width * sx_;
+  scroll->SetContentSize({width, kCellHeight * sy_ * catalogue::kListViewHeightFactor});
+  scroll->SetAnchorPoint({0.5f, 0.5f});
+  const zk::Vec2 side = nodes_.side_panel->GetPosition();
+  scroll->SetPosition({side.x + 10 * sx_, side.y});
+  scroll->SetDirectionalPadEnabled(false);
+  nodes_.panel_layer->AddChild(scroll, 200);
+  nodes_.scroll = scroll;
+
+  const zk::Size view = scroll->GetContentSize();
+  for (size_t i = 0; i < std::size(catalogue::kMakeupPictureLists); ++i) {
+    const catalogue::MakeupPictureList& list = catalogue::kMakeupPictureLists[i];
+    zk::Vec2 position{view.width / 2, view.height / catalogue::kListFirstDivisor};
+    for (int n = list.first; n <= list.last; ++n) {
+      const std::string image = FormatPattern(list.button_pattern, n);
+      zk::ui::Button* button = zk::ui::Button::Create(image, image, image);
+      if (button) {
+        button->SetTag(list.tag_base + n);
+        button->SetScale(0);
+        button->SetPosition(position);
+        button->AddClickEventListener([this](zk::Ref* sender) { onOptionButtonCallback(sender); });
+        scroll->AddChild(button, 100);
+        nodes_.lists[i].push_back(button);
+      }
+      position.y += list.spacing * sy_;
+    }
+  }
+}
+
+void MakeUpView::BuildSponges() {
+  const zk::Vec2 parked{w_ / 2, 50000 * sy_};
+  nodes_.eye_glow_sponge = AddFileSprite(this, catalogue::kGlowSpongeImage, parked, sx_, sx_, 0);
+  nodes_.cheek_sponge = AddFileSprite(this, catalogue::kGlowSpongeImage, parked, sx_, sx_, 0);
+  nodes_.remover_sponge = AddFileSprite(this, catalogue::kRemoverSpongeImage, parked, sx_, sx_, 0);
+}
+
+void MakeUpView::RecolourAtStart() {
+  huemanger = HueManger::create();
+  auto face = [this](FaceLayer layer) { return nodes_.Face(layer); };
+  Recolour(face(FaceLayer::kBackHair), Hairpercent);
+  Recolour(face(FaceLayer::kOpenLashes), LashesPercent);
+  Recolour(face(FaceLayer::kClosedLashes), LashesPercent);
+  const struct {
+    FaceLayer layer;
+    float percent;
+    bool chosen;
+  } conditional[] = {
+      {FaceLayer::kLens, LensPercent, true},
+      {FaceLayer::kBindi, BindiPercent, true},
+      {FaceLayer::kNoseRing, NoseringPercent, true},
+      {FaceLayer::kEyebrows, EyebrowPercent, true},
+      {FaceLayer::kFrontHair, Hairpercent, true},
+      {FaceLayer::kLips, LipsPercent, LipsNo >= 1},
+      {FaceLayer::kNecklace, NecklacePercent, NeckLaceNo >= 1},
+      {FaceLayer::kEyeShadow, EyeshadowPercent, EyeShadowNo >= 1},
+      {FaceLayer::kEarrings, EarringPercent, EarringNo >= 1},
+      {FaceLayer::kBlush, GlowPercent, GlowNo >= 1},
+  };
+  for (const auto& row : conditional) {
+    if (row.chosen && row.percent > 0) Recolour(face(row.layer), row.percent);
+  }
+}
+
+void MakeUpView::BuildHandHint() {
+  nodes_.hand->SetPosition({129 * sx_, 765 * sy_});
+  nodes_.hand->SetScale(sy_);
+  AddChild(nodes_.hand, 100);
+  nodes_.hand->RunAction(zk::RepeatForever::Create(zk::Sequence::Create(
+      zk::MoveBy::Create(1.0f, {0, -100 * sy_}), zk::MoveBy::Create(1.0f, {0, 100 * sy_}))));
+}
+
+void MakeUpView::BuildListeners() {
+  zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
+  touches->on_touch_began = [this](zk::Touch* touch, zk::Event*) { return OnTouchBegan(touch); };
+  touches->on_touch_moved = [this](zk::Touch* touch, zk::Event*) { OnTouchMoved(touch); };
+  touches->on_touch_ended = [this](zk::Touch* touch, zk::Event*) { OnTouchEnded(touch); };
+  zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, this);
+  menu_bar_->RegisterBackKey();
+}
+
+void MakeUpView::BuildMenuBar() {
+  using catalogue::MakeupCategory;
+  auto face = [this](FaceLayer layer) { return nodes_.Face(layer); };
+  auto code = [](MakeupCategory c) { return static_cast<int>(c); };
+  ActivityMenuBar::Activity a;
+  a.layer = this;
+  a.sx = sx_;
+  a.sy = sy_;
+  a.page_arrows = {nodes_.next_button, nodes_.back_button};
+  a.pages.assign(nodes_.pages.begin(), nodes_.pages.end());
+  a.bottom_panel = nodes_.bottom_panel;
+  a.side_panel_layer = nodes_.panel_layer;
+  // The hand is made now for the bar and added last (BuildHandHint), over the menu.
+  nodes_.hand = MakeSprite(catalogue::kHandHint, ImageSource::kImageFile);
+  a.slider_hint = nodes_.hand;
+  a.title_logo = nodes_.title;
+  a.eye_open = face(FaceLayer::kOpenEye);
+  a.lashes_open = face(FaceLayer::kOpenLashes);
+  a.eye_colour = face(FaceLayer::kLens);
+  a.lashes_closed = face(FaceLayer::kClosedLashes);
+  a.shown_in_pictures = {face(FaceLayer::kNaturalLashes)};
+  a.start_percent = Hairpercent;
+  a.hue_manager = &huemanger;
+  a.active_category = [this] { return activeCategory; };
+  a.log_preview_state = true;
+  a.hue_rows = {
+      {code(MakeupCategory::kHairstyle),
+       &Hairpercent,
+       nullptr,
+       {face(FaceLayer::kFrontHair), face(FaceLayer::kBackHair)}},
+      {code(MakeupCategory::kLensColour), &LensPercent, nullptr, {face(FaceLayer::kLens)}},
+      {code(MakeupCategory::kEyebrows), &EyebrowPercent, nullptr, {face(FaceLayer::kEyebrows)}},
+      {code(MakeupCategory::kEyelashes),
+       &LashesPercent,
+       nullptr,
+       {face(FaceLayer::kOpenLashes), face(FaceLayer::kClosedLashes)}},
+      {code(MakeupCategory::kEyeShadow),
+       &EyeshadowPercent,
+       face(FaceLayer::kEyeShadow),
+       {face(FaceLayer::kEyeShadow)}},
+      {code(MakeupCategory::kUnused), nullptr, nullptr, {}},
+      {code(MakeupCategory::kBlush),
+       &GlowPercent,
+       face(FaceLayer::kBlush),
+       {face(FaceLayer::kBlush)}},
+      {code(MakeupCategory::kLipColour), &LipsPercent, nullptr, {face(FaceLayer::kLips)}},
+      {code(MakeupCategory::kEarrings),
+       &EarringPercent,
+       face(FaceLayer::kEarrings),
+       {face(FaceLayer::kEarrings)}},
+      {code(MakeupCategory::kNecklace),
+       &NecklacePercent,
+       face(FaceLayer::kNecklace),
+       {face(FaceLayer::kNecklace)}},
+      {code(MakeupCategory::kBindi),
+       &BindiPercent,
+       face(FaceLayer::kBindi),
+       {face(FaceLayer::kBindi)}},
+      {code(MakeupCategory::kNoseRing),
+       &NoseringPercent,
+       face(FaceLayer::kNoseRing),
+       {face(FaceLayer::kNoseRing)}},
+  };
+  a.after_capture = [this, code](ActivityMenuBar::Capture kind) {
+    const int c = activeCategory;
+    if (kind == ActivityMenuBar::Capture::kShare) {
+      if (c == code(MakeupCategory::kEyebrows)) nodes_.panel_layer->SetVisible(false);
+    } else if (c == code(MakeupCategory::kEyebrows) || c == code(MakeupCategory::kEyelashes) ||
+               c == code(MakeupCategory::kUnused)) {
+      nodes_.bottom_panel->SetVisible(false);
+      nodes_.panel_layer->SetVisible(false);
+    }
+    // The natural lashes were only forced on for the picture; the blink owns them.
+    nodes_.Face(FaceLayer::kNaturalLashes)->SetVisible(true);
+  };
+  menu_bar_ = std::make_unique<ActivityMenuBar>(std::move(a));
+  nodes_.slider = menu_bar_->GetSlider();
+}

@@ -1,0 +1,188 @@
+// Building the make-up activity: the face from the look state, the start
+// states of the layers, the recolouring conditions and the start page.
+#include <gtest/gtest.h>
+
+#include "engine/render/sprite_frame_cache.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "makeup_fixture.h"
+
+namespace {
+
+using catalogue::FaceLayer;
+using makeup_testing::MakeUpTest;
+
+struct LayerStart {
+  FaceLayer layer;
+  const char* image;
+  int opacity;
+  bool visible;
+};
+
+void ExpectLayers(const MakeUpView* view, const std::vector<LayerStart>& rows) {
+  for (const LayerStart& row : rows) {
+    const zk::Sprite* s = view->Nodes().Face(row.layer);
+    SCOPED_TRACE(testing::Message() << "layer " << static_cast<int>(row.layer));
+    EXPECT_EQ(s->GetImageName(), row.image);
+    EXPECT_EQ(s->GetOpacity(), row.opacity);
+    EXPECT_EQ(s->IsVisible(), row.visible);
+  }
+}
+
+TEST_F(MakeUpTest, EmptyLookShowsTheNaturalFaceOnPageOneWithTheHairstyleList) {
+  ASSERT_NE(Build(), nullptr);
+  ExpectLayers(view_, {{FaceLayer::kBackHair, "makeup_hair_2_back.png", 255, false},
+                       {FaceLayer::kBaseDoll, "makeup_default_char.png", 255, true},
+                       {FaceLayer::kEyeShadow, "makeup_eyeshadow_ (1).png", 0, true},
+                       {FaceLayer::kEyeGlow, "makeup_eyeshadow_glow.png", 0, true},
+                       {FaceLayer::kNaturalEyebrows, "makeup_eyebrow_ (1).png", 0, true},
+                       {FaceLayer::kEyebrows, "makeup_eyebrow_ (1).png", 255, true},
+                       {FaceLayer::kLens, "makeup_eyecolor_ (1).png", 255, true},
+                       {FaceLayer::kOpenLashes, "makeup_ela_1_(1)_open.png", 255, true},
+                       {FaceLayer::kClosedLashes, "makeup_ela_1_(1)_close.png", 255, false},
+                       {FaceLayer::kLips, "makeup_lipstick_ (1).png", 255, true},
+                       {FaceLayer::kBlush, "makeup_cheekglow_ (1).png", 0, true},
+                       {FaceLayer::kCheekHighlight, "makeup_cheekglow_glow.png", 0, true},
+                       {FaceLayer::kNecklace, "makeup_necklace_ (1).png", 0, true},
+                       {FaceLayer::kBindi, "makeup_bindi_ (1).png", 255, false},
+                       {FaceLayer::kNoseRing, "makeup_nose_ring_ (1).png", 255, false},
+                       {FaceLayer::kFrontHair, "makeup_hair_1.png", 255, true},
+                       {FaceLayer::kEarrings, "makeup_earrings_ (1).png", 0, true}});
+  // Sheet frames really come from the decrypted sheets.
+  EXPECT_NE(Face(FaceLayer::kBaseDoll)->GetTexture(), nullptr);
+  EXPECT_GT(zk::SpriteFrameCache::Get().GetSpriteFrameCount(), 100u);
+  EXPECT_EQ(view_->GetCurrentPage(), 1);
+  EXPECT_EQ(view_->GetActiveCategory(), 1);
+  EXPECT_TRUE(view_->PageOnScreen(1));
+  EXPECT_FALSE(view_->PageOnScreen(2));
+  for (size_t i = 0; i < N().lists.size(); ++i) {
+    for (const zk::ui::Button* b : N().lists[i]) {
+      ASSERT_EQ(b->GetScaleX(), i == 0 ? view_->GetSx() : 0.0f) << b->GetTag();
+    }
+  }
+  EXPECT_EQ(N().lists[0].size(), 24u);
+  EXPECT_EQ(N().lists[10].front()->GetTag(), 900);  // earrings start with "none"
+  EXPECT_FLOAT_EQ(N().scroll->GetInnerContainerSize().height, 130 * 28.3f);
+  EXPECT_TRUE(zk::Director::Get().GetEventDispatcher().IsEnabled());
+  EXPECT_EQ(plugins_.Count("SetScreen:ZelkiDoll-2 : MakeUpView|ZelkiDoll-2 : MakeUpView"), 1u);
+  EXPECT_EQ(host_.CallsOf("showMoreButton").size(), 1u);
+  EXPECT_TRUE(MissingFileLines().empty()) << MissingFileLines().front();
+}
+
+TEST_F(MakeUpTest, EveryCategorySetShowsEachChosenPicture) {
+  HairNo = 24;
+  LensNo = 3;
+  WhicheyeBrow = 4;
+  WhichEyelash = 4;
+  EyelashNo = 10;
+  EyeShadowNo = 7;
+  GlowNo = 2;
+  LipsNo = 13;
+  EarringNo = 5;
+  NeckLaceNo = 6;
+  BindiNo = 8;
+  NoseRingNo = 9;
+  IsEyeGlow = true;
+  IsCheekGlowApply = true;
+  ASSERT_NE(Build(), nullptr);
+  ExpectLayers(view_, {{FaceLayer::kBackHair, "makeup_hair_24_back.png", 255, true},
+                       {FaceLayer::kEyeShadow, "makeup_eyeshadow_ (7).png", 255, true},
+                       {FaceLayer::kEyeGlow, "makeup_eyeshadow_glow.png", 255, true},
+                       {FaceLayer::kEyebrows, "makeup_eyebrow_ (4).png", 255, true},
+                       {FaceLayer::kLens, "makeup_eyecolor_ (3).png", 255, true},
+                       {FaceLayer::kNaturalLashes, "makeup_ela_1_(1)_open.png", 0, true},
+                       {FaceLayer::kOpenLashes, "makeup_ela_4_(10)_open.png", 255, true},
+                       {FaceLayer::kClosedLashes, "makeup_ela_4_(10)_close.png", 255, false},
+                       {FaceLayer::kLips, "makeup_lipstick_ (13).png", 255, true},
+                       {FaceLayer::kBlush, "makeup_cheekglow_ (2).png", 255, true},
+                       {FaceLayer::kCheekHighlight, "makeup_cheekglow_glow.png", 255, true},
+                       {FaceLayer::kNecklace, "makeup_necklace_ (6).png", 255, true},
+                       {FaceLayer::kBindi, "makeup_bindi_ (8).png", 255, true},
+                       {FaceLayer::kNoseRing, "makeup_nose_ring_ (9).png", 255, true},
+                       {FaceLayer::kFrontHair, "makeup_hair_24.png", 255, true},
+                       {FaceLayer::kEarrings, "makeup_earrings_ (5).png", 255, true}});
+  EXPECT_TRUE(MissingFileLines().empty()) << MissingFileLines().front();
+}
+
+TEST_F(MakeUpTest, StartEdgeCasesOfGlowHairAndJewellery) {
+  IsEyeGlow = true;  // on a bare lid
+  HairNo = 3;        // a style without a back part
+  ASSERT_NE(Build(), nullptr);
+  EXPECT_EQ(Opacity(FaceLayer::kEyeGlow), 255);
+  EXPECT_EQ(Opacity(FaceLayer::kEyeShadow), 0);
+  EXPECT_FALSE(Face(FaceLayer::kBackHair)->IsVisible());
+  EXPECT_EQ(Image(FaceLayer::kFrontHair), "makeup_hair_3.png");
+  // No earrings: transparent but shown; no bindi: hidden.
+  EXPECT_EQ(Opacity(FaceLayer::kEarrings), 0);
+  EXPECT_TRUE(Face(FaceLayer::kEarrings)->IsVisible());
+  EXPECT_FALSE(Face(FaceLayer::kBindi)->IsVisible());
+}
+
+// Which layers get a hue program state at start, by look.
+struct RecolourCase {
+  const char* name;
+  void (*setup)();
+  std::vector<FaceLayer> recoloured;
+};
+
+class MakeUpRecolour : public MakeUpTest, public testing::WithParamInterface<RecolourCase> {};
+
+TEST_P(MakeUpRecolour, OnlyTheListedLayersGetAProgramState) {
+  GetParam().setup();
+  ASSERT_NE(Build(), nullptr);
+  for (const catalogue::FaceLayerInfo& info : catalogue::kFaceLayers) {
+    const bool expected = std::find(GetParam().recoloured.begin(), GetParam().recoloured.end(),
+                                    info.layer) != GetParam().recoloured.end();
+    EXPECT_EQ(Face(info.layer)->GetProgramState() != nullptr, expected)
+        << "layer " << static_cast<int>(info.layer);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, MakeUpRecolour,
+    testing::Values(
+        // Back hair and lashes are always recoloured, even at 0 %.
+        RecolourCase{"EmptyLook",
+                     [] {},
+                     {FaceLayer::kBackHair, FaceLayer::kOpenLashes, FaceLayer::kClosedLashes}},
+        // Percents without items: only the layers that need no item.
+        RecolourCase{"PercentsWithoutItems",
+                     [] {
+                       Hairpercent = LensPercent = BindiPercent = NoseringPercent = 40;
+                       EyebrowPercent = LipsPercent = NecklacePercent = EyeshadowPercent = 40;
+                       EarringPercent = GlowPercent = 40;
+                     },
+                     {FaceLayer::kBackHair, FaceLayer::kOpenLashes, FaceLayer::kClosedLashes,
+                      FaceLayer::kLens, FaceLayer::kBindi, FaceLayer::kNoseRing,
+                      FaceLayer::kEyebrows, FaceLayer::kFrontHair}},
+        // Items without percents: nothing more.
+        RecolourCase{"ItemsWithoutPercents",
+                     [] { LipsNo = NeckLaceNo = EyeShadowNo = EarringNo = GlowNo = 2; },
+                     {FaceLayer::kBackHair, FaceLayer::kOpenLashes, FaceLayer::kClosedLashes}},
+        RecolourCase{"ItemsAndPercents",
+                     [] {
+                       LipsNo = NeckLaceNo = EyeShadowNo = EarringNo = GlowNo = 2;
+                       LipsPercent = NecklacePercent = EyeshadowPercent = 10;
+                       EarringPercent = GlowPercent = 10;
+                     },
+                     {FaceLayer::kBackHair, FaceLayer::kOpenLashes, FaceLayer::kClosedLashes,
+                      FaceLayer::kLips, FaceLayer::kNecklace, FaceLayer::kEyeShadow,
+                      FaceLayer::kEarrings, FaceLayer::kBlush}}),
+    [](const testing::TestParamInfo<RecolourCase>& param) {
+      return std::string(param.param.name);
+    });
+
+TEST_F(MakeUpTest, SliderStartsAtTheHairPercentAndTheBlinkClosesTheEyeBriefly) {
+  Hairpercent = 37;
+  ASSERT_NE(Build(), nullptr);
+  ASSERT_NE(N().slider, nullptr);
+  EXPECT_EQ(N().slider->GetPercent(), 37);
+  driver_.Advance(3.05);
+  EXPECT_FALSE(Face(FaceLayer::kOpenEye)->IsVisible());
+  EXPECT_TRUE(Face(FaceLayer::kClosedLashes)->IsVisible());
+  driver_.Advance(0.2);
+  EXPECT_TRUE(Face(FaceLayer::kOpenEye)->IsVisible());
+  EXPECT_FALSE(Face(FaceLayer::kClosedLashes)->IsVisible());
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// The glow sponges and the cleaner: opacity steps per move event, the eye
+// closing while the lid is covered, completion and removal with their
+// look-state writes, and putting the tools back.
+#include <gtest/gtest.h>
+
+#include "engine/particles/particle_system.h"
+#include "engine/ui/slider.h"
+#include "makeup_fixture.h"
+
+namespace {
+
+using catalogue::FaceLayer;
+using makeup_testing::MakeUpTest;
+
+class MakeUpRubbing : public MakeUpTest {
+ protected:
+  // Picks the tool up and keeps the finger down.
+  void PickUp(const zk::Node* tool) {
+    driver_.TouchDown(Centre(tool));
+    driver_.Step();
+  }
+  // Move events at `where` until `done` holds; how many it took (cap 400).
+  int MovesUntil(zk::Vec2 where, const std::function<bool()>& done) {
+    for (int moves = 1; moves <= 400; ++moves) {
+      driver_.TouchMove(where);
+      if (done()) return moves;
+    }
+    return -1;
+  }
+  // Where the finger goes so that the probe (110 left of it) covers the lid.
+  zk::Vec2 OverLidForProbe() const {
+    const zk::Vec2 lid = Centre(N().eyelid_region);
+    return {lid.x + 110 * view_->GetSx(), lid.y};
+  }
+  size_t Sparkles() const {
+    size_t n = 0;
+    for (const zk::Node* child : view_->GetChildren()) {
+      auto* p = dynamic_cast<const zk::ParticleSystem*>(child);
+      if (p && p->GetConfig().duration > 0) ++n;
+    }
+    return n;
+  }
+  bool EyeClosed() const {
+    return !Face(FaceLayer::kOpenEye)->IsVisible() && Face(FaceLayer::kClosedLashes)->IsVisible();
+  }
+};
+
+TEST_F(MakeUpRubbing, EyeGlowTakes82MovesClosesTheEyeAndSparklesOnce) {
+  ASSERT_NE(Build(), nullptr);
+  GoToPage(4);
+  PickUp(N().eye_glow_tool);
+  EXPECT_TRUE(view_->IsEyeGlowRubbing());
+  EXPECT_EQ(N().eye_glow_tool->GetImageName(), "btn_makeup_cheekglow_glow_empty.png");
+  driver_.TouchMove({100, 900});  // off the lid: the eye stays open
+  EXPECT_FALSE(EyeClosed());
+  const int moves = MovesUntil(OverLidForProbe(), [&] {
+    if (!view_->IsEyeGlowDone()) {
+      EXPECT_TRUE(EyeClosed());
+    }
+    return view_->IsEyeGlowDone();
+  });
+  EXPECT_EQ(moves, 82);
+  EXPECT_TRUE(IsEyeGlow);
+  EXPECT_EQ(Opacity(FaceLayer::kEyeGlow), 254);
+  EXPECT_EQ(Sparkles(), 1u);
+  EXPECT_EQ(Effects("particle.mp3"), 1u);
+  EXPECT_FALSE(view_->IsEyeGlowRubbing());
+  EXPECT_FLOAT_EQ(N().eye_glow_sponge->GetPosition().x, 5000000);
+  EXPECT_EQ(N().eye_glow_tool->GetImageName(), "btn_makeup_cheekglow_glow.png");
+  driver_.TouchUp(OverLidForProbe());
+
+  // A second rubbing raises the glow but celebrates nothing and keeps the sponge.
+  PickUp(N().eye_glow_tool);
+  for (int i = 0; i < 5; ++i) driver_.TouchMove(OverLidForProbe());
+  EXPECT_EQ(Opacity(FaceLayer::kEyeGlow), 255);
+  EXPECT_EQ(Sparkles(), 1u);
+  EXPECT_TRUE(view_->IsEyeGlowRubbing());
+  driver_.TouchUp(OverLidForProbe());
+  EXPECT_FALSE(view_->IsEyeGlowRubbing());
+  EXPECT_FLOAT_EQ(N().eye_glow_sponge->GetPosition().x, 5000000);
+}
+
+TEST_F(MakeUpRubbing, GlowOnAtBuildCompletesOnTheFirstCoveringMove) {
+  IsEyeGlow = true;
+  ASSERT_NE(Build(), nullptr);
+  GoToPage(4);
+  PickUp(N().eye_glow_tool);
+  driver_.TouchMove(OverLidForProbe());
+  EXPECT_TRUE(view_->IsEyeGlowDone());
+  EXPECT_EQ(Sparkles(), 1u);
+}
+
+TEST_F(MakeUpRubbing, CheekHighlightTakes50MovesWithoutClosingTheEye) {
+  ASSERT_NE(Build(), nullptr);
+  GoToPage(5);
+  PickUp(N().cheek_tool);
+  const int moves = MovesUntil(Centre(N().cheek_region), [&] {
+    EXPECT_FALSE(EyeClosed());
+    return view_->IsCheekGlowDone();
+  });
+  EXPECT_EQ(moves, 50);
+  EXPECT_TRUE(IsCheekGlowApply);
+  EXPECT_EQ(Opacity(FaceLayer::kCheekHighlight), 254);
+  EXPECT_EQ(Sparkles(), 1u);
+}
+
+// Cleaning one item from 255: the page, its region, the layer, its natural
+// layer (if any) and the look-state write.
+struct CleanCase {
+  const char* name;
+  int page;
+  FaceLayer layer;
+  bool has_natural;
+  FaceLayer natural;
+  bool closes_eye;
+  void (*setup)();
+  bool (*cleared)();
+};
+
+class MakeUpCleaning : public MakeUpRubbing, public testing::WithParamInterface<CleanCase> {};
+
+TEST_P(MakeUpCleaning, TakesFiftyOneMovesThenRemovesOnceAndPutsTheCleanerBack) {
+  const CleanCase& c = GetParam();
+  c.setup();
+  ASSERT_NE(Build(), nullptr);
+  GoToPage(c.page);
+  PickUp(N().cleaners[static_cast<size_t>(c.page - 2)]);
+  ASSERT_TRUE(view_->IsCleanerRubbing());
+  for (const zk::Sprite* cleaner : N().cleaners) {
+    EXPECT_EQ(cleaner->GetImageName(), "btn_makeup_cleaner_empty.png");
+  }
+  const zk::Vec2 where = c.layer == FaceLayer::kLips    ? Centre(N().lip_region)
+                         : c.layer == FaceLayer::kBlush ? Centre(N().cheek_region)
+                                                        : Centre(N().eyelid_region);
+  int move = 0, natural_full_at = -1;
+  const int moves = MovesUntil(where, [&] {
+    ++move;
+    if (c.has_natural && natural_full_at < 0 && Opacity(c.natural) == 255) {
+      natural_full_at = move;
+    }
+    if (c.closes_eye && view_->IsCleanerRubbing()) {
+      EXPECT_TRUE(EyeClosed());
+    }
+    return !view_->IsCleanerRubbing();
+  });
+  EXPECT_EQ(moves, 51);
+  EXPECT_TRUE(c.cleared());
+  EXPECT_EQ(Opacity(c.layer), 0);
+  EXPECT_FALSE(Face(c.layer)->IsVisible());
+  EXPECT_FALSE(N().slider->IsVisible());
+  EXPECT_FLOAT_EQ(N().remover_sponge->GetPosition().x, 50000);
+  for (const zk::Sprite* cleaner : N().cleaners) {
+    EXPECT_EQ(cleaner->GetImageName(), "btn_makeup_cleaner.png");
+  }
+  EXPECT_EQ(Effects("particle.mp3"), 1u);
+  if (c.has_natural) {
+    EXPECT_EQ(natural_full_at, 50);
+    EXPECT_EQ(Opacity(c.natural), 255);
+  }
+  // More moves remove nothing more.
+  driver_.TouchMove(where);
+  EXPECT_EQ(Effects("particle.mp3"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, MakeUpCleaning,
+    testing::Values(
+        CleanCase{"Eyebrows", 2, FaceLayer::kEyebrows, true, FaceLayer::kNaturalEyebrows, true,
+                  [] {
+                    WhicheyeBrow = 3;
+                    EyebrowPercent = 50;
+                  },
+                  [] { return WhicheyeBrow == 0 && EyebrowPercent == 0; }},
+        CleanCase{"Eyelashes", 3, FaceLayer::kOpenLashes, true, FaceLayer::kNaturalLashes, true,
+                  [] {
+                    WhichEyelash = 2;
+                    EyelashNo = 4;
+                    LashesPercent = 50;
+                  },
+                  [] { return EyelashNo == 0 && LashesPercent == 0 && WhichEyelash == 2; }},
+        CleanCase{"EyeShadow", 4, FaceLayer::kEyeShadow, false, FaceLayer::kEyeShadow, true,
+                  [] {
+                    EyeShadowNo = 3;
+                    EyeshadowPercent = 50;
+                  },
+                  [] { return EyeShadowNo == 0 && EyeshadowPercent == 0 && !IsEyeGlow; }},
+        CleanCase{"Blush", 5, FaceLayer::kBlush, false, FaceLayer::kBlush, false,
+                  [] {
+                    GlowNo = 3;
+                    GlowPercent = 50;
+                  },
+                  [] { return GlowNo == 0 && GlowPercent == 0 && !IsCheekGlowApply; }},
+        CleanCase{"Lips", 6, FaceLayer::kLips, true, FaceLayer::kNaturalLips, false,
+                  [] {
+                    LipsNo = 4;
+                    LipsPercent = 50;
+                  },
+                  [] { return LipsNo == 0 && LipsPercent == 0; }}),
+    [](const testing::TestParamInfo<CleanCase>& param) { return std::string(param.param.name); });
+
+TEST_F(MakeUpRubbing, GlowGoesFirstThenTheEyeShadowClearsBoth) {
+  EyeShadowNo = 2;
+  IsEyeGlow = true;
+  ASSERT_NE(Build(), nullptr);
+  GoToPage(4);
+  PickUp(N().cleaners[2]);
+  const zk::Vec2 lid = Centre(N().eyelid_region);
+  EXPECT_EQ(MovesUntil(lid, [&] { return Opacity(FaceLayer::kEyeGlow) == 0; }), 26);
+  EXPECT_EQ(EyeShadowNo, 2);
+  EXPECT_TRUE(IsEyeGlow);
+  EXPECT_GT(MovesUntil(lid, [&] { return !view_->IsCleanerRubbing(); }), 0);
+  EXPECT_EQ(EyeShadowNo, 0);
+  EXPECT_FALSE(IsEyeGlow);
+}
+
+TEST_F(MakeUpRubbing, GlowAloneIsCleanedAndClearsTheEyeShadowToo) {
+  IsEyeGlow = true;
+  EyeshadowPercent = 30;
+  ASSERT_NE(Build(), nullptr);
+  GoToPage(4);
+  PickUp(N().cleaners[2]);
+  // 255 -> 5 in 50 steps, the 51st sets 0 and removes.
+  EXPECT_EQ(MovesUntil(Centre(N().eyelid_region), [&] { return !view_->IsCleanerRubbing(); }), 51);
+  EXPECT_EQ(Opacity(FaceLayer::kEyeGlow), 0);
+  EXPECT_FALSE(IsEyeGlow);
+  EXPECT_EQ(EyeshadowPercent, 0);
+}
+
+TEST_F(MakeUpRubbing, CleanerFollowsTheFingerOnPageSevenAndIsRefusedOnPageOne) {
+  LipsNo = 2;
+  ASSERT_NE(Build(), nullptr);
+  // The cleaners' place as it is on screen (their pages stand elsewhere now).
+  const zk::Vec2 place = N().cleaners[0]->GetPosition();
+  driver_.TouchDown(place);
+  EXPECT_FALSE(view_->IsCleanerRubbing());
+  EXPECT_EQ(N().cleaners[0]->GetImageName(), "btn_makeup_cleaner.png");
+  driver_.TouchUp(place);
+  GoToPage(7);
+  driver_.TouchDown(place);
+  ASSERT_TRUE(view_->IsCleanerRubbing());
+  for (int i = 0; i < 60; ++i) driver_.TouchMove(Centre(N().lip_region));
+  EXPECT_EQ(Opacity(FaceLayer::kLips), 255);
+  EXPECT_EQ(LipsNo, 2);
+  EXPECT_EQ(N().remover_sponge->GetPosition().x, Centre(N().lip_region).x);
+  driver_.TouchUp(Centre(N().lip_region));
+  EXPECT_FALSE(view_->IsCleanerRubbing());
+  EXPECT_FLOAT_EQ(N().remover_sponge->GetPosition().x, 5000000);
+}
+
+TEST_F(MakeUpRubbing, HalfCleanedItemKeepsItsLookValueAndTheEyeReopensWithTheBlink) {
+  WhicheyeBrow = 2;
+  ASSERT_NE(Build(), nullptr);
+  GoToPage(2);
+  PickUp(N().cleaners[0]);
+  for (int i = 0; i < 10; ++i) driver_.TouchMove(Centre(N().eyelid_region));
+  EXPECT_EQ(Opacity(FaceLayer::kEyebrows), 205);
+  EXPECT_TRUE(EyeClosed());
+  driver_.TouchUp(Centre(N().eyelid_region));
+  EXPECT_EQ(WhicheyeBrow, 2);
+  EXPECT_TRUE(EyeClosed());  // until the blink's next show step
+  driver_.Advance(3.3);
+  EXPECT_FALSE(EyeClosed());
+}
+
+}  // namespace
