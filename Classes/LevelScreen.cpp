@@ -17,11 +17,7 @@ using screen_kit::AddSprite;
 using screen_kit::DoubleScaled;
 
 zk::Scene* LevelScreen::createScene() {
-  LevelScreen* layer = create();
-  if (!layer) return nullptr;
-  zk::Scene* scene = zk::Scene::Create();
-  scene->AddChild(layer);
-  return scene;
+  return screen_kit::SceneWithLayer<LevelScreen>();
 }
 
 LevelScreen* LevelScreen::create() {
@@ -57,11 +53,7 @@ bool LevelScreen::Init() {
   if (dressup_) dressup_->RunAction(screen_kit::AttentionWiggle(sx_, 4, 5));
   if (home_) home_->RunAction(screen_kit::AttentionWiggle(sy_, 2, 4));
 
-  zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
-  touches->on_touch_began = [this](zk::Touch* touch, zk::Event*) { return OnTouchBegan(touch); };
-  touches->on_touch_moved = [](zk::Touch*, zk::Event*) {};
-  touches->on_touch_ended = [](zk::Touch*, zk::Event*) {};
-  zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, this);
+  screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) { return OnTouchBegan(touch); });
 
   ResetLook();
   screen_kit::SetInputGate(true);

@@ -11,11 +11,7 @@
 #include "engine/render/sprite.h"
 
 zk::Scene* LoadingScreen::createScene() {
-  LoadingScreen* layer = create();
-  if (!layer) return nullptr;
-  zk::Scene* scene = zk::Scene::Create();
-  scene->AddChild(layer);
-  return scene;
+  return screen_kit::SceneWithLayer<LoadingScreen>();
 }
 
 LoadingScreen* LoadingScreen::create() {

@@ -31,11 +31,7 @@ bool LoadingScreenToLevel::Init() {
   yes_ = AddSprite(this, catalogue::kLeaveYesButton, {513 * l.sx, 49.5f * l.sy}, l.sx, l.sx);
   no_ = AddSprite(this, catalogue::kLeaveNoButton, {255 * l.sx, 49.5f * l.sy}, l.sx, l.sx);
 
-  zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
-  touches->on_touch_began = [this](zk::Touch* touch, zk::Event*) { return OnTouchBegan(touch); };
-  touches->on_touch_moved = [](zk::Touch*, zk::Event*) {};
-  touches->on_touch_ended = [](zk::Touch*, zk::Event*) {};
-  zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, this);
+  screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) { return OnTouchBegan(touch); });
 
   screen_kit::SetInputGate(true);
   return true;

@@ -23,11 +23,7 @@ zk::Action* Forever(zk::FiniteTimeAction* action) {
 }  // namespace
 
 zk::Scene* MainScreen::createScene() {
-  MainScreen* layer = create();
-  if (!layer) return nullptr;
-  zk::Scene* scene = zk::Scene::Create();
-  scene->AddChild(layer);
-  return scene;
+  return screen_kit::SceneWithLayer<MainScreen>();
 }
 
 MainScreen* MainScreen::create() {
@@ -76,11 +72,7 @@ bool MainScreen::Init() {
                                   : catalogue::kTitleMusicOffButton);
   }
 
-  zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
-  touches->on_touch_began = [this](zk::Touch* touch, zk::Event*) { return OnTouchBegan(touch); };
-  touches->on_touch_moved = [](zk::Touch*, zk::Event*) {};
-  touches->on_touch_ended = [](zk::Touch*, zk::Event*) {};
-  zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, this);
+  screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) { return OnTouchBegan(touch); });
 
   screen_kit::SetInputGate(true);
   return true;

@@ -26,9 +26,7 @@ bool SavePopup::Init() {
   AddSprite(this, catalogue::kPopupPanel, {l.w / 2, l.h / 2}, l.sx, l.sy, 1);
   ok_ = AddSprite(this, catalogue::kPopupOkButton, {384 * l.sx, 154 * l.sy}, l.sy, l.sy, 5);
 
-  zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
-  touches->on_touch_began = [this](zk::Touch* touch, zk::Event*) { return OnTouchBegan(touch); };
-  zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, this);
+  screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) { return OnTouchBegan(touch); });
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
+#include "engine/core/event_listener.h"
 #include "engine/core/node.h"
 #include "engine/core/touch.h"
 #include "engine/particles/particle_system.h"
@@ -82,6 +83,14 @@ zk::Action* AttentionWiggle(float base, float wait_from, float wait_range) {
 zk::FiniteTimeAction* PressAnimation(float base, float factor, float half) {
   return zk::Sequence::Create(zk::ScaleTo::Create(half, factor * base),
                               zk::ScaleTo::Create(half, base));
+}
+
+void ListenForTouchBegan(zk::Node* node, std::function<bool(zk::Touch*)> began) {
+  zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
+  touches->on_touch_began = [began = std::move(began)](zk::Touch* touch, zk::Event*) {
+    return began(touch);
+  };
+  zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, node);
 }
 
 }  // namespace screen_kit

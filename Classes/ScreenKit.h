@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/scene.h"
 
 namespace zk {
 class Action;
@@ -30,6 +32,21 @@ struct Layout {
 };
 // From the director's window size at this moment.
 Layout CurrentLayout();
+
+// Every full screen is a new scene holding one new layer of the screen's
+// class; nullptr when the layer cannot be built.
+template <class ScreenLayer>
+zk::Scene* SceneWithLayer() {
+  ScreenLayer* layer = ScreenLayer::create();
+  if (!layer) return nullptr;
+  zk::Scene* scene = zk::Scene::Create();
+  scene->AddChild(layer);
+  return scene;
+}
+
+// A single-touch listener with `node`'s scene-graph priority: `began` decides
+// whether the touch is claimed; a claimed touch has no further effect.
+void ListenForTouchBegan(zk::Node* node, std::function<bool(zk::Touch*)> began);
 
 // A reference coordinate times a scale factor formed in double precision and
 // rounded to single (for the few coordinates that carry three decimals).

@@ -12,11 +12,7 @@
 #include "zk/build_settings.h"
 
 zk::Scene* testSplash::createScene() {
-  testSplash* layer = create();
-  if (!layer) return nullptr;
-  zk::Scene* scene = zk::Scene::Create();
-  scene->AddChild(layer);
-  return scene;
+  return screen_kit::SceneWithLayer<testSplash>();
 }
 
 testSplash* testSplash::create() {
