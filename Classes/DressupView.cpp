@@ -15,7 +15,10 @@
 #include "engine/core/director.h"
 #include "engine/core/event_listener.h"
 #include "engine/particles/particle_system.h"
+#include "engine/platform/file_utils.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
@@ -210,6 +213,7 @@ void DressupView::BuildDoll() {
   }
   DressFromLook();
   BuildMakeupFromLook();
+  ReleaseUnshownFirstImages();
 
   // The eyes close for 0.2 s every 3.2 s.
   auto blink = [](bool open_phase_visible) {
@@ -226,6 +230,24 @@ void DressupView::BuildDoll() {
   L(DollLayer::kLashesOpen)->RunAction(blink(true));
   L(DollLayer::kEyeColour)->RunAction(blink(true));
   L(DollLayer::kLashesClosed)->RunAction(blink(false));
+}
+
+void DressupView::ReleaseUnshownFirstImages() {
+  // A first image only starts its layer; once the look has replaced it, the
+  // cache alone would keep it resident for the whole visit.
+  zk::TextureCache& cache = zk::TextureCache::Get();
+  auto shown = [this](const zk::Texture* texture) {
+    for (const SkeletonSprite* layer : layers_) {
+      if (layer && layer->GetTexture() == texture) return true;
+    }
+    return false;
+  };
+  for (const catalogue::DollLayerInfo& info : catalogue::kDollLayers) {
+    const std::string path =
+        zk::FileUtils::Get().FullPathForFilename(std::string(info.first_image));
+    zk::Texture* texture = path.empty() ? nullptr : cache.GetTextureForKey(path);
+    if (texture && !shown(texture)) cache.RemoveTexture(texture);
+  }
 }
 
 void DressupView::SetImage(DollLayer layer, int n) {

@@ -106,6 +106,7 @@ class DressupView : public zk::Layer {
   void BuildDoll();
   void DressFromLook();
   void BuildMakeupFromLook();
+  void ReleaseUnshownFirstImages();
   void ApplyHueStates();
   void BuildPanels();
   void BuildThumbnails();

@@ -1,0 +1,206 @@
+// The dress-up screen on the generated pack, CPU work only (null render
+// device, no GL):
+//
+// - BuildBesideDecode: building the screen from an empty texture cache, beside
+//   decoding the pictures that build loads with formats::DecodeImage alone.
+//   Counters build_ms, decode_ms and build_per_decode (aim: 1.2 at most).
+// - SteadyFrame: one frame of the built screen (doll idling and blinking,
+//   dress thumbnails shown, background particles running) drawn through the
+//   batching renderer. Counters frame_ms beside aim_ms (0.5), and draw_calls
+//   beside distinct_textures, the fewest draw calls that frame could take.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DressupView.h"
+#include "LookState.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/core/view.h"
+#include "engine/formats/image.h"
+#include "engine/platform/file_utils.h"
+#include "engine/render/batch_renderer.h"
+#include "engine/render/null_device.h"
+#include "engine/render/render_device.h"
+#include "engine/render/texture_cache.h"
+#include "host/api/host_transport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr zk::Size kWindow{768, 1024};
+constexpr float kFrame = 1.0f / 60;
+constexpr double kFrameAimMs = 0.5;
+
+struct Picture {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
+
+std::vector<std::string>& SetupErrors() {
+  static std::vector<std::string> errors;
+  return errors;
+}
+
+void UsePack() {
+  zk::Director::Reset();
+  zk::Director::Get().SetWinSize(kWindow);
+  zk::FileUtils::Get().SetSearchPaths({std::string(ZK_ASSET_DIR) + "/"});
+  zk::SetLogSink([](zk::LogLevel level, std::string_view, std::string_view line) {
+    if (level == zk::LogLevel::kError) SetupErrors().emplace_back(line);
+  });
+}
+
+// Frees the built scene and everything it loaded; outside the timed part.
+void Clear() {
+  zk::Director::Reset();
+  zk::Director::Get().SetWinSize(kWindow);
+  zk::ReleasePool::Drain();
+  zk::TextureCache::Get().RemoveAllTextures();
+  zk::host::HostCallLog::Clear();
+}
+
+void Finish() {
+  Clear();
+  zk::SetLogSink(nullptr);
+}
+
+// The pictures one build loads, read into memory.
+std::vector<Picture> PicturesOfBuild() {
+  Clear();
+  benchmark::DoNotOptimize(DressupView::createScene());
+  std::vector<Picture> pictures;
+  for (const std::string& key : zk::TextureCache::Get().GetCachedKeys()) {
+    if (auto bytes = zk::FileUtils::Get().ReadFile(key)) pictures.push_back({key, *bytes});
+  }
+  Clear();
+  return pictures;
+}
+
+void BuildBesideDecode(benchmark::State& state) {
+  UsePack();
+  SetupErrors().clear();
+  ResetLook();
+  const std::vector<Picture> pictures = PicturesOfBuild();
+  if (!SetupErrors().empty()) {
+    state.SkipWithError(("the pack is incomplete: " + SetupErrors().front()).c_str());
+    Finish();
+    return;
+  }
+  if (pictures.empty()) {
+    state.SkipWithError("the screen loaded no picture");
+    Finish();
+    return;
+  }
+  double build_s = 0;
+  double decode_s = 0;
+  for (auto _ : state) {
+    Clear();
+    const auto t0 = Clock::now();
+    zk::Scene* scene = DressupView::createScene();
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(scene);
+    for (const Picture& p : pictures) {
+      auto image = zk::formats::DecodeImage(p.bytes, p.name);
+      benchmark::DoNotOptimize(image);
+    }
+    const auto t2 = Clock::now();
+    const double built = std::chrono::duration<double>(t1 - t0).count();
+    build_s += built;
+    decode_s += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(built);
+  }
+  Finish();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["build_ms"] = build_s / n * 1e3;
+  state.counters["decode_ms"] = decode_s / n * 1e3;
+  state.counters["build_per_decode"] = decode_s > 0 ? build_s / decode_s : 0;
+  state.counters["pictures"] = static_cast<double>(pictures.size());
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Remembers the textures of the draw calls while recording.
+class TextureRecordingDevice : public zk::NullDevice {
+ public:
+  void DrawQuads(uint32_t texture, const zk::QuadVertex* vertices, size_t quads) override {
+    if (recording) textures.insert(texture);
+    NullDevice::DrawQuads(texture, vertices, quads);
+  }
+  bool recording = false;
+  std::set<uint32_t> textures;
+};
+
+class BatchingNullView : public zk::View {
+ public:
+  explicit BatchingNullView(std::shared_ptr<zk::RenderDevice> device)
+      : renderer_(std::move(device), kWindow) {}
+  zk::Size GetFrameSize() const override { return kWindow; }
+  zk::Renderer* GetRenderer() override { return &renderer_; }
+  const std::string& GetTitle() const override { return title_; }
+
+ private:
+  zk::BatchRenderer renderer_;
+  std::string title_ = "bench";
+};
+
+void SteadyFrame(benchmark::State& state) {
+  UsePack();
+  SetupErrors().clear();
+  ResetLook();
+  auto device = std::make_shared<TextureRecordingDevice>();
+  zk::SetCurrentDevice(device);
+  zk::Director& director = zk::Director::Get();
+  director.SetView(std::make_unique<BatchingNullView>(device));
+  zk::Scene* scene = DressupView::createScene();
+  if (!scene || !SetupErrors().empty()) {
+    state.SkipWithError(SetupErrors().empty() ? "the screen did not build"
+                                              : SetupErrors().front().c_str());
+    Finish();
+    zk::SetCurrentDevice(nullptr);
+    return;
+  }
+  director.RunWithScene(scene);
+  // Past the list's 1.5 s scroll and the particles' warm-up.
+  for (int i = 0; i < 240; ++i) director.MainLoop(kFrame);
+
+  const double cpu0 = ThreadCpuSeconds();
+  for (auto _ : state) director.MainLoop(kFrame);
+  const double cpu_s = ThreadCpuSeconds() - cpu0;
+
+  device->textures.clear();
+  device->recording = true;
+  director.MainLoop(kFrame);
+  device->recording = false;
+  const zk::Renderer& renderer = director.GetRenderer();
+  state.counters["draw_calls"] = renderer.DrawCalls();
+  state.counters["distinct_textures"] = static_cast<double>(device->textures.size());
+  state.counters["quads"] = renderer.QuadsDrawn();
+  state.counters["frame_ms"] = cpu_s / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["aim_ms"] = kFrameAimMs;
+  Finish();
+  zk::SetCurrentDevice(nullptr);
+}
+
+BENCHMARK(BuildBesideDecode)
+    ->Name("DressupView_Build_NullDevice")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SteadyFrame)
+    ->Name("DressupView_Frame_BatchRenderer_NullDevice")
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
