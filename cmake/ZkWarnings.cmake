@@ -24,8 +24,10 @@ function(zk_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   include(GoogleTest)
   set(props TIMEOUT 300)
+  # Discovered tests take one label (a list would be split into properties).
   if(ARG_LABELS)
-    list(APPEND props LABELS "${ARG_LABELS}")
+    list(GET ARG_LABELS 0 label)
+    list(APPEND props LABELS ${label})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
