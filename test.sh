@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite twice: the normal (release) build and
-# the AddressSanitizer + UndefinedBehaviorSanitizer build; then the suites of
-# the code that runs threads once more under ThreadSanitizer. Exits non-zero on
-# any failure; last, the game library alone without desktop backends. Extra
-# arguments go to ctest (for example -R Scheduler).
+# Builds the game library alone without desktop backends, then builds and
+# runs the whole test suite twice: the normal (release) build and the
+# AddressSanitizer + UndefinedBehaviorSanitizer build; then the suites of the
+# code that runs threads once more under ThreadSanitizer. Exits non-zero on any
+# failure. Extra arguments go to ctest (for example -R Scheduler).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup
 
 jobs=$(nproc)
 status=0
+
+# The game library builds without any desktop backend (as for a device).
+echo "== device: configure and build the game library without desktop backends =="
+cmake --preset device >/dev/null
+if ! cmake --build --preset device -j "$jobs" --target zk_game; then
+  status=1
+fi
 for preset in release asan; do
   echo "== ${preset}: configure and build =="
   cmake --preset "$preset" >/dev/null
@@ -28,12 +35,6 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target "${thread_suites[@]}"
 echo "== tsan: test =="
 if ! ctest --preset tsan -j "$jobs" -L threads "$@"; then
-  status=1
-fi
-# The game library builds without any desktop backend (as for a device).
-echo "== device: configure and build the game library without desktop backends =="
-cmake --preset device >/dev/null
-if ! cmake --build --preset device -j "$jobs" --target zk_game; then
   status=1
 fi
 exit $status
