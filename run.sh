@@ -16,7 +16,9 @@ runner=build/release/desktop/zelkiana
 if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   mkdir -p out
   echo "No display: running the demo script headless."
-  "$runner" --headless --mute --data-dir out/data --cache-dir out/cache --script desktop/demo.zks
+  # The demo saves a picture: keep it with the screenshots, not in ~/Pictures.
+  ZELKIANA_GALLERY_DIR="$(pwd)/out/gallery" \
+    "$runner" --headless --mute --data-dir out/data --cache-dir out/cache --script desktop/demo.zks
   echo "Screenshots are in $(pwd)/out/"
   exit 0
 fi
