@@ -19,6 +19,16 @@ struct LayerStart {
   bool visible;
 };
 
+// Exactly the layers in `recoloured` carry a hue program state.
+void ExpectRecoloured(const MakeUpView* view, const std::vector<FaceLayer>& recoloured) {
+  for (const catalogue::FaceLayerInfo& info : catalogue::kFaceLayers) {
+    const bool expected =
+        std::find(recoloured.begin(), recoloured.end(), info.layer) != recoloured.end();
+    EXPECT_EQ(view->Nodes().Face(info.layer)->GetProgramState() != nullptr, expected)
+        << "layer " << static_cast<int>(info.layer);
+  }
+}
+
 void ExpectLayers(const MakeUpView* view, const std::vector<LayerStart>& rows) {
   for (const LayerStart& row : rows) {
     const zk::Sprite* s = view->Nodes().Face(row.layer);
@@ -29,7 +39,7 @@ void ExpectLayers(const MakeUpView* view, const std::vector<LayerStart>& rows) {
   }
 }
 
-TEST_F(MakeUpTest, EmptyLookShowsTheNaturalFaceOnPageOneWithTheHairstyleList) {
+TEST_F(MakeUpTest, EmptyLookShowsTheNaturalFaceOnPageOneWithTheHairstyleListAndBlinks) {
   ASSERT_NE(Build(), nullptr);
   ExpectLayers(view_, {{FaceLayer::kBackHair, "makeup_hair_2_back.png", 255, false},
                        {FaceLayer::kBaseDoll, "makeup_default_char.png", 255, true},
@@ -67,9 +77,21 @@ TEST_F(MakeUpTest, EmptyLookShowsTheNaturalFaceOnPageOneWithTheHairstyleList) {
   EXPECT_EQ(plugins_.Count("SetScreen:ZelkiDoll-2 : MakeUpView|ZelkiDoll-2 : MakeUpView"), 1u);
   EXPECT_EQ(host_.CallsOf("showMoreButton").size(), 1u);
   EXPECT_TRUE(MissingFileLines().empty()) << MissingFileLines().front();
+  // Back hair and lashes are always recoloured, even at 0 %.
+  ExpectRecoloured(view_, {FaceLayer::kBackHair, FaceLayer::kOpenLashes, FaceLayer::kClosedLashes});
+
+  // The blink closes the eye for 0.2 s every 3.2 s.
+  driver_.Advance(3.05);
+  EXPECT_FALSE(Face(FaceLayer::kOpenEye)->IsVisible());
+  EXPECT_TRUE(Face(FaceLayer::kClosedLashes)->IsVisible());
+  driver_.Advance(0.2);
+  EXPECT_TRUE(Face(FaceLayer::kOpenEye)->IsVisible());
+  EXPECT_FALSE(Face(FaceLayer::kClosedLashes)->IsVisible());
 }
 
-TEST_F(MakeUpTest, EveryCategorySetShowsEachChosenPicture) {
+// Items without percents: every chosen picture, and no more recolouring than
+// the empty look.
+TEST_F(MakeUpTest, EveryCategorySetShowsEachChosenPictureWithoutRecolouring) {
   HairNo = 24;
   LensNo = 3;
   WhicheyeBrow = 4;
@@ -102,12 +124,27 @@ TEST_F(MakeUpTest, EveryCategorySetShowsEachChosenPicture) {
                        {FaceLayer::kFrontHair, "makeup_hair_24.png", 255, true},
                        {FaceLayer::kEarrings, "makeup_earrings_ (5).png", 255, true}});
   EXPECT_TRUE(MissingFileLines().empty()) << MissingFileLines().front();
+  ExpectRecoloured(view_, {FaceLayer::kBackHair, FaceLayer::kOpenLashes, FaceLayer::kClosedLashes});
 }
 
-TEST_F(MakeUpTest, StartEdgeCasesOfGlowHairAndJewellery) {
+// Percents without items: only the layers that need no item are recoloured;
+// the slider starts at the hair percent; glow, hair and jewellery edge cases.
+TEST_F(MakeUpTest, PercentsWithoutItemsRecolourOnlyItemFreeLayersAndStartTheSlider) {
+  Hairpercent = 37;
+  LensPercent = BindiPercent = NoseringPercent = 40;
+  EyebrowPercent = LipsPercent = NecklacePercent = EyeshadowPercent = 40;
+  EarringPercent = GlowPercent = 40;
   IsEyeGlow = true;  // on a bare lid
   HairNo = 3;        // a style without a back part
   ASSERT_NE(Build(), nullptr);
+  ExpectRecoloured(view_, {FaceLayer::kBackHair, FaceLayer::kOpenLashes, FaceLayer::kClosedLashes,
+                           FaceLayer::kLens, FaceLayer::kBindi, FaceLayer::kNoseRing,
+                           FaceLayer::kEyebrows, FaceLayer::kFrontHair});
+  EXPECT_NEAR(makeup_testing::HueDegrees(Face(FaceLayer::kFrontHair)).value_or(-1), 37 * 3.6f,
+              0.05);
+  ASSERT_NE(N().slider, nullptr);
+  EXPECT_EQ(N().slider->GetPercent(), 37);
+
   EXPECT_EQ(Opacity(FaceLayer::kEyeGlow), 255);
   EXPECT_EQ(Opacity(FaceLayer::kEyeShadow), 0);
   EXPECT_FALSE(Face(FaceLayer::kBackHair)->IsVisible());
@@ -118,71 +155,15 @@ TEST_F(MakeUpTest, StartEdgeCasesOfGlowHairAndJewellery) {
   EXPECT_FALSE(Face(FaceLayer::kBindi)->IsVisible());
 }
 
-// Which layers get a hue program state at start, by look.
-struct RecolourCase {
-  const char* name;
-  void (*setup)();
-  std::vector<FaceLayer> recoloured;
-};
-
-class MakeUpRecolour : public MakeUpTest, public testing::WithParamInterface<RecolourCase> {};
-
-TEST_P(MakeUpRecolour, OnlyTheListedLayersGetAProgramState) {
-  GetParam().setup();
+TEST_F(MakeUpTest, ItemsWithPercentsRecolourTheirLayersAtStart) {
+  LipsNo = NeckLaceNo = EyeShadowNo = EarringNo = GlowNo = 2;
+  LipsPercent = NecklacePercent = EyeshadowPercent = 10;
+  EarringPercent = GlowPercent = 10;
   ASSERT_NE(Build(), nullptr);
-  for (const catalogue::FaceLayerInfo& info : catalogue::kFaceLayers) {
-    const bool expected = std::find(GetParam().recoloured.begin(), GetParam().recoloured.end(),
-                                    info.layer) != GetParam().recoloured.end();
-    EXPECT_EQ(Face(info.layer)->GetProgramState() != nullptr, expected)
-        << "layer " << static_cast<int>(info.layer);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Looks, MakeUpRecolour,
-    testing::Values(
-        // Back hair and lashes are always recoloured, even at 0 %.
-        RecolourCase{"EmptyLook",
-                     [] {},
-                     {FaceLayer::kBackHair, FaceLayer::kOpenLashes, FaceLayer::kClosedLashes}},
-        // Percents without items: only the layers that need no item.
-        RecolourCase{"PercentsWithoutItems",
-                     [] {
-                       Hairpercent = LensPercent = BindiPercent = NoseringPercent = 40;
-                       EyebrowPercent = LipsPercent = NecklacePercent = EyeshadowPercent = 40;
-                       EarringPercent = GlowPercent = 40;
-                     },
-                     {FaceLayer::kBackHair, FaceLayer::kOpenLashes, FaceLayer::kClosedLashes,
-                      FaceLayer::kLens, FaceLayer::kBindi, FaceLayer::kNoseRing,
-                      FaceLayer::kEyebrows, FaceLayer::kFrontHair}},
-        // Items without percents: nothing more.
-        RecolourCase{"ItemsWithoutPercents",
-                     [] { LipsNo = NeckLaceNo = EyeShadowNo = EarringNo = GlowNo = 2; },
-                     {FaceLayer::kBackHair, FaceLayer::kOpenLashes, FaceLayer::kClosedLashes}},
-        RecolourCase{"ItemsAndPercents",
-                     [] {
-                       LipsNo = NeckLaceNo = EyeShadowNo = EarringNo = GlowNo = 2;
-                       LipsPercent = NecklacePercent = EyeshadowPercent = 10;
-                       EarringPercent = GlowPercent = 10;
-                     },
-                     {FaceLayer::kBackHair, FaceLayer::kOpenLashes, FaceLayer::kClosedLashes,
-                      FaceLayer::kLips, FaceLayer::kNecklace, FaceLayer::kEyeShadow,
-                      FaceLayer::kEarrings, FaceLayer::kBlush}}),
-    [](const testing::TestParamInfo<RecolourCase>& param) {
-      return std::string(param.param.name);
-    });
-
-TEST_F(MakeUpTest, SliderStartsAtTheHairPercentAndTheBlinkClosesTheEyeBriefly) {
-  Hairpercent = 37;
-  ASSERT_NE(Build(), nullptr);
-  ASSERT_NE(N().slider, nullptr);
-  EXPECT_EQ(N().slider->GetPercent(), 37);
-  driver_.Advance(3.05);
-  EXPECT_FALSE(Face(FaceLayer::kOpenEye)->IsVisible());
-  EXPECT_TRUE(Face(FaceLayer::kClosedLashes)->IsVisible());
-  driver_.Advance(0.2);
-  EXPECT_TRUE(Face(FaceLayer::kOpenEye)->IsVisible());
-  EXPECT_FALSE(Face(FaceLayer::kClosedLashes)->IsVisible());
+  ExpectRecoloured(view_, {FaceLayer::kBackHair, FaceLayer::kOpenLashes, FaceLayer::kClosedLashes,
+                           FaceLayer::kLips, FaceLayer::kNecklace, FaceLayer::kEyeShadow,
+                           FaceLayer::kEarrings, FaceLayer::kBlush});
+  EXPECT_NEAR(makeup_testing::HueDegrees(Face(FaceLayer::kBlush)).value_or(-1), 36, 0.05);
 }
 
 }  // namespace

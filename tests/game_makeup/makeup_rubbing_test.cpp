@@ -45,7 +45,7 @@ class MakeUpRubbing : public MakeUpTest {
   }
 };
 
-TEST_F(MakeUpRubbing, EyeGlowTakes82MovesClosesTheEyeAndSparklesOnce) {
+TEST_F(MakeUpRubbing, EyeGlowTakes82MovesClosingTheEyeCheekHighlight50LeavingItOpen) {
   ASSERT_NE(Build(), nullptr);
   GoToPage(4);
   PickUp(N().eye_glow_tool);
@@ -78,30 +78,20 @@ TEST_F(MakeUpRubbing, EyeGlowTakes82MovesClosesTheEyeAndSparklesOnce) {
   driver_.TouchUp(OverLidForProbe());
   EXPECT_FALSE(view_->IsEyeGlowRubbing());
   EXPECT_FLOAT_EQ(N().eye_glow_sponge->GetPosition().x, 5000000);
-}
 
-TEST_F(MakeUpRubbing, GlowOnAtBuildCompletesOnTheFirstCoveringMove) {
-  IsEyeGlow = true;
-  ASSERT_NE(Build(), nullptr);
-  GoToPage(4);
-  PickUp(N().eye_glow_tool);
-  driver_.TouchMove(OverLidForProbe());
-  EXPECT_TRUE(view_->IsEyeGlowDone());
-  EXPECT_EQ(Sparkles(), 1u);
-}
-
-TEST_F(MakeUpRubbing, CheekHighlightTakes50MovesWithoutClosingTheEye) {
-  ASSERT_NE(Build(), nullptr);
+  SCOPED_TRACE("cheek highlight");
+  driver_.Advance(3.3);  // the lid's closed eye has met the blink's show step
   GoToPage(5);
   PickUp(N().cheek_tool);
-  const int moves = MovesUntil(Centre(N().cheek_region), [&] {
+  const int cheek_moves = MovesUntil(Centre(N().cheek_region), [&] {
     EXPECT_FALSE(EyeClosed());
     return view_->IsCheekGlowDone();
   });
-  EXPECT_EQ(moves, 50);
+  EXPECT_EQ(cheek_moves, 50);
   EXPECT_TRUE(IsCheekGlowApply);
   EXPECT_EQ(Opacity(FaceLayer::kCheekHighlight), 254);
-  EXPECT_EQ(Sparkles(), 1u);
+  EXPECT_EQ(Sparkles(), 2u);
+  EXPECT_FLOAT_EQ(N().cheek_sponge->GetPosition().x, 5000000);
 }
 
 // Cleaning one item from 255: the page, its region, the layer, its natural
@@ -117,91 +107,99 @@ struct CleanCase {
   bool (*cleared)();
 };
 
-class MakeUpCleaning : public MakeUpRubbing, public testing::WithParamInterface<CleanCase> {};
-
-TEST_P(MakeUpCleaning, TakesFiftyOneMovesThenRemovesOnceAndPutsTheCleanerBack) {
-  const CleanCase& c = GetParam();
-  c.setup();
+TEST_F(MakeUpRubbing, EachItemTakesFiftyOneMovesThenIsRemovedOnceAndTheCleanerGoesBack) {
+  const CleanCase cases[] = {
+      {"eyebrows", 2, FaceLayer::kEyebrows, true, FaceLayer::kNaturalEyebrows, true,
+       [] {
+         WhicheyeBrow = 3;
+         EyebrowPercent = 50;
+       },
+       [] { return WhicheyeBrow == 0 && EyebrowPercent == 0; }},
+      {"eyelashes", 3, FaceLayer::kOpenLashes, true, FaceLayer::kNaturalLashes, true,
+       [] {
+         WhichEyelash = 2;
+         EyelashNo = 4;
+         LashesPercent = 50;
+       },
+       [] { return EyelashNo == 0 && LashesPercent == 0 && WhichEyelash == 2; }},
+      {"eye shadow", 4, FaceLayer::kEyeShadow, false, FaceLayer::kEyeShadow, true,
+       [] {
+         EyeShadowNo = 3;
+         EyeshadowPercent = 50;
+       },
+       [] { return EyeShadowNo == 0 && EyeshadowPercent == 0 && !IsEyeGlow; }},
+      {"blush", 5, FaceLayer::kBlush, false, FaceLayer::kBlush, false,
+       [] {
+         GlowNo = 3;
+         GlowPercent = 50;
+       },
+       [] { return GlowNo == 0 && GlowPercent == 0 && !IsCheekGlowApply; }},
+      {"lips", 6, FaceLayer::kLips, true, FaceLayer::kNaturalLips, false,
+       [] {
+         LipsNo = 4;
+         LipsPercent = 50;
+       },
+       [] { return LipsNo == 0 && LipsPercent == 0; }}};
+  // One face wears everything; the pages clean it item by item.
+  for (const CleanCase& c : cases) c.setup();
   ASSERT_NE(Build(), nullptr);
-  GoToPage(c.page);
-  PickUp(N().cleaners[static_cast<size_t>(c.page - 2)]);
-  ASSERT_TRUE(view_->IsCleanerRubbing());
-  for (const zk::Sprite* cleaner : N().cleaners) {
-    EXPECT_EQ(cleaner->GetImageName(), "btn_makeup_cleaner_empty.png");
-  }
-  const zk::Vec2 where = c.layer == FaceLayer::kLips    ? Centre(N().lip_region)
-                         : c.layer == FaceLayer::kBlush ? Centre(N().cheek_region)
-                                                        : Centre(N().eyelid_region);
-  int move = 0, natural_full_at = -1;
-  const int moves = MovesUntil(where, [&] {
-    ++move;
-    if (c.has_natural && natural_full_at < 0 && Opacity(c.natural) == 255) {
-      natural_full_at = move;
+  for (const CleanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.cleared());
+    GoToPage(c.page);
+    N().slider->SetVisible(true);
+    PickUp(N().cleaners[static_cast<size_t>(c.page - 2)]);
+    ASSERT_TRUE(view_->IsCleanerRubbing());
+    for (const zk::Sprite* cleaner : N().cleaners) {
+      EXPECT_EQ(cleaner->GetImageName(), "btn_makeup_cleaner_empty.png");
     }
-    if (c.closes_eye && view_->IsCleanerRubbing()) {
-      EXPECT_TRUE(EyeClosed());
+    const size_t sparkle_sounds = Effects("particle.mp3");
+    const zk::Vec2 where = c.layer == FaceLayer::kLips    ? Centre(N().lip_region)
+                           : c.layer == FaceLayer::kBlush ? Centre(N().cheek_region)
+                                                          : Centre(N().eyelid_region);
+    int move = 0, natural_full_at = -1;
+    const int moves = MovesUntil(where, [&] {
+      ++move;
+      if (c.has_natural && natural_full_at < 0 && Opacity(c.natural) == 255) {
+        natural_full_at = move;
+      }
+      if (c.closes_eye && view_->IsCleanerRubbing()) {
+        EXPECT_TRUE(EyeClosed());
+      }
+      return !view_->IsCleanerRubbing();
+    });
+    EXPECT_EQ(moves, 51);
+    EXPECT_TRUE(c.cleared());
+    EXPECT_EQ(Opacity(c.layer), 0);
+    EXPECT_FALSE(Face(c.layer)->IsVisible());
+    EXPECT_FALSE(N().slider->IsVisible());
+    EXPECT_FLOAT_EQ(N().remover_sponge->GetPosition().x, 50000);
+    for (const zk::Sprite* cleaner : N().cleaners) {
+      EXPECT_EQ(cleaner->GetImageName(), "btn_makeup_cleaner.png");
     }
-    return !view_->IsCleanerRubbing();
-  });
-  EXPECT_EQ(moves, 51);
-  EXPECT_TRUE(c.cleared());
-  EXPECT_EQ(Opacity(c.layer), 0);
-  EXPECT_FALSE(Face(c.layer)->IsVisible());
-  EXPECT_FALSE(N().slider->IsVisible());
-  EXPECT_FLOAT_EQ(N().remover_sponge->GetPosition().x, 50000);
-  for (const zk::Sprite* cleaner : N().cleaners) {
-    EXPECT_EQ(cleaner->GetImageName(), "btn_makeup_cleaner.png");
+    EXPECT_EQ(Effects("particle.mp3"), sparkle_sounds + 1);
+    if (c.has_natural) {
+      EXPECT_EQ(natural_full_at, 50);
+      EXPECT_EQ(Opacity(c.natural), 255);
+    }
+    // More moves remove nothing more.
+    driver_.TouchMove(where);
+    EXPECT_EQ(Effects("particle.mp3"), sparkle_sounds + 1);
+    driver_.TouchUp(where);
   }
-  EXPECT_EQ(Effects("particle.mp3"), 1u);
-  if (c.has_natural) {
-    EXPECT_EQ(natural_full_at, 50);
-    EXPECT_EQ(Opacity(c.natural), 255);
-  }
-  // More moves remove nothing more.
-  driver_.TouchMove(where);
-  EXPECT_EQ(Effects("particle.mp3"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, MakeUpCleaning,
-    testing::Values(
-        CleanCase{"Eyebrows", 2, FaceLayer::kEyebrows, true, FaceLayer::kNaturalEyebrows, true,
-                  [] {
-                    WhicheyeBrow = 3;
-                    EyebrowPercent = 50;
-                  },
-                  [] { return WhicheyeBrow == 0 && EyebrowPercent == 0; }},
-        CleanCase{"Eyelashes", 3, FaceLayer::kOpenLashes, true, FaceLayer::kNaturalLashes, true,
-                  [] {
-                    WhichEyelash = 2;
-                    EyelashNo = 4;
-                    LashesPercent = 50;
-                  },
-                  [] { return EyelashNo == 0 && LashesPercent == 0 && WhichEyelash == 2; }},
-        CleanCase{"EyeShadow", 4, FaceLayer::kEyeShadow, false, FaceLayer::kEyeShadow, true,
-                  [] {
-                    EyeShadowNo = 3;
-                    EyeshadowPercent = 50;
-                  },
-                  [] { return EyeShadowNo == 0 && EyeshadowPercent == 0 && !IsEyeGlow; }},
-        CleanCase{"Blush", 5, FaceLayer::kBlush, false, FaceLayer::kBlush, false,
-                  [] {
-                    GlowNo = 3;
-                    GlowPercent = 50;
-                  },
-                  [] { return GlowNo == 0 && GlowPercent == 0 && !IsCheekGlowApply; }},
-        CleanCase{"Lips", 6, FaceLayer::kLips, true, FaceLayer::kNaturalLips, false,
-                  [] {
-                    LipsNo = 4;
-                    LipsPercent = 50;
-                  },
-                  [] { return LipsNo == 0 && LipsPercent == 0; }}),
-    [](const testing::TestParamInfo<CleanCase>& param) { return std::string(param.param.name); });
-
-TEST_F(MakeUpRubbing, GlowGoesFirstThenTheEyeShadowClearsBoth) {
+TEST_F(MakeUpRubbing, CleanerIsRefusedOnPageOneGlowGoesFirstOnPageFourPageSevenRemovesNothing) {
   EyeShadowNo = 2;
   IsEyeGlow = true;
+  LipsNo = 2;
   ASSERT_NE(Build(), nullptr);
+  // The cleaners' place as it is on screen (their pages stand elsewhere now).
+  const zk::Vec2 place = N().cleaners[0]->GetPosition();
+  driver_.TouchDown(place);
+  EXPECT_FALSE(view_->IsCleanerRubbing());
+  EXPECT_EQ(N().cleaners[0]->GetImageName(), "btn_makeup_cleaner.png");
+  driver_.TouchUp(place);
   GoToPage(4);
   PickUp(N().cleaners[2]);
   const zk::Vec2 lid = Centre(N().eyelid_region);
@@ -211,30 +209,9 @@ TEST_F(MakeUpRubbing, GlowGoesFirstThenTheEyeShadowClearsBoth) {
   EXPECT_GT(MovesUntil(lid, [&] { return !view_->IsCleanerRubbing(); }), 0);
   EXPECT_EQ(EyeShadowNo, 0);
   EXPECT_FALSE(IsEyeGlow);
-}
+  driver_.TouchUp(lid);
 
-TEST_F(MakeUpRubbing, GlowAloneIsCleanedAndClearsTheEyeShadowToo) {
-  IsEyeGlow = true;
-  EyeshadowPercent = 30;
-  ASSERT_NE(Build(), nullptr);
-  GoToPage(4);
-  PickUp(N().cleaners[2]);
-  // 255 -> 5 in 50 steps, the 51st sets 0 and removes.
-  EXPECT_EQ(MovesUntil(Centre(N().eyelid_region), [&] { return !view_->IsCleanerRubbing(); }), 51);
-  EXPECT_EQ(Opacity(FaceLayer::kEyeGlow), 0);
-  EXPECT_FALSE(IsEyeGlow);
-  EXPECT_EQ(EyeshadowPercent, 0);
-}
-
-TEST_F(MakeUpRubbing, CleanerFollowsTheFingerOnPageSevenAndIsRefusedOnPageOne) {
-  LipsNo = 2;
-  ASSERT_NE(Build(), nullptr);
-  // The cleaners' place as it is on screen (their pages stand elsewhere now).
-  const zk::Vec2 place = N().cleaners[0]->GetPosition();
-  driver_.TouchDown(place);
-  EXPECT_FALSE(view_->IsCleanerRubbing());
-  EXPECT_EQ(N().cleaners[0]->GetImageName(), "btn_makeup_cleaner.png");
-  driver_.TouchUp(place);
+  SCOPED_TRACE("page seven");
   GoToPage(7);
   driver_.TouchDown(place);
   ASSERT_TRUE(view_->IsCleanerRubbing());
@@ -247,8 +224,10 @@ TEST_F(MakeUpRubbing, CleanerFollowsTheFingerOnPageSevenAndIsRefusedOnPageOne) {
   EXPECT_FLOAT_EQ(N().remover_sponge->GetPosition().x, 5000000);
 }
 
-TEST_F(MakeUpRubbing, HalfCleanedItemKeepsItsLookValueAndTheEyeReopensWithTheBlink) {
+TEST_F(MakeUpRubbing, HalfCleanedItemKeepsItsLookValueThenAGlowAloneIsCleanedWithTheShadow) {
   WhicheyeBrow = 2;
+  IsEyeGlow = true;
+  EyeshadowPercent = 30;
   ASSERT_NE(Build(), nullptr);
   GoToPage(2);
   PickUp(N().cleaners[0]);
@@ -260,6 +239,25 @@ TEST_F(MakeUpRubbing, HalfCleanedItemKeepsItsLookValueAndTheEyeReopensWithTheBli
   EXPECT_TRUE(EyeClosed());  // until the blink's next show step
   driver_.Advance(3.3);
   EXPECT_FALSE(EyeClosed());
+
+  SCOPED_TRACE("a glow alone");
+  GoToPage(4);
+  PickUp(N().cleaners[2]);
+  // 255 -> 5 in 50 steps, the 51st sets 0 and removes.
+  EXPECT_EQ(MovesUntil(Centre(N().eyelid_region), [&] { return !view_->IsCleanerRubbing(); }), 51);
+  EXPECT_EQ(Opacity(FaceLayer::kEyeGlow), 0);
+  EXPECT_FALSE(IsEyeGlow);
+  EXPECT_EQ(EyeshadowPercent, 0);
+}
+
+TEST_F(MakeUpRubbing, GlowOnAtBuildCompletesOnTheFirstCoveringMove) {
+  IsEyeGlow = true;
+  ASSERT_NE(Build(), nullptr);
+  GoToPage(4);
+  PickUp(N().eye_glow_tool);
+  driver_.TouchMove(OverLidForProbe());
+  EXPECT_TRUE(view_->IsEyeGlowDone());
+  EXPECT_EQ(Sparkles(), 1u);
 }
 
 }  // namespace
