@@ -75,6 +75,14 @@ void Recolour(zk::Sprite* sprite, float percent) {
 MakeUpView::MakeUpView() = default;
 MakeUpView::~MakeUpView() = default;
 
+void MakeUpView::Cleanup() {
+  zk::SpriteFrameCache& frames = zk::SpriteFrameCache::Get();
+  for (int sheet = 0; sheet < catalogue::kMakeupSheetCount; ++sheet) {
+    frames.RemoveSpriteFramesFromFile(FormatPattern(catalogue::kMakeupSheetIndexPattern, sheet));
+  }
+  zk::Layer::Cleanup();
+}
+
 zk::Scene* MakeUpView::createScene() {
   MakeUpView* layer = create();
   if (!layer) return nullptr;

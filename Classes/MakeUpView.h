@@ -138,6 +138,9 @@ class MakeUpView : public zk::Layer {
 
  public:
   MakeUpView();
+  // Leaving the activity also drops its four sheets' frames, so that their
+  // textures do not outlive the screen.
+  void Cleanup() override;
   ~MakeUpView() override;
 
  private:

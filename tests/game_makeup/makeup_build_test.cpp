@@ -167,3 +167,22 @@ TEST_F(MakeUpTest, ItemsWithPercentsRecolourTheirLayersAtStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The four sheets hold the face's art; once the activity is replaced their
+// frames, and so their textures, must go with it.
+TEST_F(MakeUpTest, LeavingTheActivityDropsItsSheetFrames) {
+  ASSERT_NE(Build(), nullptr);
+  zk::SpriteFrameCache& frames = zk::SpriteFrameCache::Get();
+  ASSERT_GT(frames.GetSpriteFrameCount(), 0u);
+  const size_t bytes_with_sheets = zk::TextureCache::Get().GetResidentBytes();
+  zk::Director::Get().ReplaceScene(zk::Scene::Create());
+  driver_.StepFrames(2);
+  EXPECT_EQ(frames.GetSpriteFrameCount(), 0u);
+  // The purge of the next screen change can now free the sheets' textures.
+  zk::TextureCache::Get().RemoveUnusedTextures();
+  EXPECT_LT(zk::TextureCache::Get().GetResidentBytes(), bytes_with_sheets / 4);
+}
+
+}  // namespace
