@@ -250,8 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FittingTest, BottomSparkleLiesOnTheWornBottom) {
   Choose(C::kBottom, 2);
   const SkeletonSprite* bottom = Layer(D::kBottom);
-  const zk::Rect box = bottom->GetParent()->NodeToWorldTransform().ApplyToRect(
-      bottom->GetBoundingBox());
+  const zk::Rect box =
+      bottom->GetParent()->NodeToWorldTransform().ApplyToRect(bottom->GetBoundingBox());
   EXPECT_TRUE(box.Contains({DressupView::kBottomSparkleX, DressupView::kBottomSparkleY}))
       << box.origin.x << "," << box.origin.y << " " << box.size.width << "x" << box.size.height;
 }
