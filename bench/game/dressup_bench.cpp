@@ -20,6 +20,7 @@
 
 #include "DressupView.h"
 #include "LookState.h"
+#include "bench/support/pack_bench.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
@@ -35,96 +36,23 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr zk::Size kWindow{768, 1024};
 constexpr float kFrame = 1.0f / 60;
 constexpr double kFrameAimMs = 0.5;
 
-struct Picture {
-  std::string name;
-  std::vector<uint8_t> bytes;
-};
+using pack_bench::Clear;
+using pack_bench::Finish;
+using pack_bench::SetupErrors;
+using pack_bench::UsePack;
 
-std::vector<std::string>& SetupErrors() {
-  static std::vector<std::string> errors;
-  return errors;
-}
-
-void UsePack() {
-  zk::Director::Reset();
-  zk::Director::Get().SetWinSize(kWindow);
-  zk::FileUtils::Get().SetSearchPaths({std::string(ZK_ASSET_DIR) + "/"});
-  zk::SetLogSink([](zk::LogLevel level, std::string_view, std::string_view line) {
-    if (level == zk::LogLevel::kError) SetupErrors().emplace_back(line);
-  });
-}
-
-// Frees the built scene and everything it loaded; outside the timed part.
-void Clear() {
-  zk::Director::Reset();
-  zk::Director::Get().SetWinSize(kWindow);
-  zk::ReleasePool::Drain();
-  zk::TextureCache::Get().RemoveAllTextures();
-  zk::host::HostCallLog::Clear();
-}
-
-void Finish() {
-  Clear();
-  zk::SetLogSink(nullptr);
-}
-
-// The pictures one build loads, read into memory.
-std::vector<Picture> PicturesOfBuild() {
-  Clear();
-  benchmark::DoNotOptimize(DressupView::createScene());
-  std::vector<Picture> pictures;
-  for (const std::string& key : zk::TextureCache::Get().GetCachedKeys()) {
-    if (auto bytes = zk::FileUtils::Get().ReadFile(key)) pictures.push_back({key, *bytes});
-  }
-  Clear();
-  return pictures;
+// From the start look, as the mode-select screen leaves it.
+zk::Scene* DressupFromStartLook() {
+  ResetLook();
+  return DressupView::createScene();
 }
 
 void BuildBesideDecode(benchmark::State& state) {
-  UsePack();
-  SetupErrors().clear();
-  ResetLook();
-  const std::vector<Picture> pictures = PicturesOfBuild();
-  if (!SetupErrors().empty()) {
-    state.SkipWithError(("the pack is incomplete: " + SetupErrors().front()).c_str());
-    Finish();
-    return;
-  }
-  if (pictures.empty()) {
-    state.SkipWithError("the screen loaded no picture");
-    Finish();
-    return;
-  }
-  double build_s = 0;
-  double decode_s = 0;
-  for (auto _ : state) {
-    Clear();
-    const auto t0 = Clock::now();
-    zk::Scene* scene = DressupView::createScene();
-    const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(scene);
-    for (const Picture& p : pictures) {
-      auto image = zk::formats::DecodeImage(p.bytes, p.name);
-      benchmark::DoNotOptimize(image);
-    }
-    const auto t2 = Clock::now();
-    const double built = std::chrono::duration<double>(t1 - t0).count();
-    build_s += built;
-    decode_s += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(built);
-  }
-  Finish();
-  const double n = static_cast<double>(state.iterations());
-  state.counters["build_ms"] = build_s / n * 1e3;
-  state.counters["decode_ms"] = decode_s / n * 1e3;
-  state.counters["build_per_decode"] = decode_s > 0 ? build_s / decode_s : 0;
-  state.counters["pictures"] = static_cast<double>(pictures.size());
+  pack_bench::BuildBesideDecode(state, &DressupFromStartLook);
 }
 
 double ThreadCpuSeconds() {

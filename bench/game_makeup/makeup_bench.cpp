@@ -12,6 +12,8 @@
 // the same frame of the mode-select screen. Counters frame_us, draw_calls, quads.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/pack_bench.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -43,25 +45,10 @@ struct File {
   bool sheet;
 };
 
+using pack_bench::Clear;
+using pack_bench::UsePack;
 std::vector<std::string>& Errors() {
-  static std::vector<std::string> errors;
-  return errors;
-}
-
-void UsePack() {
-  zk::Director::Reset();
-  zk::FileUtils::Get().SetSearchPaths({std::string(ZK_ASSET_DIR) + "/"});
-  zk::SetLogSink([](zk::LogLevel level, std::string_view, std::string_view line) {
-    if (level == zk::LogLevel::kError) Errors().emplace_back(line);
-  });
-}
-
-void Clear() {
-  zk::Director::Reset();
-  zk::ReleasePool::Drain();
-  zk::SpriteFrameCache::Get().RemoveSpriteFrames();
-  zk::TextureCache::Get().RemoveAllTextures();
-  zk::host::HostCallLog::Clear();
+  return pack_bench::SetupErrors();
 }
 
 bool EndsWith(const std::string& s, const std::string& tail) {
