@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "HueManger.h"
 #include "LookState.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/recording_audio_backend.h"
@@ -20,12 +23,28 @@
 #include "engine/formats/image.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/program_cache.h"
+#include "engine/render/program_state.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 #include "host/api/host_transport.h"
 #include "host/api/plugin_backend.h"
 
 namespace game_testing {
+
+// The hue angle (degrees in [0, 360)) a sprite is drawn with, read back from
+// the matrix its program state uploads; nothing when it has no hue state.
+inline std::optional<float> HueDegrees(const zk::Sprite* sprite) {
+  if (!sprite || !sprite->GetProgramState()) return std::nullopt;
+  const auto m = sprite->GetProgramState()->GetUniformValue(HueManger::kHueUniform);
+  if (!m || m->size() != 9) return std::nullopt;
+  // Closed form: M00 = cos + (1 - cos) / 3, M01 - M02 = 2 sin / sqrt(3).
+  const double c = (3.0 * (*m)[0] - 1.0) / 2.0;
+  const double s = ((*m)[1] - (*m)[2]) * std::sqrt(3.0) / 2.0;
+  double deg = std::atan2(s, c) * 180.0 / M_PI;
+  if (deg < -0.01) deg += 360.0;
+  return static_cast<float>(deg);
+}
 
 inline zk::formats::Image SolidImage(int width, int height, zk::Color4B color) {
   zk::formats::Image image;

@@ -33,19 +33,7 @@ inline std::filesystem::path PackDir() {
   return std::filesystem::path(ZK_ASSET_DIR);
 }
 
-// The hue angle (degrees in [0, 360)) a sprite is drawn with, read back from
-// the matrix its program state uploads; nothing when it has no hue state.
-inline std::optional<float> HueDegrees(const zk::Sprite* sprite) {
-  if (!sprite || !sprite->GetProgramState()) return std::nullopt;
-  const auto m = sprite->GetProgramState()->GetUniformValue(HueManger::kHueUniform);
-  if (!m || m->size() != 9) return std::nullopt;
-  // Closed form: M00 = cos + (1 - cos) / 3, M01 - M02 = 2 sin / sqrt(3).
-  const double c = (3.0 * (*m)[0] - 1.0) / 2.0;
-  const double s = ((*m)[1] - (*m)[2]) * std::sqrt(3.0) / 2.0;
-  double deg = std::atan2(s, c) * 180.0 / M_PI;
-  if (deg < -0.01) deg += 360.0;
-  return static_cast<float>(deg);
-}
+using game_testing::HueDegrees;
 
 class DressupTest : public game_testing::GameTest {
  protected:

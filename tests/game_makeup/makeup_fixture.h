@@ -23,18 +23,7 @@ namespace makeup_testing {
 
 using catalogue::FaceLayer;
 
-// The hue angle a sprite's program state shows, in degrees 0..360.
-inline std::optional<float> HueDegrees(const zk::Sprite* sprite) {
-  if (!sprite || !sprite->GetProgramState()) return std::nullopt;
-  const auto m = sprite->GetProgramState()->GetUniformValue(HueManger::kHueUniform);
-  if (!m || m->size() != 9) return std::nullopt;
-  // M00 = cos + (1 - cos) / 3 and M01 - M02 = 2 sin / sqrt(3).
-  const double c = (3.0 * (*m)[0] - 1.0) / 2.0;
-  const double s = ((*m)[1] - (*m)[2]) * std::sqrt(3.0) / 2.0;
-  double deg = std::atan2(s, c) * 180.0 / M_PI;
-  if (deg < -0.01) deg += 360.0;
-  return static_cast<float>(deg);
-}
+using game_testing::HueDegrees;
 
 class MakeUpTest : public game_e2e::PackTest {
  protected:
