@@ -8,6 +8,10 @@ namespace zk::host {
 namespace {
 
 constexpr const char* kPictureName = "my_image.jpg";
+// The archive's own folder, one of the game's search paths. The unpacker
+// replaces it as a whole, so it is not the cache folder itself, which also
+// holds shared pictures and crash reports.
+constexpr const char* kArchiveFolder = "/Resources";
 
 void Forget(std::string& secret) {
   volatile char* p = secret.data();
@@ -57,7 +61,7 @@ void DesktopHost::StartUnpack(std::string password) {
     if (settings_.archive_path.empty()) {
       LogError("host: no resource archive set (ZELKIANA_ARCHIVE)");
     } else {
-      ok = UnpackArchive(settings_.archive_path, password, settings_.cache_dir);
+      ok = UnpackArchive(settings_.archive_path, password, settings_.cache_dir + kArchiveFolder);
     }
     Forget(password);
     if (on_unzip_done_) on_unzip_done_(ok);

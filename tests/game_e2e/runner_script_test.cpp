@@ -187,8 +187,10 @@ TEST_F(RunnerScriptTest, VisitsTheFrontScreensAndDumpsWhatTheyDid) {
   EXPECT_EQ(Images(level),
             (std::multiset<std::string>{"option_screen_bg.jpg", "btn_option_dressup.png",
                                         "btn_option_makeup.png", "btn_option_home_normal.png"}));
-  // The archive's files came out straight under the cache path.
-  EXPECT_TRUE(fs::is_regular_file(Path("cache/default_char.png")));
+  // The archive's files came out into its own folder under the cache path,
+  // one of the game's search paths, with the stamp of the archive.
+  EXPECT_TRUE(fs::is_regular_file(Path("cache/Resources/default_char.png")));
+  EXPECT_TRUE(fs::is_regular_file(Path("cache/Resources/.zk-stamp")));
 
   // A second start finds the unpacked archive, so the splash shows its picture.
   const RunResult again = Run(WithDumpDir("frames 3\ndump splash2.json\n", dir_));

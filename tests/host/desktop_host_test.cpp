@@ -71,7 +71,7 @@ TEST_F(DesktopHostTest, UnzipReportsFromItsOwnThread) {
     EXPECT_EQ(reports.load(), 1);
     EXPECT_TRUE(success.load());
     EXPECT_TRUE(other_thread.load());
-    EXPECT_EQ(ReadWholeFile(fs::path(settings_.cache_dir) / "a.png"), "A");
+    EXPECT_EQ(ReadWholeFile(fs::path(settings_.cache_dir) / "Resources/a.png"), "A");
 
     host.CallStatic("unzipResources", "(Ljava/lang/String;)V", SecretText{"wrong"});
   }  // the destructor waits for the second unpack
