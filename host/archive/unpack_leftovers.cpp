@@ -38,6 +38,15 @@ bool WriterIsGone(pid_t pid) {
   return kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+bool IsPartLeftover(const fs::directory_entry& entry) {
+  const std::string name = entry.path().filename().string();
+  std::error_code ec;
+  if (name.rfind(kPartPrefix, 0) != 0 || entry.is_symlink(ec) || !entry.is_regular_file(ec)) {
+    return false;
+  }
+  return WriterIsGone(WriterPid(name.substr(std::string(kPartPrefix).size()), true));
+}
+
 }  // namespace
 
 std::string PartName(const std::string& final_path, unsigned counter) {
@@ -51,6 +60,14 @@ std::string SiblingFolder(const std::string& destination, const char* kind, unsi
   return (path.parent_path() / ("." + path.filename().string() + ".zk-" + kind + "-" +
                                 std::to_string(getpid()) + "-" + std::to_string(counter)))
       .string();
+}
+
+void RemovePartLeftovers(const std::string& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ignored;
+    if (IsPartLeftover(*it)) fs::remove(it->path(), ignored);
+  }
 }
 
 void RemoveUnpackLeftovers(const std::string& destination) {
@@ -76,12 +93,8 @@ void RemoveUnpackLeftovers(const std::string& destination) {
   ec.clear();
   for (fs::recursive_directory_iterator it(dest, fs::directory_options::none, ec), end;
        !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind(kPartPrefix, 0) != 0 || !it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-    if (WriterIsGone(WriterPid(name.substr(std::string(kPartPrefix).size()), true))) {
-      std::error_code ignored;
-      if (fs::remove(it->path(), ignored)) ++removed;
-    }
+    std::error_code ignored;
+    if (IsPartLeftover(*it) && fs::remove(it->path(), ignored)) ++removed;
   }
   if (removed > 0) {
     Logf(LogLevel::kInfo, "host", "removed %zu leftovers of an unfinished unpack in %s", removed,

@@ -15,6 +15,10 @@ std::string PartName(const std::string& final_path, unsigned counter);
 // "<parent>/.<name>.zk-fresh-<pid>-<n>" and "...zk-old-..." for a destination.
 std::string SiblingFolder(const std::string& destination, const char* kind, unsigned counter);
 
+// Removes ".zk-part-" temporaries of writers that are gone from `folder`
+// alone (not its subfolders).
+void RemovePartLeftovers(const std::string& folder);
+
 // Removes the leftovers of killed unpacks into `destination`: temporaries in
 // its tree and fresh or old sibling folders. Symbolic links are not followed.
 void RemoveUnpackLeftovers(const std::string& destination);
