@@ -56,9 +56,10 @@ struct PlannedFile {
   zip_uint64_t index = 0;
   std::string name;
   zip_uint64_t size = 0;  // declared; extraction never writes more
-  // A WinZip AES entry without a CRC (allowed there: the entry's
-  // authentication code covers the data). libzip 1.7 insists on the CRC, so
-  // libarchive, which checks the code instead, reads these.
+  // WinZip AES entries are read with libarchive: libzip 1.7 refuses those
+  // without a CRC (7-Zip writes them; the format allows it since the entry's
+  // authentication code covers the data), and libarchive's key derivation
+  // is about twice as fast.
   bool by_libarchive = false;
 };
 
@@ -284,10 +285,8 @@ std::optional<Plan> PlanEntries(zip_t* archive, const std::string& archive_path,
                              std::to_string(limits.max_total_bytes) + " bytes");
       return std::nullopt;
     }
-    const bool aes_without_crc = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
-                                 IsAes(st.encryption_method) && (st.valid & ZIP_STAT_CRC) &&
-                                 st.crc == 0 && st.size > 0;
-    files.push_back({index, std::move(name), st.size, aes_without_crc});
+    const bool aes = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && IsAes(st.encryption_method);
+    files.push_back({index, std::move(name), st.size, aes});
   }
   for (PlannedFile& file : files) {
     if (folder_names.count(file.name) != 0) return refuse(file.name, "both a file and a folder");
