@@ -29,6 +29,15 @@
 #include "host/archive/safe_paths.h"
 #include "host/archive/unpack_leftovers.h"
 
+#if defined(__SANITIZE_THREAD__)
+// libarchive reads each header's time through mktime(), which rewrites the C
+// library's time zone state under the C library's own lock; the thread
+// checker does not see that lock (the C library is not instrumented).
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:tzset_internal\n";
+}
+#endif
+
 namespace zk::host {
 namespace {
 
@@ -407,6 +416,7 @@ bool ExtractAll(zip_t* archive, Extraction& x, unsigned max_workers) {
     x.libarchive_index.emplace(x.plan.by_libarchive[i].name, i);
   }
   x.libarchive_taken = std::make_unique<std::atomic<bool>[]>(x.plan.by_libarchive.size());
+
   const unsigned workers =
       WorkerCount(max_workers, x.plan.by_libzip.size() + x.plan.by_libarchive.size());
   std::vector<std::thread> threads;
