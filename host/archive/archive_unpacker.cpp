@@ -309,6 +309,10 @@ std::optional<Plan> PlanEntries(zip_t* archive, const std::string& archive_path,
 
 // What every worker shares while extracting into one folder.
 struct Extraction {
+  Extraction(const std::string& archive, const std::string& secret, const Plan& what,
+             const std::string& into)
+      : archive_path(archive), password(secret), plan(what), folder(into) {}
+
   const std::string& archive_path;
   const std::string& password;
   const Plan& plan;
