@@ -26,7 +26,12 @@ bool SavePopup::Init() {
   AddSprite(this, catalogue::kPopupPanel, {l.w / 2, l.h / 2}, l.sx, l.sy, 1);
   ok_ = AddSprite(this, catalogue::kPopupOkButton, {384 * l.sx, 154 * l.sy}, l.sy, l.sy, 5);
 
-  screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) { return OnTouchBegan(touch); });
+  // Every touch that begins while the popup is in the scene, open or fading,
+  // stops here: the flag alone would let the closing tap through to whatever
+  // lies under OK once the flag is cleared.
+  screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) {
+    return OnTouchBegan(touch);
+  })->SetSwallowTouches(true);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The photo-saved popup an activity lays over itself (z-order 1111). While it
-// is in the running scene IsPopupOpen is set, which keeps the activity's
-// handlers from reacting; OK fades it out.
+// is in the running scene it swallows every touch that begins, and until OK
+// is tapped IsPopupOpen is set, which keeps the activity's other handlers
+// from reacting; OK fades it out.
 #pragma once
 
 #include "engine/core/scene.h"

@@ -3,6 +3,7 @@
 // modality and the hue slider's table.
 #include <gtest/gtest.h>
 
+#include "LevelScreen.h"
 #include "LoadingScreenToLevel.h"
 #include "SavePopup.h"
 #include "dressup_fixture.h"
@@ -18,31 +19,43 @@ using D = DollLayer;
 using C = DressupCategory;
 using Slider = zk::ui::Slider;
 
-class MenuBarTest : public DressupTest {
+// The screen built in Base's window, with helpers that work the bar.
+template <class Base>
+class MenuBarFixture : public Base {
  protected:
   void SetUp() override {
-    DressupTest::SetUp();
-    ASSERT_NE(Open(), nullptr);
-    bar_ = view_->GetMenuBar();
+    Base::SetUp();
+    ASSERT_NE(this->Open(), nullptr);
+    bar_ = this->view_->GetMenuBar();
   }
-  void TapSettings() { driver_.Tap(bar_->SettingsPlace()); }
+  void TapSettings() { this->driver_.Tap(bar_->SettingsPlace()); }
   std::vector<zk::ui::MenuItem*> Folding() const {
     return {bar_->GetHome(), bar_->GetMusic(), bar_->GetPreview(), bar_->GetShare(),
             bar_->GetSave()};
   }
   void Unfold() {
     TapSettings();
-    driver_.Advance(1.7);
+    this->driver_.Advance(1.7);
     ASSERT_TRUE(bar_->IsOpen());
   }
   void Slide(int percent) {
     bar_->GetSlider()->SetPercent(percent);
     bar_->sliderEvent(bar_->GetSlider(), Slider::EventType::kPercentChanged);
   }
-  bool ConfirmationOpen() const { return view_->GetChildByTag(LoadingScreenToLevel::kTag); }
+  bool ConfirmationOpen() const { return this->view_->GetChildByTag(LoadingScreenToLevel::kTag); }
+  // The photo-saved popup on the activity, or nullptr.
+  SavePopup* Popup() const {
+    for (zk::Node* child : this->view_->GetChildren()) {
+      if (auto* popup = dynamic_cast<SavePopup*>(child)) return popup;
+    }
+    return nullptr;
+  }
 
   ActivityMenuBar* bar_ = nullptr;
 };
+
+using MenuBarTest = MenuBarFixture<DressupTest>;
+using MenuBarAtSize = MenuBarFixture<DressupAtSize>;
 
 TEST_F(MenuBarTest, UnfoldsSaveFirstAndHomeLastThenFoldsBack) {
   TapSettings();
@@ -298,5 +311,67 @@ TEST_F(MenuBarTest, OnlyPercentChangesReachTheTable) {
   EXPECT_EQ(DressPercent, 0.0f);
   EXPECT_TRUE(view_->GetSliderHint()->IsVisible());
 }
+
+// --- in every window size
+
+TEST_P(MenuBarAtSize, PhotoPopupSwallowsEveryTouchUntilItHasLeft) {
+  Unfold();
+  driver_.Tap(bar_->Place(5));  // save
+  SavePopup* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(IsPopupOpen);
+  const zk::Vec2 ok = WorldCentre(popup->GetOkButton());
+  const C category = view_->GetActiveCategory();
+  audio_->Clear();
+  // A category button of the activity lies under OK: neither the closing tap
+  // nor a second one during the fade reaches it.
+  driver_.Tap(ok);
+  EXPECT_FALSE(IsPopupOpen);
+  ASSERT_EQ(Popup(), popup) << "still fading";
+  driver_.Tap(ok);
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"PlayEffect:btn_click.mp3"}));
+  EXPECT_EQ(view_->GetActiveCategory(), category);
+  driver_.Advance(0.2);
+  ASSERT_EQ(Popup(), nullptr);
+  // Once it has gone the same place answers again.
+  driver_.Tap(ok);
+  EXPECT_NE(view_->GetActiveCategory(), category);
+}
+
+TEST_P(MenuBarAtSize, ConfirmationOverThePopupAnswersFirstAndYesLeadsToAnActiveModeSelect) {
+  Unfold();
+  driver_.Tap(bar_->Place(5));  // save
+  ASSERT_NE(Popup(), nullptr);
+  auto confirm = [&] {
+    driver_.KeyPress(zk::KeyCode::kBack);
+    driver_.Step();
+    return static_cast<LoadingScreenToLevel*>(view_->GetChildByTag(LoadingScreenToLevel::kTag));
+  };
+  // No: the confirmation slides away and the popup is still up.
+  LoadingScreenToLevel* first = confirm();
+  ASSERT_NE(first, nullptr);
+  audio_->Clear();
+  driver_.Tap(WorldCentre(first->GetNoButton()));
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"PlayEffect:btn_click.mp3"}));
+  driver_.Advance(0.2);
+  EXPECT_FALSE(ConfirmationOpen());
+  EXPECT_TRUE(IsPopupOpen);
+  // Yes: the mode-select screen replaces the activity and answers taps.
+  LoadingScreenToLevel* second = confirm();
+  ASSERT_NE(second, nullptr);
+  driver_.Tap(WorldCentre(second->GetYesButton()));
+  auto* modes =
+      dynamic_cast<LevelScreen*>(zk::Director::Get().GetRunningScene()->GetChildren().front());
+  ASSERT_NE(modes, nullptr);
+  EXPECT_FALSE(IsPopupOpen);
+  EXPECT_FALSE(IsLoadingPresent);
+  driver_.Advance(1.5);  // the mode buttons have grown in
+  audio_->Clear();
+  driver_.Tap(WorldCentre(modes->GetHomeButton()));
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"PlayEffect:btn_click.mp3"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MenuBarAtSize, ::testing::ValuesIn(game_testing::kWindowSizes),
+                         game_testing::WindowSizeName);
 
 }  // namespace
