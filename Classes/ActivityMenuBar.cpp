@@ -59,7 +59,7 @@ ActivityMenuBar::ActivityMenuBar(Activity activity) : a_(std::move(activity)) {
   preview_ = MenuItemToggle::Create(
       {MenuItemImage::Create(catalogue::kMenuPreviewButton, catalogue::kMenuPreviewButton, {}),
        MenuItemImage::Create(catalogue::kMenuPreviewButton, catalogue::kMenuPreviewButton, {})},
-      [this](zk::Ref*) { menuPreviewCallback(); });
+      [this](zk::Ref*) { ToggleTapped(preview_, &ActivityMenuBar::menuPreviewCallback); });
   save_ = MenuItemImage::Create(catalogue::kMenuSaveButton, catalogue::kMenuSaveButton,
                                 [this](zk::Ref*) { menuShareCallbackAndroid(); });
   // The state that matches the current setting comes first, so it shows.
@@ -73,7 +73,9 @@ ActivityMenuBar::ActivityMenuBar(Activity activity) : a_(std::move(activity)) {
   } else {
     music_states = {off, on};
   }
-  music_ = MenuItemToggle::Create(music_states, [this](zk::Ref*) { menuMusicCallback(); });
+  music_ = MenuItemToggle::Create(music_states, [this](zk::Ref*) {
+    ToggleTapped(music_, &ActivityMenuBar::menuMusicCallback);
+  });
 
   std::vector<zk::ui::MenuItem*> items;
   for (zk::ui::MenuItem* item : std::initializer_list<zk::ui::MenuItem*>{
@@ -137,6 +139,18 @@ void ActivityMenuBar::RegisterBackKey() {
 
 bool ActivityMenuBar::Guarded() const {
   return IsPopupOpen || (a_.layer && a_.layer->GetChildByTag(LoadingScreenToLevel::kTag));
+}
+
+void ActivityMenuBar::ToggleTapped(zk::ui::MenuItemToggle* toggle,
+                                   void (ActivityMenuBar::*handler)()) {
+  if (Guarded()) {
+    // The toggle has already moved on by itself; a tap that does nothing
+    // puts it back (both toggles have two states), so its picture keeps
+    // telling the setting.
+    if (toggle) toggle->SetSelectedIndex((toggle->GetSelectedIndex() + 1) % 2);
+    return;
+  }
+  (this->*handler)();
 }
 
 void ActivityMenuBar::menuSettingsCallback() {

@@ -127,6 +127,8 @@ class ActivityMenuBar {
 
  private:
   bool Guarded() const;
+  // A toggle's tap: the handler, or, when guarded, the toggle's previous state.
+  void ToggleTapped(zk::ui::MenuItemToggle* toggle, void (ActivityMenuBar::*handler)());
   void Unfold();
   void Fold();
   void TakePicture(Capture kind);

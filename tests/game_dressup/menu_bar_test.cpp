@@ -162,6 +162,35 @@ TEST_F(MenuBarTest, PreviewHidesTheInterfaceAndRestoresItWithoutTheHint) {
   EXPECT_EQ(view_->GetSidePanelLayer()->GetPosition(), (zk::Vec2{0, 0}));
 }
 
+TEST_F(MenuBarTest, GuardedToggleTapsLeaveTheTogglesAsTheyWere) {
+  Unfold();
+  auto music_image = [&] {
+    return static_cast<zk::ui::MenuItemImage*>(bar_->GetMusic()->GetSelectedItem())
+        ->GetNormalImage();
+  };
+  driver_.Tap(bar_->Place(1));  // home: the confirmation covers the activity
+  ASSERT_TRUE(ConfirmationOpen());
+  driver_.Tap(bar_->Place(2));
+  driver_.Tap(bar_->Place(3));
+  EXPECT_TRUE(Sound_flag);
+  EXPECT_EQ(music_image(), "btn_game_music_on_normal.png");
+  EXPECT_EQ(bar_->GetPreview()->GetSelectedIndex(), 0u);
+  EXPECT_FALSE(isPreviewOn);
+  // Back in the activity each toggle does what its picture says.
+  auto* confirm =
+      static_cast<LoadingScreenToLevel*>(view_->GetChildByTag(LoadingScreenToLevel::kTag));
+  driver_.Tap(WorldCentre(confirm->GetNoButton()));
+  driver_.Advance(0.2);
+  ASSERT_FALSE(ConfirmationOpen());
+  driver_.Tap(bar_->Place(3));
+  EXPECT_TRUE(isPreviewOn);
+  driver_.Tap(bar_->Place(3));
+  EXPECT_FALSE(isPreviewOn);
+  driver_.Tap(bar_->Place(2));
+  EXPECT_FALSE(Sound_flag);
+  EXPECT_EQ(music_image(), "btn_game_music_off_normal.png");
+}
+
 TEST_F(MenuBarTest, HomeAndBackKeyOpenOneConfirmation) {
   Unfold();
   driver_.Tap(bar_->Place(1));
