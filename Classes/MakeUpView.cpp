@@ -83,6 +83,11 @@ void MakeUpView::Cleanup() {
   zk::Layer::Cleanup();
 }
 
+void MakeUpView::OnExit() {
+  Layer::OnExit();
+  isPreviewOn = false;
+}
+
 zk::Scene* MakeUpView::createScene() {
   MakeUpView* layer = create();
   if (!layer) return nullptr;

@@ -191,6 +191,24 @@ TEST_F(MenuBarTest, GuardedToggleTapsLeaveTheTogglesAsTheyWere) {
   EXPECT_EQ(music_image(), "btn_game_music_off_normal.png");
 }
 
+TEST_F(MenuBarTest, LeavingDuringAPreviewEndsItSoTheNextVisitAnswers) {
+  Unfold();
+  driver_.Tap(bar_->Place(3));
+  ASSERT_TRUE(isPreviewOn);
+  driver_.KeyPress(zk::KeyCode::kBack);
+  driver_.Step();
+  auto* confirm =
+      static_cast<LoadingScreenToLevel*>(view_->GetChildByTag(LoadingScreenToLevel::kTag));
+  ASSERT_NE(confirm, nullptr);
+  driver_.Tap(WorldCentre(confirm->GetYesButton()));
+  ASSERT_NE(
+      dynamic_cast<LevelScreen*>(zk::Director::Get().GetRunningScene()->GetChildren().front()),
+      nullptr);
+  EXPECT_FALSE(isPreviewOn);
+  ASSERT_NE(Open(), nullptr);
+  OpenCategory(C::kTop);
+}
+
 TEST_F(MenuBarTest, HomeAndBackKeyOpenOneConfirmation) {
   Unfold();
   driver_.Tap(bar_->Place(1));

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ActivityMenuBar.h"
+#include "LevelScreen.h"
+#include "LoadingScreenToLevel.h"
 #include "SavePopup.h"
 #include "engine/core/renderer.h"
 #include "engine/ui/menu.h"
@@ -124,6 +126,22 @@ TEST_F(MakeUpMenuBar, PicturesShowOpenEyesAndTheLashesWhateverTheBlinkThenRestor
       N().bottom_panel->SetVisible(true);
     }
   }
+}
+
+TEST_F(MakeUpMenuBar, LeavingDuringAPreviewEndsIt) {
+  driver_.Tap(bar_->SettingsPlace());
+  driver_.Advance(1.7);
+  driver_.Tap(bar_->Place(3));
+  ASSERT_TRUE(isPreviewOn);
+  driver_.KeyPress(zk::KeyCode::kBack);
+  driver_.Step();
+  auto* confirm =
+      static_cast<LoadingScreenToLevel*>(view_->GetChildByTag(LoadingScreenToLevel::kTag));
+  ASSERT_NE(confirm, nullptr);
+  Touch(confirm->GetYesButton());
+  ASSERT_NE(game_e2e::RunningScreen<LevelScreen>(), nullptr);
+  // The next visit of either activity answers its tools and categories.
+  EXPECT_FALSE(isPreviewOn);
 }
 
 // One row of the hue table: how the category is opened, its percent, and
