@@ -163,9 +163,17 @@ void ActivityMenuBar::menuSettingsCallback() {
   }
 }
 
+bool ActivityMenuBar::Moving() const {
+  for (zk::ui::MenuItem* item : Folding()) {
+    if (item->GetNumberOfRunningActions() > 0) return true;
+  }
+  return false;
+}
+
 void ActivityMenuBar::Unfold() {
-  // The last button of the previous fold is still travelling home.
-  if (home_ && home_->GetNumberOfRunningActions() > 0) return;
+  // A button still fading or travelling would end half way between the two
+  // moves, transparent but enabled or shown but disabled.
+  if (Moving()) return;
   open_ = true;
   if (settings_) settings_->Selected();
   struct Step {
@@ -188,7 +196,7 @@ void ActivityMenuBar::Unfold() {
 }
 
 void ActivityMenuBar::Fold() {
-  if (share_ && share_->GetNumberOfRunningActions() > 0) return;
+  if (Moving()) return;
   open_ = false;
   if (settings_) settings_->Unselected();
   struct Step {

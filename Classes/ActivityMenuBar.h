@@ -129,6 +129,8 @@ class ActivityMenuBar {
   bool Guarded() const;
   // A toggle's tap: the handler, or, when guarded, the toggle's previous state.
   void ToggleTapped(zk::ui::MenuItemToggle* toggle, void (ActivityMenuBar::*handler)());
+  // Whether any of the five buttons still runs its unfold or fold.
+  bool Moving() const;
   void Unfold();
   void Fold();
   void TakePicture(Capture kind);

@@ -83,21 +83,49 @@ TEST_F(MenuBarTest, UnfoldsSaveFirstAndHomeLastThenFoldsBack) {
   }
 }
 
-TEST_F(MenuBarTest, SettingsIgnoredForOnePointTwoSecondsAfterEachChange) {
+TEST_F(MenuBarTest, SettingsIgnoredWhileAnyButtonStillMoves) {
+  // Unfolding moves home last (1.6 s), folding moves save last (1.6 s).
   TapSettings();
-  driver_.Advance(1.1);  // share still moving
-  TapSettings();
-  EXPECT_TRUE(bar_->IsOpen());
-  driver_.Advance(0.15);  // share done, home still moving: folding works
+  driver_.Advance(1.5);
   ASSERT_GT(bar_->GetHome()->GetNumberOfRunningActions(), 0u);
   TapSettings();
+  EXPECT_TRUE(bar_->IsOpen());
+  driver_.Advance(0.15);
+  TapSettings();
   EXPECT_FALSE(bar_->IsOpen());
-  driver_.Advance(1.1);  // home still travelling back
+  driver_.Advance(1.5);
+  ASSERT_GT(bar_->GetSave()->GetNumberOfRunningActions(), 0u);
   TapSettings();
   EXPECT_FALSE(bar_->IsOpen());
   driver_.Advance(0.15);
   TapSettings();
   EXPECT_TRUE(bar_->IsOpen());
+}
+
+TEST_F(MenuBarTest, SettingsBarAlwaysComesToRestAllOutOrAllFolded) {
+  // Gaps between settings taps; the bar is left to settle after each row.
+  const std::vector<std::vector<double>> rows = {
+      {1.3, 1.3}, {1.25, 1.25, 1.25}, {1.45, 1.45}, {0.3, 1.0, 0.5, 1.3}};
+  for (const std::vector<double>& gaps : rows) {
+    SCOPED_TRACE(testing::Message()
+                 << "first gap " << gaps.front() << ", " << gaps.size() << " gaps");
+    TapSettings();
+    for (double gap : gaps) {
+      driver_.Advance(gap);
+      TapSettings();
+    }
+    driver_.Advance(2.0);
+    const bool open = bar_->IsOpen();
+    EXPECT_EQ(bar_->GetSettings()->IsSelected(), open);
+    const int places[] = {1, 2, 3, 4, 5};
+    for (size_t i = 0; i < Folding().size(); ++i) {
+      zk::ui::MenuItem* item = Folding()[i];
+      EXPECT_EQ(item->GetNumberOfRunningActions(), 0u) << i;
+      EXPECT_EQ(item->GetPosition(), open ? bar_->Place(places[i]) : bar_->SettingsPlace()) << i;
+      EXPECT_EQ(item->GetOpacity(), open ? 255 : 0) << i;
+      EXPECT_EQ(item->IsEnabled(), open) << i;
+    }
+  }
 }
 
 TEST_F(MenuBarTest, FoldedButtonsAreNotReachedByTapsAtTheirPlace) {
