@@ -302,12 +302,27 @@ void ActivityMenuBar::TakePicture(Capture kind) {
   hidden.insert(hidden.end(), {a_.side_panel_layer, slider_, a_.slider_hint});
   hidden.insert(hidden.end(), a_.pages.begin(), a_.pages.end());
   hidden.push_back(a_.bottom_panel);
+  const std::vector<zk::Node*> eyes = {a_.eye_open, a_.lashes_open, a_.eye_colour,
+                                       a_.lashes_closed};
+
+  // Every node the picture changes, with the visibility it has now: afterwards
+  // the player finds the screen exactly as it was (a hint that went stays
+  // gone, a panel that was up stays up).
+  std::vector<std::pair<zk::Node*, bool>> before;
+  auto remember = [&before](const std::vector<zk::Node*>& nodes) {
+    for (zk::Node* node : nodes) {
+      if (node) before.emplace_back(node, node->IsVisible());
+    }
+  };
+  remember(hidden);
+  remember({a_.title_logo});
+  remember(eyes);
+  remember(a_.shown_in_pictures);
+
   SetShown(hidden, false);
   SetShown(a_.title_logo, true);
 
   // Whatever the blink phase, the picture shows open eyes.
-  const std::vector<zk::Node*> eyes = {a_.eye_open, a_.lashes_open, a_.eye_colour,
-                                       a_.lashes_closed};
   for (zk::Node* eye : eyes) {
     if (eye) eye->Pause();
   }
@@ -318,14 +333,12 @@ void ActivityMenuBar::TakePicture(Capture kind) {
   zk::Scene* scene = zk::Director::Get().GetRunningScene();
   if (picture && scene) picture->DrawNode(scene);
 
-  SetShown(hidden, true);
-  SetShown(a_.title_logo, false);
-  SetShown(a_.shown_in_pictures, false);
+  // Backwards, so a node remembered twice ends with its first value.
+  for (auto it = before.rbegin(); it != before.rend(); ++it) it->first->SetVisible(it->second);
   // The blink goes on from where it was paused.
   for (zk::Node* eye : eyes) {
     if (eye) eye->Resume();
   }
-  if (a_.after_capture) a_.after_capture(kind);
 
   if (!picture) {
     zk::ShowMessageBox(kSaveFailedMessage, "");

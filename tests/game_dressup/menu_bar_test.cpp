@@ -311,6 +311,34 @@ TEST_F(MenuBarTest, ShareHandsThePictureToTheHostAfterItIsWritten) {
   EXPECT_TRUE(zk::GetShownMessageBoxes().empty());
 }
 
+TEST_F(MenuBarTest, PictureGivesEveryNodeBackTheVisibilityItHad) {
+  // The first thumbnail tap took the hint away; the page change hid the slider
+  // and the side panel until a category of page 2 is opened.
+  view_->onOptionButtonCallback(view_->GetThumbnails(C::kDress)[2]);
+  driver_.Advance(0.6);
+  TapNode(view_->GetNextButton());
+  driver_.Advance(1.1);
+  ASSERT_FALSE(view_->GetSliderHint()->IsVisible());
+  ASSERT_FALSE(bar_->GetSlider()->IsVisible());
+  ASSERT_FALSE(view_->GetSidePanelLayer()->IsVisible());
+  const std::vector<zk::Node*> nodes = {
+      bar_->GetHome(),        bar_->GetSave(),         bar_->GetMusic(),
+      bar_->GetShare(),       bar_->GetPreview(),      bar_->GetSettings(),
+      view_->GetNextButton(), view_->GetBackButton(),  view_->GetSidePanelLayer(),
+      bar_->GetSlider(),      view_->GetSliderHint(),  view_->GetPage(1),
+      view_->GetPage(2),      view_->GetBottomPanel(), view_->GetTitleLogo()};
+  auto shown = [&] {
+    std::vector<bool> out;
+    for (const zk::Node* node : nodes) out.push_back(node->IsVisible());
+    return out;
+  };
+  const std::vector<bool> before = shown();
+  bar_->menuShareCallback();
+  EXPECT_EQ(shown(), before) << "share";
+  bar_->menuShareCallbackAndroid();
+  EXPECT_EQ(shown(), before) << "save";
+}
+
 TEST_F(MenuBarTest, PictureThatCannotBeWrittenIsNeverHandedToTheHost) {
   zk::ClearShownMessageBoxes();
   // The writable "folder" is a plain file, so nothing can be written inside it.
