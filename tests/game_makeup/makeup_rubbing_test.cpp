@@ -12,38 +12,46 @@ namespace {
 using catalogue::FaceLayer;
 using makeup_testing::MakeUpTest;
 
-class MakeUpRubbing : public MakeUpTest {
+// Helpers that rub, on the activity built in Base's window.
+template <class Base>
+class RubbingFixture : public Base {
  protected:
   // Picks the tool up and keeps the finger down.
   void PickUp(const zk::Node* tool) {
-    driver_.TouchDown(Centre(tool));
-    driver_.Step();
+    this->driver_.TouchDown(this->Centre(tool));
+    this->driver_.Step();
   }
   // Move events at `where` until `done` holds; how many it took (cap 400).
   int MovesUntil(zk::Vec2 where, const std::function<bool()>& done) {
     for (int moves = 1; moves <= 400; ++moves) {
-      driver_.TouchMove(where);
+      this->driver_.TouchMove(where);
       if (done()) return moves;
     }
     return -1;
   }
   // Where the finger goes so that the probe (110 left of it) covers the lid.
   zk::Vec2 OverLidForProbe() const {
-    const zk::Vec2 lid = Centre(N().eyelid_region);
-    return {lid.x + 110 * view_->GetSx(), lid.y};
+    const zk::Vec2 lid = this->Centre(this->N().eyelid_region);
+    return {lid.x + 110 * this->view_->GetSx(), lid.y};
   }
-  size_t Sparkles() const {
-    size_t n = 0;
-    for (const zk::Node* child : view_->GetChildren()) {
+  // The sparkles on the activity, in the order they were added.
+  std::vector<const zk::ParticleSystem*> SparkleSystems() const {
+    std::vector<const zk::ParticleSystem*> out;
+    for (const zk::Node* child : this->view_->GetChildren()) {
       auto* p = dynamic_cast<const zk::ParticleSystem*>(child);
-      if (p && p->GetConfig().duration > 0) ++n;
+      if (p && p->GetConfig().duration > 0) out.push_back(p);
     }
-    return n;
+    return out;
   }
+  size_t Sparkles() const { return SparkleSystems().size(); }
   bool EyeClosed() const {
-    return !Face(FaceLayer::kOpenEye)->IsVisible() && Face(FaceLayer::kClosedLashes)->IsVisible();
+    return !this->Face(FaceLayer::kOpenEye)->IsVisible() &&
+           this->Face(FaceLayer::kClosedLashes)->IsVisible();
   }
 };
+
+using MakeUpRubbing = RubbingFixture<MakeUpTest>;
+using MakeUpRubbingAtSize = RubbingFixture<makeup_testing::MakeUpAtSize>;
 
 TEST_F(MakeUpRubbing, EyeGlowTakes82MovesClosingTheEyeCheekHighlight50LeavingItOpen) {
   ASSERT_NE(Build(), nullptr);
@@ -259,5 +267,29 @@ TEST_F(MakeUpRubbing, GlowOnAtBuildCompletesOnTheFirstCoveringMove) {
   EXPECT_TRUE(view_->IsEyeGlowDone());
   EXPECT_EQ(Sparkles(), 1u);
 }
+
+// --- in every window size
+
+TEST_P(MakeUpRubbingAtSize, WipedBlushSparklesOnTheCheeksAtItsScreenPosition) {
+  GlowNo = 3;
+  ASSERT_NE(Build(), nullptr);
+  GoToPage(5);
+  PickUp(N().cleaners[3]);
+  const size_t before = Sparkles();
+  ASSERT_GT(MovesUntil(Centre(N().cheek_region), [&] { return !view_->IsCleanerRubbing(); }), 0);
+  ASSERT_EQ(GlowNo, 0);
+  // The removal's sparkle, then the extra one: unscaled, at (411, 609) on screen.
+  const std::vector<const zk::ParticleSystem*> sparkles = SparkleSystems();
+  ASSERT_EQ(sparkles.size(), before + 2);
+  const zk::ParticleSystem* extra = sparkles.back();
+  EXPECT_NEAR(extra->GetPosition().x, 411 * view_->GetSx(), 1e-3);
+  EXPECT_NEAR(extra->GetPosition().y, 609 * view_->GetSy(), 1e-3);
+  EXPECT_EQ(extra->GetScaleX(), 1.0f);
+  EXPECT_EQ(extra->GetScaleY(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MakeUpRubbingAtSize,
+                         ::testing::ValuesIn(game_testing::kWindowSizes),
+                         game_testing::WindowSizeName);
 
 }  // namespace
