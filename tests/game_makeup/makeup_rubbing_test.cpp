@@ -270,9 +270,44 @@ TEST_F(MakeUpRubbing, GlowOnAtBuildCompletesOnTheFirstCoveringMove) {
 
 // --- in every window size
 
-TEST_P(MakeUpRubbingAtSize, WipedBlushSparklesOnTheCheeksAtItsScreenPosition) {
+// One build per window size serves both scaled placements: the tools' and
+// the blush wipe's sparkle.
+TEST_P(MakeUpRubbingAtSize, ToolsAndTheWipedBlushSparkleStandAtTheirScaledPlaces) {
   GlowNo = 3;
   ASSERT_NE(Build(), nullptr);
+  {
+    SCOPED_TRACE("tools");
+    // Three-decimal design places: the product with sx or sy is formed in
+    // double precision and rounded to single.
+    struct Place {
+      const zk::Node* tool;
+      double x, y;
+    };
+    const MakeUpNodes& n = N();
+    const Place places[] = {
+        {n.hairstyle_tool, 192.5, 190.032},  {n.eye_colour_tool, 526.194, 170.032},
+        {n.cleaners[0], 190.582, 180.032},   {n.pencils[0], 325.852, 170.032},
+        {n.pencils[1], 399.191, 170.032},    {n.pencils[2], 473.087, 170.032},
+        {n.pencils[3], 543.927, 170.032},    {n.pencils[4], 621.99, 170.032},
+        {n.cleaners[1], 190.582, 180.032},   {n.mascaras[0], 323.799, 190.032},
+        {n.mascaras[1], 401.681, 190.032},   {n.mascaras[2], 479.564, 190.032},
+        {n.mascaras[3], 557.448, 190.032},   {n.cleaners[2], 190.582, 180.032},
+        {n.eye_shadow_tool, 392.2, 180.032}, {n.eye_glow_tool, 573.828, 180.032},
+        {n.cleaners[3], 190.582, 180.032},   {n.blush_tool, 388.281, 180.032},
+        {n.cheek_tool, 573.464, 180.032},    {n.cleaners[4], 190.582, 170.032},
+        {n.lipstick_tool, 383.63, 170.032},  {n.lipgloss_tool, 544.143, 190.032},
+        {n.earrings_tool, 245.294, 180.032}, {n.necklace_tool, 510.807, 180.032},
+        {n.bindi_tool, 245.294, 180.032},    {n.nose_ring_tool, 510.807, 180.032},
+    };
+    const double sx = view_->GetSx(), sy = view_->GetSy();
+    for (size_t i = 0; i < std::size(places); ++i) {
+      const Place& p = places[i];
+      EXPECT_EQ(p.tool->GetPosition(),
+                (zk::Vec2{static_cast<float>(p.x * sx), static_cast<float>(p.y * sy)}))
+          << "tool " << i;
+    }
+  }
+  SCOPED_TRACE("blush wipe");
   GoToPage(5);
   PickUp(N().cleaners[3]);
   const size_t before = Sparkles();
