@@ -1,5 +1,7 @@
 #include "ActivityMenuBar.h"
 
+#include <memory>
+
 #include "AssetCatalogue.h"
 #include "HueManger.h"
 #include "LoadingScreenToLevel.h"
@@ -341,25 +343,34 @@ void ActivityMenuBar::TakePicture(Capture kind) {
   }
 
   if (!picture) {
+    // Nothing was drawn, so there is no picture for a popup to announce.
     zk::ShowMessageBox(kSaveFailedMessage, "");
-  } else {
-    picture->SaveToFile(kPictureName, zk::RenderTexture::Format::kJpeg,
-                        [kind](zk::RenderTexture*, const std::string& path, bool ok) {
-                          zk::LogDebug("filepath : %s", path.c_str());
-                          // A picture that is not on disk is never handed to the host.
-                          if (!ok) {
-                            zk::ShowMessageBox(kSaveFailedMessage, "");
-                            return;
-                          }
-                          if (kind == Capture::kShare) {
-                            NativeInterface::OpenShareActivityWithScore(0);
-                          } else {
-                            NativeInterface::SaveImageToGallery();
-                          }
-                        });
+    return;
   }
+  // The popup comes after the write has been asked for; the completion, a
+  // later frame, may have to take it away again.
+  auto popup = std::make_shared<zk::RefPtr<SavePopup>>();
+  picture->SaveToFile(kPictureName, zk::RenderTexture::Format::kJpeg,
+                      [kind, popup](zk::RenderTexture*, const std::string& path, bool ok) {
+                        zk::LogDebug("filepath : %s", path.c_str());
+                        // A picture that is not on disk is never handed to the host,
+                        // and no popup says it was saved.
+                        if (!ok) {
+                          if (*popup) (*popup)->Close();
+                          zk::ShowMessageBox(kSaveFailedMessage, "");
+                          return;
+                        }
+                        if (kind == Capture::kShare) {
+                          NativeInterface::OpenShareActivityWithScore(0);
+                        } else {
+                          NativeInterface::SaveImageToGallery();
+                        }
+                      });
   if (kind == Capture::kSave && a_.layer) {
-    if (SavePopup* popup = SavePopup::create()) a_.layer->AddChild(popup, kPopupZ);
+    if (SavePopup* created = SavePopup::create()) {
+      a_.layer->AddChild(created, kPopupZ);
+      *popup = zk::RefPtr<SavePopup>(created);
+    }
   }
 }
 

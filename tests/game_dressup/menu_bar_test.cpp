@@ -361,6 +361,20 @@ TEST_F(MenuBarTest, PictureThatCannotBeWrittenIsNeverHandedToTheHost) {
   }
 }
 
+TEST_F(MenuBarTest, PopupClosesItselfWhenThePictureCouldNotBeSaved) {
+  zk::ClearShownMessageBoxes();
+  WriteText("not_a_folder", "x");
+  zk::FileUtils::Get().SetWritablePath((dir_ / "not_a_folder").string() + "/");
+  bar_->menuShareCallbackAndroid();
+  ASSERT_NE(Popup(), nullptr);
+  ASSERT_TRUE(driver_.StepUntil([] { return !zk::GetShownMessageBoxes().empty(); }, 1));
+  // The message alone tells what happened: no "saved" under it.
+  EXPECT_FALSE(IsPopupOpen);
+  driver_.Advance(0.2);
+  EXPECT_EQ(Popup(), nullptr);
+  OpenCategory(C::kTop);
+}
+
 // --- the hue slider
 
 TEST_F(MenuBarTest, SliderRecoloursTheOpenCategoryWithAFreshManager) {
