@@ -337,6 +337,13 @@ TEST_F(MenuBarTest, PictureGivesEveryNodeBackTheVisibilityItHad) {
   EXPECT_EQ(shown(), before) << "share";
   bar_->menuShareCallbackAndroid();
   EXPECT_EQ(shown(), before) << "save";
+  // Both pictures are written while the next frames are drawn.
+  EXPECT_TRUE(driver_.StepUntil(
+      [&] {
+        return !host_.CallsOf("OpenShareActivityWithScore").empty() &&
+               !host_.CallsOf("saveImageToLibrary").empty();
+      },
+      1));
 }
 
 TEST_F(MenuBarTest, PictureThatCannotBeWrittenIsNeverHandedToTheHost) {
