@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "AppDelegate.h"
-#include "AppEntry.h"
+#include "platform-glue/AppEntry.h"
 #include "HostNatives.h"
 #include "desktop/game_dump.h"
 #include "desktop/script.h"
@@ -24,11 +24,11 @@
 #include "engine/core/renderer.h"
 #include "engine/core/scene.h"
 #include "engine/driver/headless_driver.h"
-#include "engine/platform/egl/egl_view.h"
+#include "engine/view/egl/egl_view.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random.h"
 #include "engine/platform/sdl/sdl_message_box.h"
-#include "engine/platform/sdl_view/sdl_view.h"
+#include "engine/view/sdl/sdl_view.h"
 #include "engine/render/batch_renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/text/label.h"

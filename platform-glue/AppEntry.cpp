@@ -1,6 +1,6 @@
 // The library's start: the application object lives in a static owner from
 // here to the end of the process.
-#include "AppEntry.h"
+#include "platform-glue/AppEntry.h"
 
 #include <memory>
 

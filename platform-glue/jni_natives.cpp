@@ -3,7 +3,7 @@
 // entry); the natives are thin wrappers over HostNatives.
 #include <jni.h>
 
-#include "AppEntry.h"
+#include "platform-glue/AppEntry.h"
 #include "HostNatives.h"
 #include "engine/core/log.h"
 #include "host/jni/jni_transport.h"

@@ -15,7 +15,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
-#include "engine/platform/egl/egl_view.h"
+#include "engine/view/egl/egl_view.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/program_cache.h"
 #include "engine/render/render_texture.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegate.h"
-#include "AppEntry.h"
+#include "platform-glue/AppEntry.h"
 #include "HostNatives.h"
 #include "MainScreen.h"
 #include "engine/core/application.h"

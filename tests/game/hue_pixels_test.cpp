@@ -5,7 +5,7 @@
 
 #include "HueManger.h"
 #include "engine/core/scene.h"
-#include "engine/platform/egl/egl_view.h"
+#include "engine/view/egl/egl_view.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
 #include "game_test_support.h"

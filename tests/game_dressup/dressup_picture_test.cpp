@@ -12,7 +12,7 @@
 #include "dressup_fixture.h"
 #include "engine/formats/image.h"
 #include "engine/particles/particle_system.h"
-#include "engine/platform/egl/egl_view.h"
+#include "engine/view/egl/egl_view.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/slider.h"
 #include "skeleton/skeleton_animation.h"

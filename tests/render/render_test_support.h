@@ -17,7 +17,7 @@
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/formats/image.h"
-#include "engine/platform/egl/egl_view.h"
+#include "engine/view/egl/egl_view.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/program_cache.h"
 #include "engine/render/sprite_frame_cache.h"

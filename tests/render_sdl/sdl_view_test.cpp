@@ -12,7 +12,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
-#include "engine/platform/sdl_view/sdl_view.h"
+#include "engine/view/sdl/sdl_view.h"
 #include "engine/render/batch_renderer.h"
 #include "engine/render/program_cache.h"
 #include "engine/render/screenshot.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_view/sdl_view.h"
+#include "engine/view/sdl/sdl_view.h"
 
 #include <SDL.h>
 

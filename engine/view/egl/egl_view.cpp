@@ -1,4 +1,4 @@
-#include "engine/platform/egl/egl_view.h"
+#include "engine/view/egl/egl_view.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

@@ -1,5 +1,5 @@
 // The entry point the platform glue calls once the game library is loaded
-// (defined in platform-glue/AppEntry.cpp). It creates the application object
+// (defined in AppEntry.cpp beside it). It creates the application object
 // and installs it in its static owner; a second call replaces (deletes) the
 // first object.
 #pragma once
