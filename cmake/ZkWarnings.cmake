@@ -33,3 +33,20 @@ function(zk_test name)
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     PROPERTIES ${props})
 endfunction()
+
+# Adds the listed folders of the calling directory. A folder there with its own
+# CMakeLists.txt that the list leaves out stops the configure, so that a suite
+# is never dropped without a word.
+function(zk_add_folders)
+  foreach(dir ${ARGN})
+    add_subdirectory(${dir})
+  endforeach()
+  file(GLOB lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list ${lists})
+    get_filename_component(dir ${list} DIRECTORY)
+    if(NOT dir IN_LIST ARGN)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir} has a CMakeLists.txt but is not "
+                          "in the folder list of ${CMAKE_CURRENT_LIST_FILE}")
+    endif()
+  endforeach()
+endfunction()

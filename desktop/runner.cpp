@@ -39,13 +39,6 @@
 #include "host/desktop/desktop_plugins.h"
 #include "host/desktop/desktop_settings.h"
 
-#ifndef ZK_DEFAULT_ARCHIVE
-#define ZK_DEFAULT_ARCHIVE ""
-#endif
-#ifndef ZK_BUNDLED_ASSETS
-#define ZK_BUNDLED_ASSETS ""
-#endif
-
 namespace zk::desktop {
 namespace {
 

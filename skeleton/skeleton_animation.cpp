@@ -72,7 +72,7 @@ SkeletonAnimation* SkeletonAnimation::CreateWithFiles(const std::string& json_fi
       continue;
     }
     RefPtr<Texture> texture = LoadPageTexture(page.image);
-    if (!texture && TexturesAvailable()) return nullptr;  // the texture cache logged the file
+    if (!texture) return nullptr;  // the texture cache logged the file
     textures.push_back(std::move(texture));
   }
   return CreateWithData(std::move(data), std::move(textures));

@@ -1,5 +1,5 @@
-// File access of the skeleton node: through zk::FileUtils when the platform
-// module is built, else straight from the path given.
+// File access of the skeleton node: names resolve through zk::FileUtils's
+// search paths, page images become textures through the texture cache.
 #pragma once
 
 #include <optional>
@@ -17,9 +17,8 @@ namespace zk::skel {
 std::optional<std::string> ReadSkeletonFile(const std::string& name);
 bool SkeletonFileExists(const std::string& name);
 
-// Whether page images become textures in this build (the rendering module is linked).
-bool TexturesAvailable();
-// The page texture through the texture cache; empty without the rendering module.
+// The page texture through the texture cache; empty (after the cache's log
+// line) when the image cannot be read.
 RefPtr<Texture> LoadPageTexture(const std::string& path);
 
 }  // namespace zk::skel
