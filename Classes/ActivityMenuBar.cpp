@@ -1,14 +1,14 @@
-#include "ActivityMenuBar.h"
+#include "Classes/ActivityMenuBar.h"
 
 #include <memory>
 
-#include "AssetCatalogue.h"
-#include "HueManger.h"
-#include "LoadingScreenToLevel.h"
-#include "LookState.h"
-#include "NativeInterface.h"
-#include "SavePopup.h"
-#include "ScreenKit.h"
+#include "Classes/AssetCatalogue.h"
+#include "Classes/HueManger.h"
+#include "Classes/LoadingScreenToLevel.h"
+#include "Classes/LookState.h"
+#include "Classes/NativeInterface.h"
+#include "Classes/SavePopup.h"
+#include "Classes/ScreenKit.h"
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"

@@ -1,6 +1,6 @@
-#include "ActivityRoutes.h"
+#include "Classes/ActivityRoutes.h"
 
-#include "LevelScreen.h"
+#include "Classes/LevelScreen.h"
 #include "engine/core/log.h"
 
 namespace {

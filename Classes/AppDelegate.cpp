@@ -1,18 +1,18 @@
-#include "AppDelegate.h"
+#include "Classes/AppDelegate.h"
 
 #include <atomic>
 
-#include "ActivityRoutes.h"
-#include "CrashlyticsSdk.h"
-#include "DressupView.h"
-#include "MakeUpView.h"
-#include "NativeInterface.h"
-#include "PluginServices.h"
+#include "Classes/ActivityRoutes.h"
+#include "Classes/CrashlyticsSdk.h"
+#include "Classes/DressupView.h"
+#include "Classes/MakeUpView.h"
+#include "Classes/NativeInterface.h"
+#include "Classes/PluginServices.h"
+#include "Classes/testSplash.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/file_utils.h"
-#include "testSplash.h"
 
 namespace {
 std::atomic<int> g_live{0};

@@ -1,4 +1,4 @@
-#include "CrashlyticsSdk.h"
+#include "Classes/CrashlyticsSdk.h"
 
 #include <dlfcn.h>
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "AssetCatalogue.h"
+#include "Classes/AssetCatalogue.h"
 
 namespace catalogue {
 

@@ -1,6 +1,6 @@
-#include "DressupLook.h"
+#include "Classes/DressupLook.h"
 
-#include "LookState.h"
+#include "Classes/LookState.h"
 
 namespace dressup_look {
 namespace {

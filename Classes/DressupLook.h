@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "DressupCatalogue.h"
+#include "Classes/DressupCatalogue.h"
 
 namespace dressup_look {
 

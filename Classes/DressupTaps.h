@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "DressupCatalogue.h"
+#include "Classes/DressupCatalogue.h"
 
 namespace dressup_taps {
 

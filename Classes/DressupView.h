@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "ActivityMenuBar.h"
-#include "DressupCatalogue.h"
+#include "Classes/ActivityMenuBar.h"
+#include "Classes/DressupCatalogue.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 

@@ -1,8 +1,8 @@
-#include "HostNatives.h"
+#include "Classes/HostNatives.h"
 
-#include "LookState.h"
-#include "NativeInterface.h"
-#include "PlatformServices.h"
+#include "Classes/LookState.h"
+#include "Classes/NativeInterface.h"
+#include "Classes/PlatformServices.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 

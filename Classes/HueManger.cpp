@@ -1,4 +1,4 @@
-#include "HueManger.h"
+#include "Classes/HueManger.h"
 
 #include <cmath>
 #include <cstring>

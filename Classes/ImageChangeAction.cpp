@@ -1,4 +1,4 @@
-#include "ImageChangeAction.h"
+#include "Classes/ImageChangeAction.h"
 
 #include "engine/actions/delay.h"
 #include "engine/actions/sequence.h"

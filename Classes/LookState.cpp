@@ -1,4 +1,4 @@
-#include "LookState.h"
+#include "Classes/LookState.h"
 
 int32_t DressNo = 1;
 int32_t TopNo = 0;

@@ -1,10 +1,10 @@
 // The rubbing tools of the make-up activity: the glow sponges raise a layer's
 // opacity on every move event while they cover their region, the cleaner
 // lowers it until the item is removed. The eye closes while the lid is rubbed.
-#include "AssetCatalogue.h"
-#include "LookState.h"
-#include "MakeUpView.h"
-#include "ScreenKit.h"
+#include "Classes/AssetCatalogue.h"
+#include "Classes/LookState.h"
+#include "Classes/MakeUpView.h"
+#include "Classes/ScreenKit.h"
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
 #include "engine/render/sprite.h"

@@ -1,11 +1,11 @@
 // The make-up activity's pages, tools, picture lists and the delayed
 // application of a chosen item to its face layer.
-#include "AssetCatalogue.h"
-#include "LoadingScreen.h"
-#include "LoadingScreenToLevel.h"
-#include "LookState.h"
-#include "MakeUpView.h"
-#include "ScreenKit.h"
+#include "Classes/AssetCatalogue.h"
+#include "Classes/LoadingScreen.h"
+#include "Classes/LoadingScreenToLevel.h"
+#include "Classes/LookState.h"
+#include "Classes/MakeUpView.h"
+#include "Classes/ScreenKit.h"
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "HueManger.h"
-#include "MakeupCatalogue.h"
+#include "Classes/HueManger.h"
+#include "Classes/MakeupCatalogue.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 

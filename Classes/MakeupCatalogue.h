@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "AssetCatalogue.h"
-#include "DressupCatalogue.h"
+#include "Classes/AssetCatalogue.h"
+#include "Classes/DressupCatalogue.h"
 
 namespace catalogue {
 

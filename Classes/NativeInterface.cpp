@@ -1,9 +1,9 @@
-#include "NativeInterface.h"
+#include "Classes/NativeInterface.h"
 
 #include <cmath>
 #include <limits>
 
-#include "PlatformServices.h"
+#include "Classes/PlatformServices.h"
 #include "engine/actions/scale.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"

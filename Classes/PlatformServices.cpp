@@ -1,4 +1,4 @@
-#include "PlatformServices.h"
+#include "Classes/PlatformServices.h"
 
 #include <mutex>
 

@@ -1,8 +1,8 @@
-#include "SavePopup.h"
+#include "Classes/SavePopup.h"
 
-#include "AssetCatalogue.h"
-#include "LookState.h"
-#include "ScreenKit.h"
+#include "Classes/AssetCatalogue.h"
+#include "Classes/LookState.h"
+#include "Classes/ScreenKit.h"
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/event_listener.h"

@@ -1,4 +1,4 @@
-#include "ScreenKit.h"
+#include "Classes/ScreenKit.h"
 
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_engine.h"

@@ -1,4 +1,4 @@
-#include "SkeletonSprite.h"
+#include "Classes/SkeletonSprite.h"
 
 #include "engine/core/log.h"
 #include "engine/render/texture_cache.h"

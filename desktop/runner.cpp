@@ -11,9 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "AppDelegate.h"
-#include "platform-glue/AppEntry.h"
-#include "HostNatives.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/HostNatives.h"
 #include "desktop/game_dump.h"
 #include "desktop/script.h"
 #include "engine/audio/audio_engine.h"
@@ -24,20 +23,21 @@
 #include "engine/core/renderer.h"
 #include "engine/core/scene.h"
 #include "engine/driver/headless_driver.h"
-#include "engine/view/egl/egl_view.h"
 #include "engine/platform/file_utils.h"
 #include "engine/platform/random.h"
 #include "engine/platform/sdl/sdl_message_box.h"
-#include "engine/view/sdl/sdl_view.h"
 #include "engine/render/batch_renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/text/label.h"
+#include "engine/view/egl/egl_view.h"
+#include "engine/view/sdl/sdl_view.h"
 #include "host/api/host_transport.h"
 #include "host/api/plugin_backend.h"
 #include "host/desktop/crash_report_folder.h"
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/desktop_plugins.h"
 #include "host/desktop/desktop_settings.h"
+#include "platform-glue/AppEntry.h"
 
 namespace zk::desktop {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "AppDelegate.h"
+#include "Classes/AppDelegate.h"
 #include "engine/core/log.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // entry); the natives are thin wrappers over HostNatives.
 #include <jni.h>
 
-#include "platform-glue/AppEntry.h"
-#include "HostNatives.h"
+#include "Classes/HostNatives.h"
 #include "engine/core/log.h"
 #include "host/jni/jni_transport.h"
+#include "platform-glue/AppEntry.h"
 
 namespace {
 JavaVM* g_vm = nullptr;

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "DressupView.h"
-#include "LookState.h"
+#include "Classes/DressupView.h"
+#include "Classes/LookState.h"
 #include "bench/support/pack_bench.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"

@@ -7,11 +7,11 @@
 // build within 1.2 times the decode time).
 #include <benchmark/benchmark.h>
 
-#include "LevelScreen.h"
-#include "LoadingScreen.h"
-#include "MainScreen.h"
+#include "Classes/LevelScreen.h"
+#include "Classes/LoadingScreen.h"
+#include "Classes/MainScreen.h"
+#include "Classes/testSplash.h"
 #include "bench/support/pack_bench.h"
-#include "testSplash.h"
 
 namespace {
 

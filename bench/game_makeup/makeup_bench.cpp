@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "LevelScreen.h"
-#include "MakeUpView.h"
+#include "Classes/LevelScreen.h"
+#include "Classes/MakeUpView.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"

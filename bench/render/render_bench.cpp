@@ -15,12 +15,12 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
-#include "engine/view/egl/egl_view.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/program_cache.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
+#include "engine/view/egl/egl_view.h"
 
 namespace zk {
 namespace {

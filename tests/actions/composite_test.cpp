@@ -2,8 +2,8 @@
 // nesting.
 #include <vector>
 
-#include "action_test.h"
 #include "engine/actions/actions.h"
+#include "tests/actions/action_test.h"
 
 namespace zk {
 namespace {

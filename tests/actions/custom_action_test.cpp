@@ -1,7 +1,7 @@
 // Game code subclasses ActionInterval with its own start, copy and reverse.
-#include "action_test.h"
 #include "engine/actions/actions.h"
 #include "engine/core/log.h"
+#include "tests/actions/action_test.h"
 
 namespace zk {
 namespace {

@@ -1,6 +1,6 @@
 // Show, Hide, CallFunc and RemoveSelf.
-#include "action_test.h"
 #include "engine/actions/actions.h"
+#include "tests/actions/action_test.h"
 
 namespace zk {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <functional>
 
-#include "action_test.h"
 #include "engine/actions/actions.h"
+#include "tests/actions/action_test.h"
 
 namespace zk {
 namespace {

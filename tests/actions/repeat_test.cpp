@@ -1,6 +1,6 @@
 // Repeat and RepeatForever: counts, carried-over time, no drift.
-#include "action_test.h"
 #include "engine/actions/actions.h"
+#include "tests/actions/action_test.h"
 
 namespace zk {
 namespace {

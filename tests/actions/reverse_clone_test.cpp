@@ -2,8 +2,8 @@
 #include <array>
 #include <functional>
 
-#include "action_test.h"
 #include "engine/actions/actions.h"
+#include "tests/actions/action_test.h"
 
 namespace zk {
 namespace {

@@ -1,7 +1,7 @@
 // Stopping actions mid-way, also from a callback of the running action, and
 // actions started while the manager steps.
-#include "action_test.h"
 #include "engine/actions/actions.h"
+#include "tests/actions/action_test.h"
 
 namespace zk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/core/action_manager.h"
 #include "engine/core/director.h"
-#include "test_support.h"
+#include "tests/core/test_support.h"
 
 namespace zk {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/core/transition_fade.h"
-#include "test_support.h"
+#include "tests/core/test_support.h"
 
 namespace zk {
 namespace {

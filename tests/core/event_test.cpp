@@ -5,7 +5,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
-#include "test_support.h"
+#include "tests/core/test_support.h"
 
 namespace zk {
 namespace {

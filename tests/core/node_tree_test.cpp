@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
-#include "test_support.h"
+#include "tests/core/test_support.h"
 
 namespace zk {
 namespace {

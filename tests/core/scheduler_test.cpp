@@ -6,7 +6,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scheduler.h"
-#include "test_support.h"
+#include "tests/core/test_support.h"
 
 namespace zk {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "HueManger.h"
+#include "Classes/HueManger.h"
 #include "desktop/scene_dump.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"

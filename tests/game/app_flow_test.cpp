@@ -2,15 +2,15 @@
 // entry point, and the unpack splash up to the title screen.
 #include <gtest/gtest.h>
 
-#include "AppDelegate.h"
-#include "platform-glue/AppEntry.h"
-#include "HostNatives.h"
-#include "MainScreen.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/HostNatives.h"
+#include "Classes/MainScreen.h"
+#include "Classes/testSplash.h"
 #include "engine/core/application.h"
 #include "engine/platform/file_utils.h"
 #include "engine/text/label.h"
-#include "screen_test_support.h"
-#include "testSplash.h"
+#include "platform-glue/AppEntry.h"
+#include "tests/game/screen_test_support.h"
 #include "zk/build_settings.h"
 
 namespace {

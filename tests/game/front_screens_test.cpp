@@ -2,16 +2,16 @@
 // window, with the audio, host and plug-in calls they make.
 #include <gtest/gtest.h>
 
-#include "ActivityRoutes.h"
-#include "AppDelegate.h"
-#include "LevelScreen.h"
-#include "LoadingScreen.h"
-#include "MainScreen.h"
-#include "ScreenKit.h"
+#include "Classes/ActivityRoutes.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/LevelScreen.h"
+#include "Classes/LoadingScreen.h"
+#include "Classes/MainScreen.h"
+#include "Classes/ScreenKit.h"
 #include "engine/core/transition_fade.h"
 #include "engine/platform/random.h"
 #include "engine/render/sprite.h"
-#include "screen_test_support.h"
+#include "tests/game/screen_test_support.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "HueManger.h"
-#include "LookState.h"
+#include "Classes/HueManger.h"
+#include "Classes/LookState.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/core/director.h"

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-#include "HueManger.h"
+#include "Classes/HueManger.h"
 #include "engine/core/director.h"
 #include "engine/render/program_cache.h"
 #include "engine/render/program_state.h"

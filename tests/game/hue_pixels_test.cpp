@@ -3,12 +3,12 @@
 
 #include <optional>
 
-#include "HueManger.h"
+#include "Classes/HueManger.h"
 #include "engine/core/scene.h"
-#include "engine/view/egl/egl_view.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
-#include "game_test_support.h"
+#include "engine/view/egl/egl_view.h"
+#include "tests/game/game_test_support.h"
 #include "tests/support/platform_skip.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ImageChangeAction.h"
+#include "Classes/ImageChangeAction.h"
 #include "engine/actions/actions.h"
 #include "engine/core/scene.h"
 #include "engine/render/sprite.h"
-#include "game_test_support.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 

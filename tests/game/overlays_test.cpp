@@ -2,11 +2,11 @@
 // activity layer, as the activities add them.
 #include <gtest/gtest.h>
 
-#include "LevelScreen.h"
-#include "LoadingScreenToLevel.h"
-#include "SavePopup.h"
+#include "Classes/LevelScreen.h"
+#include "Classes/LoadingScreenToLevel.h"
+#include "Classes/SavePopup.h"
 #include "engine/render/sprite.h"
-#include "screen_test_support.h"
+#include "tests/game/screen_test_support.h"
 
 namespace {
 

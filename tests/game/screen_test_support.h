@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "AssetCatalogue.h"
+#include "Classes/AssetCatalogue.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/driver/headless_driver.h"
-#include "game_test_support.h"
+#include "tests/game/game_test_support.h"
 
 namespace game_testing {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "SkeletonSprite.h"
+#include "Classes/SkeletonSprite.h"
 #include "engine/core/scene.h"
 #include "engine/render/texture_cache.h"
-#include "game_test_support.h"
 #include "skeleton/skeleton_animation.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 

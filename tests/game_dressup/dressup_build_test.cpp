@@ -5,11 +5,11 @@
 
 #include <map>
 
-#include "dressup_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "tests/game_dressup/dressup_fixture.h"
 
 namespace {
 

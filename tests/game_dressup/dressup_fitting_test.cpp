@@ -3,12 +3,12 @@
 // flying particle and the sparkles, and the page arrows.
 #include <gtest/gtest.h>
 
-#include "DressupTaps.h"
-#include "dressup_fixture.h"
+#include "Classes/DressupTaps.h"
 #include "engine/particles/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "tests/game_dressup/dressup_fixture.h"
 
 namespace {
 

@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "DressupLook.h"
-#include "DressupView.h"
-#include "HueManger.h"
-#include "LookState.h"
-#include "SkeletonSprite.h"
+#include "Classes/DressupLook.h"
+#include "Classes/DressupView.h"
+#include "Classes/HueManger.h"
+#include "Classes/LookState.h"
+#include "Classes/SkeletonSprite.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/driver/headless_driver.h"
 #include "engine/render/program_state.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
-#include "game_test_support.h"
 #include "skeleton/skeleton_animation.h"
+#include "tests/game/game_test_support.h"
 
 namespace dressup_testing {
 

@@ -2,10 +2,10 @@
 // bytes are exactly those of the textures its nodes draw with.
 #include <set>
 
-#include "dressup_fixture.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
+#include "tests/game_dressup/dressup_fixture.h"
 
 namespace dressup_testing {
 namespace {

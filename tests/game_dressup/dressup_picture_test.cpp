@@ -9,13 +9,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "dressup_fixture.h"
 #include "engine/formats/image.h"
 #include "engine/particles/particle_system.h"
-#include "engine/view/egl/egl_view.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/slider.h"
+#include "engine/view/egl/egl_view.h"
 #include "skeleton/skeleton_animation.h"
+#include "tests/game_dressup/dressup_fixture.h"
 #include "tests/support/platform_skip.h"
 
 namespace {

@@ -3,14 +3,14 @@
 // modality and the hue slider's table.
 #include <gtest/gtest.h>
 
-#include "LevelScreen.h"
-#include "LoadingScreenToLevel.h"
-#include "SavePopup.h"
-#include "dressup_fixture.h"
+#include "Classes/LevelScreen.h"
+#include "Classes/LoadingScreenToLevel.h"
+#include "Classes/SavePopup.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/platform/message_box.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/slider.h"
+#include "tests/game_dressup/dressup_fixture.h"
 
 namespace {
 

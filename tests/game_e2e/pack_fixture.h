@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
+#include "Classes/AppDelegate.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/driver/headless_driver.h"
@@ -22,7 +22,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
 #include "engine/text/label.h"
-#include "game_test_support.h"
+#include "tests/game/game_test_support.h"
 
 namespace game_e2e {
 

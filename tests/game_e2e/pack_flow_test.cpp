@@ -4,14 +4,14 @@
 // each screen change only the new screen's textures stay alive.
 #include <gtest/gtest.h>
 
-#include "ActivityRoutes.h"
-#include "AssetCatalogue.h"
-#include "HostNatives.h"
-#include "LevelScreen.h"
-#include "LoadingScreen.h"
-#include "MainScreen.h"
-#include "pack_fixture.h"
-#include "testSplash.h"
+#include "Classes/ActivityRoutes.h"
+#include "Classes/AssetCatalogue.h"
+#include "Classes/HostNatives.h"
+#include "Classes/LevelScreen.h"
+#include "Classes/LoadingScreen.h"
+#include "Classes/MainScreen.h"
+#include "Classes/testSplash.h"
+#include "tests/game_e2e/pack_fixture.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // bounds, and leaving through yes keeps only the mode-select screen's art.
 #include <gtest/gtest.h>
 
-#include "AssetCatalogue.h"
-#include "LevelScreen.h"
-#include "LoadingScreenToLevel.h"
-#include "SavePopup.h"
-#include "pack_fixture.h"
+#include "Classes/AssetCatalogue.h"
+#include "Classes/LevelScreen.h"
+#include "Classes/LoadingScreenToLevel.h"
+#include "Classes/SavePopup.h"
+#include "tests/game_e2e/pack_fixture.h"
 
 namespace {
 

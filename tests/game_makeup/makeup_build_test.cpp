@@ -5,7 +5,7 @@
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
-#include "makeup_fixture.h"
+#include "tests/game_makeup/makeup_fixture.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <optional>
 #include <string>
 
-#include "HueManger.h"
-#include "LookState.h"
-#include "MakeUpView.h"
-#include "MakeupCatalogue.h"
+#include "Classes/HueManger.h"
+#include "Classes/LookState.h"
+#include "Classes/MakeUpView.h"
+#include "Classes/MakeupCatalogue.h"
 #include "engine/core/director.h"
 #include "engine/render/program_state.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
-#include "pack_fixture.h"
+#include "tests/game_e2e/pack_fixture.h"
 
 namespace makeup_testing {
 

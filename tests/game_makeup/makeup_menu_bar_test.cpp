@@ -6,14 +6,14 @@
 #include <functional>
 #include <vector>
 
-#include "ActivityMenuBar.h"
-#include "LevelScreen.h"
-#include "LoadingScreenToLevel.h"
-#include "SavePopup.h"
+#include "Classes/ActivityMenuBar.h"
+#include "Classes/LevelScreen.h"
+#include "Classes/LoadingScreenToLevel.h"
+#include "Classes/SavePopup.h"
 #include "engine/core/renderer.h"
 #include "engine/ui/menu.h"
 #include "engine/ui/slider.h"
-#include "makeup_fixture.h"
+#include "tests/game_makeup/makeup_fixture.h"
 
 namespace {
 

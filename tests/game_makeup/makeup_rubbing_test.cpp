@@ -5,7 +5,7 @@
 
 #include "engine/particles/particle_system.h"
 #include "engine/ui/slider.h"
-#include "makeup_fixture.h"
+#include "tests/game_makeup/makeup_fixture.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "DressupView.h"
-#include "LoadingScreen.h"
+#include "Classes/DressupView.h"
+#include "Classes/LoadingScreen.h"
 #include "desktop/scene_dump.h"
 #include "engine/ui/slider.h"
-#include "makeup_fixture.h"
+#include "tests/game_makeup/makeup_fixture.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "LoadingScreen.h"
-#include "LoadingScreenToLevel.h"
+#include "Classes/LoadingScreen.h"
+#include "Classes/LoadingScreenToLevel.h"
 #include "engine/particles/particle_system.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
-#include "makeup_fixture.h"
+#include "tests/game_makeup/makeup_fixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "HostNatives.h"
+#include "Classes/HostNatives.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "LookState.h"
-#include "NativeInterface.h"
-#include "PlatformServices.h"
+#include "Classes/LookState.h"
+#include "Classes/NativeInterface.h"
+#include "Classes/PlatformServices.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

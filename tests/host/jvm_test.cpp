@@ -7,10 +7,10 @@
 #include <mutex>
 #include <thread>
 
-#include "HostNatives.h"
-#include "LookState.h"
-#include "NativeInterface.h"
-#include "PlatformServices.h"
+#include "Classes/HostNatives.h"
+#include "Classes/LookState.h"
+#include "Classes/NativeInterface.h"
+#include "Classes/PlatformServices.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

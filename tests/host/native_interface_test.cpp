@@ -1,4 +1,4 @@
-#include "NativeInterface.h"
+#include "Classes/NativeInterface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PluginServices.h"
+#include "Classes/PluginServices.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "engine/render/null_device.h"
 #include "engine/render/program_state.h"
 #include "engine/render/texture.h"
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 namespace zk {
 namespace {

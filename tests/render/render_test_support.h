@@ -17,11 +17,11 @@
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/formats/image.h"
-#include "engine/view/egl/egl_view.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/program_cache.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
+#include "engine/view/egl/egl_view.h"
 #include "tests/support/platform_skip.h"
 
 namespace zk::render_testing {

@@ -10,7 +10,7 @@
 #include "engine/render/animation.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 namespace zk {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
-#include "render_test_support.h"
+#include "tests/render/render_test_support.h"
 
 namespace zk {
 namespace {

@@ -12,12 +12,12 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
-#include "engine/view/sdl/sdl_view.h"
 #include "engine/render/batch_renderer.h"
 #include "engine/render/program_cache.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/view/sdl/sdl_view.h"
 #include "tests/support/platform_skip.h"
 
 namespace zk {

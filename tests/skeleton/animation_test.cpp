@@ -3,7 +3,7 @@
 #include <string>
 
 #include "skeleton/animation_state.h"
-#include "skeleton_test_support.h"
+#include "tests/skeleton/skeleton_test_support.h"
 
 namespace zk::skel {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/texture.h"
 #include "skeleton/skeleton_animation.h"
-#include "skeleton_test_support.h"
+#include "tests/skeleton/skeleton_test_support.h"
 
 namespace zk::skel {
 namespace {

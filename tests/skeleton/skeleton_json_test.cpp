@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "skeleton/skeleton_json.h"
-#include "skeleton_test_support.h"
+#include "tests/skeleton/skeleton_test_support.h"
 
 namespace zk::skel {
 namespace {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "DressupCatalogue.h"
-#include "LookState.h"
-#include "SavePopup.h"
+#include "Classes/DressupCatalogue.h"
+#include "Classes/LookState.h"
+#include "Classes/SavePopup.h"
 #include "desktop/script.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"

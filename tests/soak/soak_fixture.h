@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "HostNatives.h"
+#include "Classes/HostNatives.h"
 #include "engine/platform/random.h"
-#include "pack_fixture.h"
+#include "tests/game_e2e/pack_fixture.h"
 #include "tests/soak/soak_monkey.h"
 
 namespace soak {

@@ -4,18 +4,18 @@
 #include <cmath>
 #include <variant>
 
-#include "DressupCatalogue.h"
-#include "LoadingScreenToLevel.h"
-#include "LookState.h"
-#include "MakeupCatalogue.h"
-#include "SavePopup.h"
+#include "Classes/DressupCatalogue.h"
+#include "Classes/LoadingScreenToLevel.h"
+#include "Classes/LookState.h"
+#include "Classes/MakeupCatalogue.h"
+#include "Classes/SavePopup.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/scene.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
-#include "pack_fixture.h"
+#include "tests/game_e2e/pack_fixture.h"
 
 namespace soak {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
-#include "ui_fixture.h"
+#include "tests/ui/ui_fixture.h"
 
 namespace zk::ui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui_fixture.h"
+#include "tests/ui/ui_fixture.h"
 
 namespace zk::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/button.h"
-#include "ui_fixture.h"
+#include "tests/ui/ui_fixture.h"
 
 namespace zk::ui {
 namespace {
