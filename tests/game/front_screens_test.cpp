@@ -69,8 +69,9 @@ TEST_F(FrontScreensTest, MusicButtonSwitchesVolumesAndItsImageSurvivesARebuild) 
   EXPECT_EQ(off[1].volume, 0.0f);
   EXPECT_EQ(off[2].call, "SetEffectsVolume");
   EXPECT_EQ(off[2].volume, 1.17549435e-38f);
-  EXPECT_EQ(RunningScreen<MainScreen>()->GetMusicButton()->GetImageName(),
-            catalogue::kTitleMusicOffButton);
+  MainScreen* title = RunningScreen<MainScreen>();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetMusicButton()->GetImageName(), catalogue::kTitleMusicOffButton);
 
   zk::Director::Get().ReplaceScene(MainScreen::createScene());
   driver_.Step();
@@ -91,6 +92,7 @@ TEST_F(FrontScreensTest, MusicButtonSwitchesVolumesAndItsImageSurvivesARebuild) 
 TEST_F(FrontScreensTest, PlayClosesTheGateIsUsedOnceAndFadesToModeSelect) {
   Run(MainScreen::createScene());
   MainScreen* title = RunningScreen<MainScreen>();
+  ASSERT_NE(title, nullptr);
   audio_->Clear();
   driver_.TapDesign(kPlay);
   EXPECT_FALSE(GateOpen());
@@ -128,7 +130,9 @@ TEST_F(FrontScreensTest, WiggleWaitIsFixedFromOneRandomNumber) {
   same.Next();
   const float wait = screen_kit::WiggleWait(same.Next(), 2, 4);
   Run(MainScreen::createScene());
-  zk::Sprite* rate = RunningScreen<MainScreen>()->GetRateButton();
+  MainScreen* title = RunningScreen<MainScreen>();
+  ASSERT_NE(title, nullptr);
+  zk::Sprite* rate = title->GetRateButton();
   const float base = rate->GetScaleX();
   // The first scale-up starts after both 0.2 s skews and the wait.
   int frames = 1;
@@ -162,6 +166,7 @@ TEST_F(FrontScreensTest, ModeSelectResetsTheLookOnEveryBuildButNotTheControls) {
 TEST_F(FrontScreensTest, ActivityButtonsGrowInFromNothing) {
   Run(LevelScreen::createScene());
   LevelScreen* screen = RunningScreen<LevelScreen>();
+  ASSERT_NE(screen, nullptr);
   EXPECT_LT(screen->GetDressupButton()->GetScaleX(), 0.1f);
   driver_.Advance(0.5);
   EXPECT_FLOAT_EQ(screen->GetDressupButton()->GetScaleX(), 1);
@@ -223,6 +228,7 @@ TEST_F(FrontScreensTest, LoadingCyclesItsPicturesIgnoresTapsAndRoutesZeroAfterFi
   EXPECT_FALSE(GateOpen());
   EXPECT_EQ(host_.Methods(), (std::vector<std::string>{"hideMoreButton()", "showMoreButton(4)"}));
   LoadingScreen* loading = RunningScreen<LoadingScreen>();
+  ASSERT_NE(loading, nullptr);
   // Each change lands on the frame after its 0.5 s wait ends, so sample
   // one frame into every half second.
   std::vector<std::string> shown;

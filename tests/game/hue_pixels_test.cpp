@@ -31,7 +31,7 @@ class HuePixelsTest : public game_testing::GameTest {
   zk::Sprite* Square(const std::string& name, zk::Color4B color, float x) {
     WritePng(name, 16, 16, color);
     zk::Sprite* sprite = zk::Sprite::Create(name);
-    EXPECT_NE(sprite, nullptr);
+    EXPECT_NE(sprite, nullptr) << "no sprite of " << name;
     if (!sprite) return nullptr;
     sprite->SetPosition(x, 16);
     scene_->AddChild(sprite);

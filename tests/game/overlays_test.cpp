@@ -28,7 +28,7 @@ class OverlaysTest : public game_testing::ScreenTest {
   }
   LoadingScreenToLevel* Confirm() {
     LoadingScreenToLevel* confirm = LoadingScreenToLevel::create();
-    EXPECT_NE(confirm, nullptr);
+    EXPECT_NE(confirm, nullptr) << "LoadingScreenToLevel::create() built no confirmation";
     if (confirm)
       activity_->AddChild(confirm, LoadingScreenToLevel::kZOrder, LoadingScreenToLevel::kTag);
     driver_.Step();
@@ -36,7 +36,7 @@ class OverlaysTest : public game_testing::ScreenTest {
   }
   SavePopup* Popup() {
     SavePopup* popup = SavePopup::create();
-    EXPECT_NE(popup, nullptr);
+    EXPECT_NE(popup, nullptr) << "SavePopup::create() built no popup";
     if (popup) activity_->AddChild(popup, SavePopup::kZOrder);
     driver_.Step();
     return popup;
@@ -47,7 +47,7 @@ class OverlaysTest : public game_testing::ScreenTest {
 };
 
 TEST_F(OverlaysTest, ConfirmationOpensTheGateAndYesLeavesWithAFreshLook) {
-  Confirm();
+  ASSERT_NE(Confirm(), nullptr);
   EXPECT_TRUE(IsLoadingPresent);
   EXPECT_EQ(host_.Methods(), (std::vector<std::string>{"hideMoreButton()"}));
   EXPECT_TRUE(GateOpen());
@@ -74,6 +74,7 @@ TEST_P(ConfirmationNo, SlidesAwayIgnoresTapsMeanwhileAndShowsTheMoreButtonInALev
   const NoCase& c = GetParam();
   WHichLevel = c.level;
   LoadingScreenToLevel* confirm = Confirm();
+  ASSERT_NE(confirm, nullptr);
   host_.Clear();
   driver_.TapDesign(kNo);
   EXPECT_FALSE(IsLoadingPresent);
@@ -97,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OverlaysTest, PopupIsModalUntilOkAndOkWorksOnce) {
   SavePopup* popup = Popup();
+  ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(IsPopupOpen);
   driver_.TapDesign({700, 900});  // outside OK
   EXPECT_TRUE(IsPopupOpen);
@@ -112,8 +114,8 @@ TEST_F(OverlaysTest, PopupIsModalUntilOkAndOkWorksOnce) {
 }
 
 TEST_F(OverlaysTest, PopupLeavingWithItsActivityClearsTheFlag) {
-  Popup();
-  Confirm();
+  ASSERT_NE(Popup(), nullptr);
+  ASSERT_NE(Confirm(), nullptr);
   ASSERT_TRUE(IsPopupOpen);
   driver_.TapDesign(kYes);
   ASSERT_NE(RunningScreen<LevelScreen>(), nullptr);

@@ -14,7 +14,9 @@
 
 namespace game_testing {
 
-// The first child of the running scene as the screen class, or nullptr.
+// The first child of the running scene as the screen class, or nullptr while
+// another screen runs: an answer, not a failure, so that steps can wait for a
+// screen. A test that goes on to use the screen asserts on it first.
 template <class T>
 T* RunningScreen() {
   zk::Scene* scene = zk::Director::Get().GetRunningScene();

@@ -44,12 +44,21 @@ class DressupTest : public game_testing::GameTest {
     zk::Director::Get().SetWinSize({768, 1024});
   }
 
-  // Builds the screen from the current look state and draws one frame.
+  // Builds the screen from the current look state and draws one frame. On
+  // nullptr the failure is recorded, naming what was not built; callers
+  // assert on the result.
   DressupView* Open() {
     zk::Scene* scene = DressupView::createScene();
-    EXPECT_NE(scene, nullptr);
-    if (!scene) return nullptr;
-    view_ = static_cast<DressupView*>(scene->GetChildren().front());
+    if (!scene) {
+      ADD_FAILURE() << "DressupView::createScene() built no scene (see the log for the file)";
+      return nullptr;
+    }
+    view_ = scene->GetChildren().empty() ? nullptr
+                                         : dynamic_cast<DressupView*>(scene->GetChildren().front());
+    if (!view_) {
+      ADD_FAILURE() << "the dress-up scene holds no DressupView";
+      return nullptr;
+    }
     zk::Director::Get().RunWithScene(scene);
     // The scene starts running during the first frame; the second is its first update.
     driver_.StepFrames(2);

@@ -32,8 +32,10 @@ inline std::filesystem::path PackDir() {
   return std::filesystem::path(ZK_ASSET_DIR);
 }
 
-// The first child of the running scene as the screen class, or nullptr
-// (also during a fade, whose scene is the transition).
+// The first child of the running scene as the screen class, or nullptr while
+// another screen runs (also during a fade, whose scene is the transition): an
+// answer, not a failure, so that steps can wait for a screen. A test that goes
+// on to use the screen asserts on it first.
 template <class T>
 T* RunningScreen() {
   zk::Scene* scene = zk::Director::Get().GetRunningScene();

@@ -32,15 +32,19 @@ class MakeUpTest : public game_e2e::PackTest {
     UsePackPaths();
   }
 
-  // Builds the activity from the current look state and runs one frame.
+  // Builds the activity from the current look state and runs one frame. On
+  // nullptr the failure is recorded, naming what was not built; callers
+  // assert on the result.
   MakeUpView* Build() {
     zk::Scene* scene = MakeUpView::createScene();
-    EXPECT_NE(scene, nullptr);
-    if (!scene) return nullptr;
+    if (!scene) {
+      ADD_FAILURE() << "MakeUpView::createScene() built no scene (see the log for the file)";
+      return nullptr;
+    }
     zk::Director::Get().RunWithScene(scene);
     driver_.Step();
     view_ = game_e2e::RunningScreen<MakeUpView>();
-    EXPECT_NE(view_, nullptr);
+    EXPECT_NE(view_, nullptr) << "the running scene holds no MakeUpView after one frame";
     return view_;
   }
 
@@ -66,7 +70,8 @@ class MakeUpTest : public game_e2e::PackTest {
     ASSERT_TRUE(view_->PageOnScreen(page));
   }
 
-  // The picture button with `tag`, or nullptr.
+  // The picture button with `tag`, or nullptr when no list holds it (callers
+  // assert on it).
   zk::ui::Button* Picture(int tag) const {
     for (const auto& list : N().lists) {
       for (zk::ui::Button* b : list) {

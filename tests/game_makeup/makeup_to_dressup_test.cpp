@@ -56,6 +56,7 @@ TEST_F(MakeUpToDressup, FinishedLookShowsTheSamePiecesAndHuesInTheDressupActivit
   zk::Director::Get().ReplaceScene(MakeUpView::createScene());
   ASSERT_TRUE(Reach<MakeUpView>(1.0));
   view_ = game_e2e::RunningScreen<MakeUpView>();
+  ASSERT_NE(view_, nullptr);
   Touch(N().hairstyle_tool);
   Choose(105);  // a style with a back part
   Slide(40);
