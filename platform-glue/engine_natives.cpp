@@ -47,13 +47,15 @@ extern "C" JNIEXPORT void JNICALL Java_com_zelkiana_engine_EngineNatives_touch(
   zk::HostedEngine::Get().Touch(action, pointer_id, x, y);
 }
 
-extern "C" JNIEXPORT jboolean JNICALL Java_com_zelkiana_engine_EngineNatives_key(
-    JNIEnv* /*env*/, jclass /*natives*/, jint key_code, jboolean down) {
+extern "C" JNIEXPORT jboolean JNICALL Java_com_zelkiana_engine_EngineNatives_key(JNIEnv* /*env*/,
+                                                                                 jclass /*natives*/,
+                                                                                 jint key_code,
+                                                                                 jboolean down) {
   return zk::HostedEngine::Get().Key(key_code, down == JNI_TRUE) ? JNI_TRUE : JNI_FALSE;
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_zelkiana_engine_EngineNatives_paused(JNIEnv* /*env*/,
-                                                                               jclass /*natives*/) {
+extern "C" JNIEXPORT void JNICALL
+Java_com_zelkiana_engine_EngineNatives_paused(JNIEnv* /*env*/, jclass /*natives*/) {
   zk::HostedEngine::Get().Paused();
 }
 

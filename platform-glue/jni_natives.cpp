@@ -4,9 +4,9 @@
 // library-load entry); the natives are thin wrappers over HostNatives.
 #include <jni.h>
 
+#include <memory>
 #include "AppEntry.h"
 #include "HostNatives.h"
-#include <memory>
 
 #include "engine/audio/audio_engine.h"
 #include "engine/core/log.h"

@@ -97,7 +97,8 @@ bool Texture::InitWithPixels(int width, int height, std::vector<uint8_t> premult
     return false;
   }
   device_ = GetCurrentDevice();
-  handle_ = device_->CreateTexture(width, height, premultiplied.empty() ? nullptr : premultiplied.data());
+  handle_ =
+      device_->CreateTexture(width, height, premultiplied.empty() ? nullptr : premultiplied.data());
   if (handle_ == 0) {
     LogError("Texture: the device refused a %dx%d texture", width, height);
     return false;

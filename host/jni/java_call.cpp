@@ -27,7 +27,8 @@ void LogMissingOnce(const std::string& what) {
     std::lock_guard lock(mutex);
     if (!logged.insert(what).second) return;
   }
-  Logf(LogLevel::kWarning, "host", "Java method %s is missing; the call does nothing", what.c_str());
+  Logf(LogLevel::kWarning, "host", "Java method %s is missing; the call does nothing",
+       what.c_str());
 }
 
 }  // namespace

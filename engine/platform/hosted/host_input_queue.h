@@ -11,8 +11,8 @@ namespace zk {
 struct HostEvent {
   enum class Kind { kTouch, kKey, kPause, kResume, kLowMemory };
   Kind kind = Kind::kTouch;
-  int action = 0;   // touch: the platform's action code
-  int pointer = 0;  // touch: pointer id
+  int action = 0;      // touch: the platform's action code
+  int pointer = 0;     // touch: pointer id
   float x = 0, y = 0;  // touch: window pixels, origin top-left
   int key_code = 0;    // key: the platform's key code
   bool down = false;   // key: pressed (true) or released

@@ -94,7 +94,7 @@ class HostedEngine {
   std::atomic<bool> surface_seen_{false};
   std::atomic<std::thread::id> engine_thread_{};
   std::unique_ptr<HostedGlView> pending_view_;  // made at the first surface, until the start
-  HostedGlView* view_ = nullptr;                 // owned by the director once started
+  HostedGlView* view_ = nullptr;                // owned by the director once started
   bool started_ = false;
   bool background_ = false;
   bool fixed_step_ = false;
