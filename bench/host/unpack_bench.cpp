@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/archive_unpacker.h"
+#include "host/archive/archive_unpacker.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "host/desktop/desktop_host.h"
 
 #include "engine/core/log.h"
-#include "host/desktop/archive_unpacker.h"
+#include "host/archive/archive_unpacker.h"
 #include "host/desktop/picture_export.h"
 
 namespace zk::host {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "host/desktop/safe_paths.h"
+#include "host/archive/safe_paths.h"
 
 namespace zk::host {
 namespace {

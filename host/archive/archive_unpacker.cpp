@@ -1,4 +1,4 @@
-#include "host/desktop/archive_unpacker.h"
+#include "host/archive/archive_unpacker.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "host/desktop/safe_paths.h"
+#include "host/archive/safe_paths.h"
 
 namespace zk::host {
 namespace {
