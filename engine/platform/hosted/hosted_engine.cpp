@@ -123,8 +123,8 @@ void HostedEngine::DrawFrame() {
   }
   DeliverQueued();
   Director& director = Director::Get();
-  const float dt = fixed_step_ ? static_cast<float>(director.GetAnimationInterval())
-                               : director.ComputeDelta(WallSeconds());
+  const float dt = fixed_step_ >= 0 ? static_cast<float>(fixed_step_)
+                                    : director.ComputeDelta(WallSeconds());
   director.MainLoop(dt);
 }
 
@@ -269,7 +269,7 @@ void HostedEngine::ResetForTesting() {
   engine_thread_ = std::thread::id{};
   started_ = false;
   background_ = false;
-  fixed_step_ = false;
+  fixed_step_ = -1;
   recreations_ = 0;
   pointers_down_.clear();
   std::lock_guard lock(misuse_mutex_);

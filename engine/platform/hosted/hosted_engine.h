@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/director.h"
 #include "engine/platform/hosted/host_input_queue.h"
 
 namespace zk {
@@ -67,7 +68,10 @@ class HostedEngine {
 
   // Frames step by the frame interval instead of the wall clock (tests play
   // a fixed game time per frame).
-  void UseFixedFrameStep(bool fixed) { fixed_step_ = fixed; }
+  void UseFixedFrameStep(bool fixed) { fixed_step_ = fixed ? Director::Get().GetAnimationInterval() : -1; }
+  // Frames step by `seconds` of game time; 0 freezes the game while frames
+  // are still drawn (a still picture to compare), below 0 the wall clock.
+  void SetFixedFrameStep(double seconds) { fixed_step_ = seconds; }
 
   bool IsConfigured() const { return configured_.load(); }
   bool IsStarted() const { return started_; }
@@ -97,7 +101,7 @@ class HostedEngine {
   HostedGlView* view_ = nullptr;                // owned by the director once started
   bool started_ = false;
   bool background_ = false;
-  bool fixed_step_ = false;
+  double fixed_step_ = -1;  // below 0: the wall clock
   int recreations_ = 0;
   std::set<int> pointers_down_;
   std::mutex misuse_mutex_;
