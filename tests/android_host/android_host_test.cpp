@@ -116,7 +116,6 @@ class AndroidHostRun : public ::testing::Test {
     if (vm_) harness_ = FindGlobal("com/zelkiana/test/AndroidHostHarness");
   }
   void MakeVm() {
-
     if (vm_) return;  // one VM per process: a JVM cannot be made twice
     const std::string class_path = std::string("-Djava.class.path=") + ZK_ANDROID_HOST_JAR;
     JavaVMOption options[3] = {};
@@ -203,8 +202,7 @@ class AndroidHostRun : public ::testing::Test {
   void Frames(int n) { Call("frames", "(I)V", static_cast<jint>(n)); }
   // Design point of the 768 x 1024 layout (origin bottom-left) to window pixels (top-left).
   void Tap(float design_x, float design_y) {
-    Call("tap", "(FF)V", static_cast<jdouble>(design_x),
-         static_cast<jdouble>(kHeight - design_y));
+    Call("tap", "(FF)V", static_cast<jdouble>(design_x), static_cast<jdouble>(kHeight - design_y));
   }
   template <class T>
   bool FramesUntil(int limit) {
@@ -244,7 +242,8 @@ class AndroidHostRun : public ::testing::Test {
   std::multiset<std::string> Images(std::set<const zk::Texture*>* textures = nullptr) {
     std::multiset<std::string> images;
     std::set<const zk::Texture*> seen;
-    if (zk::Scene* scene = zk::Director::Get().GetRunningScene()) CollectImages(scene, images, seen);
+    if (zk::Scene* scene = zk::Director::Get().GetRunningScene())
+      CollectImages(scene, images, seen);
     if (textures) *textures = seen;
     return images;
   }
@@ -329,10 +328,12 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   Frames(100);  // 1.5 s: the splash asks for the unpack
   EXPECT_NE(Drain("hostCalls").find("getCashPath\nunzipResources\n"), std::string::npos);
   ASSERT_TRUE(Call("awaitHostIdle", "()Z").z);
-  ASSERT_TRUE(FramesUntil<MainScreen>(60)) << "the title never came:\n" << LogText()
-                                            << Drain("hostCalls") << Drain("platformCalls");
+  ASSERT_TRUE(FramesUntil<MainScreen>(60))
+      << "the title never came:\n"
+      << LogText() << Drain("hostCalls") << Drain("platformCalls");
   EXPECT_NE(Drain("platformCalls").find("unpack:true"), std::string::npos);
-  EXPECT_TRUE(fs::exists(dir_ / "cache" / "Resources") || fs::exists(dir_ / "cache" / "zelki_doll_bg.mp3"));
+  EXPECT_TRUE(fs::exists(dir_ / "cache" / "Resources") ||
+              fs::exists(dir_ / "cache" / "zelki_doll_bg.mp3"));
 
   // A touch for a pointer that never went down.
   Call("touch", "(IIFF)V", 1, 5, 10.0, 10.0);
@@ -364,7 +365,8 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   std::string plugins = Drain("pluginCalls");
   for (const char* screen : {"MainScreen", "LevelScreen", "DressupView"}) {
     const std::string name = std::string("ZelkiDoll-2 : ") + screen;
-    EXPECT_NE(plugins.find("analyticsSetScreen:" + name + "|" + name), std::string::npos) << plugins;
+    EXPECT_NE(plugins.find("analyticsSetScreen:" + name + "|" + name), std::string::npos)
+        << plugins;
   }
   EXPECT_NE(Drain("audioCalls").find("btn_click_main.mp3"), std::string::npos);
 

@@ -123,8 +123,8 @@ void HostedEngine::DrawFrame() {
   }
   DeliverQueued();
   Director& director = Director::Get();
-  const float dt = fixed_step_ >= 0 ? static_cast<float>(fixed_step_)
-                                    : director.ComputeDelta(WallSeconds());
+  const float dt =
+      fixed_step_ >= 0 ? static_cast<float>(fixed_step_) : director.ComputeDelta(WallSeconds());
   director.MainLoop(dt);
 }
 

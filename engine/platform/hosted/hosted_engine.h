@@ -68,7 +68,9 @@ class HostedEngine {
 
   // Frames step by the frame interval instead of the wall clock (tests play
   // a fixed game time per frame).
-  void UseFixedFrameStep(bool fixed) { fixed_step_ = fixed ? Director::Get().GetAnimationInterval() : -1; }
+  void UseFixedFrameStep(bool fixed) {
+    fixed_step_ = fixed ? Director::Get().GetAnimationInterval() : -1;
+  }
   // Frames step by `seconds` of game time; 0 freezes the game while frames
   // are still drawn (a still picture to compare), below 0 the wall clock.
   void SetFixedFrameStep(double seconds) { fixed_step_ = seconds; }
