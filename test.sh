@@ -15,9 +15,9 @@ status=0
 export ZK_REQUIRE_PLATFORM=1
 
 # The game library builds without any desktop backend (as for a device).
-echo "== device: configure and build the game library without desktop backends =="
+echo "== device: configure and build the game library and the hosted engine without desktop backends =="
 cmake --preset device >/dev/null
-if ! cmake --build --preset device -j "$jobs" --target zk_game; then
+if ! cmake --build --preset device -j "$jobs" --target zk_game zk_platform_hosted; then
   status=1
 fi
 for preset in release asan; do

@@ -20,18 +20,25 @@ struct AttachedThread {
 thread_local AttachedThread t_attached;
 
 // A missing class or method is told once per process, not at every call.
-void LogMissingOnce(const std::string& what) {
+bool FirstTimeMissing(const std::string& what) {
   static std::mutex mutex;
   static std::set<std::string> logged;
-  {
-    std::lock_guard lock(mutex);
-    if (!logged.insert(what).second) return;
-  }
-  Logf(LogLevel::kWarning, "host", "Java method %s is missing; the call does nothing",
-       what.c_str());
+  std::lock_guard lock(mutex);
+  return logged.insert(what).second;
 }
 
 }  // namespace
+
+void ClearMissingLookup(JNIEnv* env, const std::string& what) {
+  if (!env->ExceptionCheck()) return;
+  if (!FirstTimeMissing(what)) {
+    env->ExceptionClear();
+    return;
+  }
+  ClearPendingException(env, what);  // logs the NoSuchMethodError or NoClassDefFoundError
+  Logf(LogLevel::kWarning, "host", "Java method %s is missing; the call does nothing",
+       what.c_str());
+}
 
 JNIEnv* AttachedEnv(JavaVM* vm) {
   if (!vm) return nullptr;
@@ -56,16 +63,14 @@ JavaResult CallJavaStatic(JavaVM* vm, const char* class_name, const char* method
 
   jclass cls = env->FindClass(class_name);
   if (!cls) {
-    env->ExceptionClear();  // NoClassDefFoundError: told once below
-    LogMissingOnce(what);
+    ClearMissingLookup(env, what);
     result.status = CallStatus::kMethodNotFound;
     return result;
   }
   jmethodID id = env->GetStaticMethodID(cls, method, signature);
   if (!id) {
-    env->ExceptionClear();  // NoSuchMethodError
+    ClearMissingLookup(env, what);
     env->DeleteLocalRef(cls);
-    LogMissingOnce(what);
     result.status = CallStatus::kMethodNotFound;
     return result;
   }

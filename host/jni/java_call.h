@@ -57,6 +57,10 @@ struct JavaResult {
   int32_t int_value = 0;  // for methods returning int
 };
 
+// Clears the pending error of a failed class or method lookup and logs it
+// (with `what`) the first time `what` is missing in this process only.
+void ClearMissingLookup(JNIEnv* env, const std::string& what);
+
 // The JNI environment of the calling thread, attaching it when needed.
 // nullptr (logged) when that fails.
 JNIEnv* AttachedEnv(JavaVM* vm);

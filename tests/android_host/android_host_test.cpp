@@ -27,6 +27,7 @@
 #include "engine/platform/hosted/hosted_engine.h"
 #include "engine/platform/hosted/hosted_gl_view.h"
 #include "engine/render/sprite.h"
+#include "host/api/plugin_backend.h"
 #include "testSplash.h"
 #include "tests/hosted/egl_test_context.h"
 
@@ -444,6 +445,25 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   Tap(250, 70);
   Frames(90);
   EXPECT_EQ(activity->GetChildByTag(LoadingScreenToLevel::kTag), nullptr);
+
+  // The message box reaches SystemHost on the engine thread.
+  Drain("platformCalls");
+  Call("imageDownloadFailed", "()V");
+  EXPECT_EQ(Drain("platformCalls"), "");
+  Frames(1);
+  EXPECT_EQ(Drain("platformCalls"),
+            "messageBox:|There is some problem in downloading the Image. Please try after some "
+            "time.\n");
+
+  // A plug-in that throws: cleared and logged, the next call goes through.
+  Drain("pluginCalls");
+  Call("throwFromReviewShow", "(Z)V", JNI_TRUE);
+  zk::host::GetPluginBackend()->ShowReviewPrompt(true);
+  EXPECT_FALSE(env_->ExceptionCheck());
+  Call("throwFromReviewShow", "(Z)V", JNI_FALSE);
+  zk::host::GetPluginBackend()->ShowReviewPrompt(true);
+  EXPECT_EQ(Drain("pluginCalls"), "reviewShow:true\nreviewShow:true\n");
+  EXPECT_EQ(LogCount("IllegalStateException: review service is broken"), 1u);
 
   std::lock_guard lock(g_output_mutex);
   EXPECT_EQ(g_jvm_output.find("WARNING"), std::string::npos) << g_jvm_output;

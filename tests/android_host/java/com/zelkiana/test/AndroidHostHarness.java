@@ -35,6 +35,12 @@ public final class AndroidHostHarness {
   private static final StringBuilder plugins = new StringBuilder();
   private static final StringBuilder platform = new StringBuilder();
   private static HostBridge bridge;
+  private static volatile boolean reviewThrows = false;
+
+  /** From now on the review plug-in throws (the library must clear and log it). */
+  public static void throwFromReviewShow(boolean value) {
+    reviewThrows = value;
+  }
 
   private static Thread named(Runnable r, String name) {
     Thread t = new Thread(r, name);
@@ -114,6 +120,19 @@ public final class AndroidHostHarness {
 
   public static void resumed() throws Exception {
     on(uiThread, EngineNatives::resumed);
+  }
+
+  /** The host reports a failed image download from its UI thread. */
+  public static void imageDownloadFailed() throws Exception {
+    on(uiThread, () -> {
+      try {
+        Class.forName("com.zelkiana.game.ZelkianaActivity")
+            .getMethod("nativeImageDownloaded", boolean.class)
+            .invoke(null, false);
+      } catch (ReflectiveOperationException e) {
+        throw new IllegalStateException(e);
+      }
+    });
   }
 
   public static void lowMemory() throws Exception {
@@ -255,6 +274,7 @@ public final class AndroidHostHarness {
     @Override
     public void reviewShow(boolean force) {
       note(plugins, "reviewShow:" + force);
+      if (reviewThrows) throw new IllegalStateException("review service is broken");
     }
 
     @Override
