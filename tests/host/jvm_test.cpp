@@ -232,9 +232,7 @@ TEST_F(JvmTest, ArchiveUnpackRunsOnAJavaWorkerThread) {
   };
 
   EXPECT_FALSE(call(tmp / "wrong", "not-the-password"));
-  for (const std::string& name : zk::testing::ListTree(tmp / "wrong")) {
-    EXPECT_TRUE(std::filesystem::is_directory(tmp / "wrong" / name)) << name;
-  }
+  EXPECT_EQ(zk::testing::ListTree(tmp.path()), std::vector<std::string>{"res.zip"});
   EXPECT_FALSE(call(tmp / "none", nullptr));
   EXPECT_TRUE(Logged(archive.string()));
 
