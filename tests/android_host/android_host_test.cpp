@@ -21,6 +21,7 @@
 #include "LoadingScreenToLevel.h"
 #include "LookState.h"
 #include "MainScreen.h"
+#include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -445,6 +446,23 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   Tap(250, 70);
   Frames(90);
   EXPECT_EQ(activity->GetChildByTag(LoadingScreenToLevel::kTag), nullptr);
+
+  // A looping effect is stopped by the id the host gave it; one-shots are not tracked.
+  Drain("audioCalls");
+  zk::audio::AudioEngine& sound = zk::audio::AudioEngine::Get();
+  sound.PreloadEffect("btn_click.mp3");
+  const int looping = sound.PlayEffect("btn_click.mp3", true);
+  sound.StopEffect(looping);
+  const int once = sound.PlayEffect("btn_click.mp3");
+  sound.StopEffect(once);
+  sound.StopAllEffects();
+  const std::string effects = Drain("audioCalls");
+  const std::string click = (dir_ / "cache").string();
+  EXPECT_EQ(Count(effects, "preloadEffect:" + click), 1u) << effects;
+  EXPECT_EQ(Count(effects, "btn_click.mp3:true:1.0:0.0:1.0\n"), 1u) << effects;
+  EXPECT_EQ(Count(effects, "stopEffect:"), 1u) << effects;
+  EXPECT_EQ(effects.substr(effects.size() - std::string("stopAllEffects\n").size()),
+            "stopAllEffects\n");
 
   // The message box reaches SystemHost on the engine thread.
   Drain("platformCalls");
