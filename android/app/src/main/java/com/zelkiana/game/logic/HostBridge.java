@@ -23,6 +23,8 @@ public final class HostBridge {
       "The picture could not be saved. Please try again.";
   /** The archive's copy in the cache while it is unpacked. */
   static final String ARCHIVE_COPY_NAME = "resources.zip";
+  /** The unpacked files' folder under the cache: a search path of the game. */
+  static final String RESOURCES_DIR = "Resources";
 
   /** The Android side. */
   public interface Platform {
@@ -85,7 +87,11 @@ public final class HostBridge {
           try (InputStream in = platform.openArchive()) {
             Files.copy(in, partial.toPath(), StandardCopyOption.REPLACE_EXISTING);
             Files.move(partial.toPath(), copy.toPath(), StandardCopyOption.REPLACE_EXISTING);
-            ok = platform.unpack(copy.getAbsolutePath(), cache.getAbsolutePath(), password);
+            // The unpacker replaces its destination folder as a whole, so it gets a
+            // folder of its own (one of the game's search paths), never the cache
+            // root where the archive copy lies.
+            File resources = new File(cache, RESOURCES_DIR);
+            ok = platform.unpack(copy.getAbsolutePath(), resources.getAbsolutePath(), password);
           } catch (IOException | RuntimeException | LinkageError e) {
             platform.log("cannot unpack the resource archive: " + e);
           } finally {
