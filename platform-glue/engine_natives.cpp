@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/file_utils.h"
 #include "engine/platform/hosted/hosted_engine.h"
 
 namespace {
@@ -24,7 +25,11 @@ std::string ToUtf8(JNIEnv* env, jstring text) {
 
 extern "C" JNIEXPORT void JNICALL Java_com_zelkiana_engine_EngineNatives_configure(
     JNIEnv* env, jclass /*natives*/, jstring writable_dir) {
-  zk::HostedEngine::Get().Configure(ToUtf8(env, writable_dir));
+  const std::string dir = ToUtf8(env, writable_dir);
+  zk::HostedEngine::Get().Configure(dir);
+  // A save killed half way leaves its temporary beside the picture for good;
+  // the next start removes it.
+  if (!dir.empty()) zk::FileUtils::RemoveLeftoverTemporaries(dir + "/my_image.jpg");
 }
 
 extern "C" JNIEXPORT void JNICALL

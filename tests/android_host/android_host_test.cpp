@@ -309,8 +309,12 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   EXPECT_EQ(zk::Director::Get().GetView(), nullptr);
   EXPECT_EQ(Drain("hostCalls"), "");
 
-  // Start-up: configure, a GL context, the surface and its size.
+  // Start-up: configure (which removes a killed save's temporary), a GL
+  // context, the surface and its size.
+  const fs::path leftover = dir_ / "files" / "my_image.jpg.tmp.a1B2c3";
+  { std::ofstream(leftover) << "half a picture"; }
   Call("configure", "(Ljava/lang/String;)V", files);
+  EXPECT_FALSE(fs::exists(leftover));
   ASSERT_TRUE(Call("createContext", "(II)Z", kWidth, kHeight).z);
   engine.UseFixedFrameStep(true);
   Call("surfaceCreated", "()V");
