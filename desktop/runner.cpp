@@ -427,6 +427,8 @@ int Session::RunWindow() {
           break;
       }
     }
+    // The session ends where it stands: no frame is stepped after the quit.
+    if (!running) break;
     ++frame;
     if (recorder) {
       for (const SessionRecorder::Action& action : recorder->TakeActions()) Deliver(action);
