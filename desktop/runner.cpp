@@ -204,6 +204,7 @@ bool Session::SetUp() {
   zk_app_init();
   if (!driver_->Launch(InstalledAppDelegate())) return false;
   if (!Director::Get().GetView()) return false;
+  if (options_.draw_only_shots) Director::Get().SetDrawsEveryFrame(false);
   if (sdl_view_) sdl::InstallSdlMessageBox(sdl_view_->GetWindow());
   overlay_ = std::make_unique<MoreOverlay>(host_.get());
   return true;
@@ -511,6 +512,8 @@ const char* RunnerUsage() {
          "  --archive FILE    the resource archive\n"
          "  --seed N          seed of the platform random source\n"
          "  --mute            no sound device\n"
+         "  --draw-only-shots headless: draw only the frames a shot or a picture capture\n"
+         "                    needs (the same screenshots, many times faster)\n"
          "  --record FILE     window mode: write the player's actions as a script that\n"
          "                    replays headless (the seed and size are in its first lines)\n"
          "  --help            this text\n";
@@ -535,6 +538,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       o.headless = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--draw-only-shots") {
+      o.draw_only_shots = true;
     } else if (a == "--size") {
       if (!value(&v)) return std::nullopt;
       if (!ParseSize(v, &o.size)) {

@@ -20,6 +20,9 @@ struct RunnerOptions {
   std::optional<uint64_t> seed;
   bool mute = false;
   bool help = false;
+  // Stepped frames are drawn only when a picture capture waits for them;
+  // screenshots draw the scene themselves, so they come out the same.
+  bool draw_only_shots = false;
   // Window mode: the player's actions are written to this file as a script.
   std::string record;
   // Lets a test drive the window loop: called at the start of every frame,
