@@ -13,7 +13,10 @@
 #
 # usage: golden_test.sh RUNNER ZK_GOLDEN ARCHIVE SIZE FACTOR REFERENCES OUT
 set -u
-runner=$1 golden=$2 archive=$3 size=$4 factor=$5 references=$6 out=$7
+[ $# -eq 7 ] || { echo "usage: golden_test.sh RUNNER ZK_GOLDEN ARCHIVE SIZE FACTOR REFERENCES OUT"; exit 2; }
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$(pwd)/$1" ;; esac; }
+runner=$(absolute "$1") golden=$(absolute "$2") archive=$(absolute "$3") size=$4 factor=$5
+references=$(absolute "$6") out=$(absolute "$7")
 here=$(cd "$(dirname "$0")" && pwd)
 channel=6
 share=0.001
