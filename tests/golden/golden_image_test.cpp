@@ -108,6 +108,12 @@ TEST(GoldenSheetTest, CellsFillRowsAtOneHeightKeepingTheirShape) {
   EXPECT_EQ(Pixel(sheet, 2 + 17 + 7, 2 + 10)[1], 255) << "the narrow cell, centred";
   EXPECT_EQ(Pixel(sheet, 2 + 17 + 1, 2 + 10)[1], 236) << "beside it the background";
   EXPECT_EQ(Pixel(sheet, 2, 2 + 22)[2], 255) << "the second row";
+
+  // Groups of two: a gap four times as wide before the third column.
+  Image grouped = Sheet(cells, 3, 20, 2, 2);
+  EXPECT_EQ(grouped.width, 3 * (15 + 2) + 2 + 3 * 2);
+  EXPECT_EQ(Pixel(grouped, 2 + 2 * 17, 2)[2], 236);
+  EXPECT_EQ(Pixel(grouped, 2 + 2 * 17 + 6, 2)[2], 255);
 }
 
 }  // namespace

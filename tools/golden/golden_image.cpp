@@ -114,26 +114,42 @@ Image DiffPicture(const Image& actual, const Image& reference, const Tolerance& 
   return out;
 }
 
-Image Sheet(const std::vector<Image>& cells, int columns, int cell_height, int gap) {
+Image Sheet(const std::vector<Image>& cells, int columns, int cell_height, int gap, int group) {
   if (cells.empty() || columns < 1) return {};
   int cell_width = 0;
   for (const Image& c : cells) {
     if (c.height > 0) cell_width = std::max(cell_width, c.width * cell_height / c.height);
   }
+  const int groups = group > 0 ? (columns - 1) / group : 0;
+  const auto column_x = [&](int column) {
+    return gap + column * (cell_width + gap) + (group > 0 ? column / group * 3 * gap : 0);
+  };
   const int rows = (static_cast<int>(cells.size()) + columns - 1) / columns;
-  Image out = Blank(columns * (cell_width + gap) + gap, rows * (cell_height + gap) + gap, 236);
+  Image out = Blank(columns * (cell_width + gap) + gap + groups * 3 * gap,
+                    rows * (cell_height + gap) + gap, 236);
   for (size_t i = 0; i < cells.size(); ++i) {
     const Image& c = cells[i];
     if (c.Empty()) continue;
-    const int w = c.width * cell_height / c.height;
-    const int x0 = gap + static_cast<int>(i % static_cast<size_t>(columns)) * (cell_width + gap) +
-                   (cell_width - w) / 2;
+    const int w = std::max(1, c.width * cell_height / c.height);
+    const int x0 =
+        column_x(static_cast<int>(i % static_cast<size_t>(columns))) + (cell_width - w) / 2;
     const int y0 = gap + static_cast<int>(i / static_cast<size_t>(columns)) * (cell_height + gap);
     for (int y = 0; y < cell_height; ++y) {
+      const int sy0 = y * c.height / cell_height;
+      const int sy1 = std::max(sy0 + 1, (y + 1) * c.height / cell_height);
       for (int x = 0; x < w; ++x) {
-        const uint8_t* p = At(c, x * c.width / w, y * c.height / cell_height);
+        const int sx0 = x * c.width / w;
+        const int sx1 = std::max(sx0 + 1, (x + 1) * c.width / w);
+        int sum[3] = {0, 0, 0};
+        for (int sy = sy0; sy < sy1; ++sy) {
+          for (int sx = sx0; sx < sx1; ++sx) {
+            const uint8_t* p = At(c, sx, sy);
+            for (int k = 0; k < 3; ++k) sum[k] += p[k];
+          }
+        }
+        const int n = (sy1 - sy0) * (sx1 - sx0);
         uint8_t* q = At(out, x0 + x, y0 + y);
-        std::copy_n(p, 3, q);
+        for (int k = 0; k < 3; ++k) q[k] = static_cast<uint8_t>((sum[k] + n / 2) / n);
         q[3] = 255;
       }
     }

@@ -38,10 +38,11 @@ Comparison Compare(const Image& actual, const Image& reference, const Tolerance&
 // tolerance in red, brighter the more they differ).
 Image DiffPicture(const Image& actual, const Image& reference, const Tolerance& tolerance);
 
-// Cells in rows of `columns`, each scaled (nearest pixel) to `cell_height`
+// Cells in rows of `columns`, each scaled (area average) to `cell_height`
 // keeping its aspect ratio and centred in a cell as wide as the widest one,
-// `gap` pixels apart on a light background.
-Image Sheet(const std::vector<Image>& cells, int columns, int cell_height, int gap);
+// `gap` pixels apart on a light background; after every `group` columns
+// (0: none) the gap is four times as wide.
+Image Sheet(const std::vector<Image>& cells, int columns, int cell_height, int gap, int group = 0);
 
 // An opaque RGB PNG at the highest compression: what the repository keeps.
 std::vector<uint8_t> EncodeCompactPng(const Image& image);

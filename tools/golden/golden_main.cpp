@@ -7,8 +7,8 @@
 //       differs when a channel is off by more than CHANNEL (0..255), and at
 //       most the share SHARE (0..1) of the pixels may differ. On failure the
 //       difference picture (shot | reference | difference) goes to DIFF.png.
-//   zk_golden sheet OUT.png CELL_HEIGHT COLUMNS PICTURE.png...
-//       a contact sheet, row by row
+//   zk_golden sheet OUT.png CELL_HEIGHT COLUMNS GROUP PICTURE.png...
+//       a contact sheet, row by row, a wider gap after every GROUP columns
 //
 // Exit status: 0 ok, 1 the comparison failed, 2 bad arguments or files.
 #include <cstdio>
@@ -65,7 +65,7 @@ int Usage() {
   std::fputs(
       "usage: zk_golden reduce FACTOR SHOT.png OUT.png\n"
       "       zk_golden compare FACTOR CHANNEL SHARE SHOT.png REFERENCE.png DIFF.png\n"
-      "       zk_golden sheet OUT.png CELL_HEIGHT COLUMNS PICTURE.png...\n",
+      "       zk_golden sheet OUT.png CELL_HEIGHT COLUMNS GROUP PICTURE.png...\n",
       stderr);
   return 2;
 }
@@ -115,17 +115,20 @@ int main(int argc, char** argv) {
     }
     return 1;
   }
-  if (command == "sheet" && argc >= 6) {
-    double height = 0, columns = 0;
-    if (!Number(argv[3], 8, 4096, &height) || !Number(argv[4], 1, 64, &columns)) return 2;
+  if (command == "sheet" && argc >= 7) {
+    double height = 0, columns = 0, group = 0;
+    if (!Number(argv[3], 8, 4096, &height) || !Number(argv[4], 1, 64, &columns) ||
+        !Number(argv[5], 0, 64, &group)) {
+      return 2;
+    }
     std::vector<Image> cells;
-    for (int i = 5; i < argc; ++i) {
+    for (int i = 6; i < argc; ++i) {
       auto image = Load(argv[i]);
       if (!image) return 2;
       cells.push_back(std::move(*image));
     }
-    const Image sheet =
-        zk::golden::Sheet(cells, static_cast<int>(columns), static_cast<int>(height), 8);
+    const Image sheet = zk::golden::Sheet(cells, static_cast<int>(columns),
+                                          static_cast<int>(height), 8, static_cast<int>(group));
     return Save(sheet, argv[2]) ? 0 : 2;
   }
   return Usage();
