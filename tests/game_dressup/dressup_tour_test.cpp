@@ -20,14 +20,32 @@ std::filesystem::path& TourDir() {
   return dir;
 }
 
+// The dump of a stage, or null after a failure that names the file; callers
+// assert that it is not null.
 json Dump(const std::string& name) {
-  std::ifstream in(TourDir() / "tour" / (name + ".json"));
-  EXPECT_TRUE(in.good()) << name;
-  return in.good() ? json::parse(in, nullptr, false) : json();
+  const std::filesystem::path file = TourDir() / "tour" / (name + ".json");
+  std::ifstream in(file);
+  if (!in) {
+    ADD_FAILURE() << "the runner wrote no dump " << file;
+    return json();
+  }
+  json dump = json::parse(in, nullptr, false);
+  if (!dump.is_object()) {
+    ADD_FAILURE() << file << " is not a JSON object";
+    return json();
+  }
+  return dump;
 }
-// The activity layer: the running scene's first child.
-const json& View(const json& dump) {
-  return dump["tree"]["children"][0];
+// The activity layer (the running scene's first child), or nullptr after a
+// failure that says what the dump lacks; callers assert on it.
+const json* View(const json& dump) {
+  const auto tree = dump.find("tree");
+  if (tree == dump.end() || !tree->contains("children") || !(*tree)["children"].is_array() ||
+      (*tree)["children"].empty()) {
+    ADD_FAILURE() << "the dump holds no running scene with a child";
+    return nullptr;
+  }
+  return &(*tree)["children"][0];
 }
 const json* Child(const json& node, const std::string& type, const std::string& image = "") {
   for (const json& c : node["children"]) {
@@ -38,8 +56,13 @@ const json* Child(const json& node, const std::string& type, const std::string& 
 // The doll layers drawn, by image.
 std::set<std::string> DrawnLayers(const json& dump) {
   std::set<std::string> out;
-  const json* skeleton = Child(View(dump), "Skeleton");
-  if (!skeleton) return out;
+  const json* view = View(dump);
+  if (!view) return out;
+  const json* skeleton = Child(*view, "Skeleton");
+  if (!skeleton) {
+    ADD_FAILURE() << "the activity holds no Skeleton node";
+    return out;
+  }
   for (const json& c : (*skeleton)["children"]) {
     if (c["drawn"]) out.insert(c.value("image", ""));
   }
@@ -48,6 +71,7 @@ std::set<std::string> DrawnLayers(const json& dump) {
 
 void EntersWithTheStartLook() {
   const json start = Dump("01-start");
+  ASSERT_FALSE(start.is_null());
   EXPECT_EQ(start["screen"], "DressupView");
   EXPECT_EQ(start["look"]["DressNo"], 1);
   const std::set<std::string> drawn = DrawnLayers(start);
@@ -60,6 +84,7 @@ void EntersWithTheStartLook() {
 
 void ThumbnailTapsFitTheDressAndTheNecklace() {
   const json dress = Dump("02-dress-2");
+  ASSERT_FALSE(dress.is_null());
   EXPECT_EQ(dress["look"]["DressNo"], 2);
   std::set<std::string> drawn = DrawnLayers(dress);
   EXPECT_TRUE(drawn.count("dress_2.png") && drawn.count("dress_2_front.png") &&
@@ -67,6 +92,7 @@ void ThumbnailTapsFitTheDressAndTheNecklace() {
   EXPECT_FALSE(drawn.count("dress_1.png"));
 
   const json necklace = Dump("05-necklace-2");
+  ASSERT_FALSE(necklace.is_null());
   EXPECT_EQ(necklace["look"]["NeckLaceNo"], 2);
   EXPECT_EQ(necklace["look"]["DressNo"], 2);
   drawn = DrawnLayers(necklace);
@@ -76,7 +102,10 @@ void ThumbnailTapsFitTheDressAndTheNecklace() {
 
 void NextShowsPageTwoAndHidesTheList() {
   const json page = Dump("03-page-2");
-  const json& view = View(page);
+  ASSERT_FALSE(page.is_null());
+  const json* view_node = View(page);
+  ASSERT_NE(view_node, nullptr);
+  const json& view = *view_node;
   int pages_in_front = 0;
   for (const json& c : view["children"]) {
     if (c["type"] == "Layer" && c["z"] == 5 && c["bbox"][0] == 0) ++pages_in_front;
@@ -92,22 +121,31 @@ void NextShowsPageTwoAndHidesTheList() {
 
 void SliderRecoloursTheOpenCategoryAndPreviewHidesTheInterface() {
   const json bar = Dump("06-bar-open");
-  const json* menu = Child(View(bar), "Menu");
+  ASSERT_FALSE(bar.is_null());
+  const json* bar_view = View(bar);
+  ASSERT_NE(bar_view, nullptr);
+  const json* menu = Child(*bar_view, "Menu");
   ASSERT_NE(menu, nullptr);
   for (const json& item : (*menu)["children"]) EXPECT_TRUE(item["drawn"]) << item.dump();
 
   const json moved = Dump("07-slider-moved");
+  ASSERT_FALSE(moved.is_null());
   EXPECT_GT(moved["look"]["NecklacePercent"].get<double>(), 0.0);
   EXPECT_EQ(moved["look"]["DressPercent"].get<double>(), 0.0);
-  const json* skeleton = Child(View(moved), "Skeleton");
+  const json* moved_view = View(moved);
+  ASSERT_NE(moved_view, nullptr);
+  const json* skeleton = Child(*moved_view, "Skeleton");
   ASSERT_NE(skeleton, nullptr);
   const json* necklace = Child(*skeleton, "Sprite", "dressup_necklace_2.png");
   ASSERT_NE(necklace, nullptr);
   EXPECT_EQ(necklace->value("program", ""), "hue_program");
 
   const json preview = Dump("08-preview-on");
+  ASSERT_FALSE(preview.is_null());
   EXPECT_EQ(preview["look"]["isPreviewOn"], true);
-  const json& view = View(preview);
+  const json* preview_view = View(preview);
+  ASSERT_NE(preview_view, nullptr);
+  const json& view = *preview_view;
   for (const char* hidden : {"option_panel_bottom.png", "btn_game_next_normal.png", "hand.png"}) {
     const json* node = Child(view, "Sprite", hidden);
     ASSERT_NE(node, nullptr) << hidden;

@@ -51,16 +51,25 @@ TEST(MakeUpTour, TitleToMakeUpThenHairPencilAndSpongeShowInTheDumps) {
   output << std::ifstream(dir / "out.txt").rdbuf();
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output.str();
 
+  // A dump of the script, or null after a failure that names the file.
   auto dump = [&](const char* name) {
     std::ifstream file(dir / name);
+    if (!file) {
+      ADD_FAILURE() << "the runner wrote no dump " << (dir / name);
+      return json();
+    }
     json parsed = json::parse(file, nullptr, false);
-    EXPECT_FALSE(parsed.is_discarded()) << name;
+    if (!parsed.is_object()) {
+      ADD_FAILURE() << (dir / name) << " is not a JSON object";
+      return json();
+    }
     return parsed;
   };
   const json start = dump("makeup-1.json");
   const json hair = dump("makeup-1-hair.json");
   const json pencil = dump("makeup-2-pencil.json");
   const json sponge = dump("makeup-4-sponge.json");
+  for (const json* d : {&start, &hair, &pencil, &sponge}) ASSERT_FALSE(d->is_null());
   for (const json* d : {&start, &hair, &pencil, &sponge}) EXPECT_EQ((*d)["screen"], "MakeUpView");
   EXPECT_EQ(start["look"]["HairNo"], 0);
   EXPECT_NE(FindDrawn(start["tree"], "makeup_hair_1.png"), nullptr);
