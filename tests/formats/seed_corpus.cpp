@@ -1,10 +1,10 @@
 #include "tests/formats/seed_corpus.h"
 
+#include <zlib.h>
+
 #include "engine/formats/image.h"
 #include "engine/formats/plist.h"
-#include "engine/formats/sheet_container.h"
 #include "engine/formats/sprite_sheet.h"
-#include "fuzz/formats/fuzz_sheet_key.h"
 
 namespace zk::formats::testing {
 namespace {
@@ -22,6 +22,17 @@ std::vector<uint8_t> Text(const std::string& s) {
   return {s.begin(), s.end()};
 }
 
+// The inside of a sheet as the sheet-container fuzz target takes it: the
+// declared length, then the zlib stream.
+std::vector<uint8_t> SheetInside(const std::vector<uint8_t>& pvr) {
+  uLongf size = compressBound(static_cast<uLong>(pvr.size()));
+  std::vector<uint8_t> out(8 + size);
+  for (size_t i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(uint64_t{pvr.size()} >> (8 * i));
+  compress2(out.data() + 8, &size, pvr.data(), static_cast<uLong>(pvr.size()), Z_BEST_COMPRESSION);
+  out.resize(8 + size);
+  return out;
+}
+
 PlistValue V(PlistValue::Storage s) {
   return PlistValue(std::move(s));
 }
@@ -35,10 +46,9 @@ std::vector<SeedFile> MakeSeedCorpus() {
   seeds.push_back({"image_decode", "photo.jpg", EncodeJpeg(Pattern(9, 9), 80)});
   seeds.push_back({"image_decode", "rgba8888.pvr", EncodePvrRgba8888(small)});
 
-  seeds.push_back({"sheet_container", "small.pvr.ccz",
-                   SealSheetContainer(EncodePvrRgba8888(small), fuzzing::kFuzzSheetKey)});
-  seeds.push_back({"sheet_container", "square.pvr.ccz",
-                   SealSheetContainer(EncodePvrRgba8888(Pattern(4, 4)), fuzzing::kFuzzSheetKey)});
+  seeds.push_back({"sheet_container", "small.inside", SheetInside(EncodePvrRgba8888(small))});
+  seeds.push_back(
+      {"sheet_container", "square.inside", SheetInside(EncodePvrRgba8888(Pattern(4, 4)))});
 
   SheetIndex index;
   index.texture_file = "sheet.pvr.ccz";
