@@ -1,5 +1,5 @@
 // Sheets as the sprite-frame cache reads them: unsealed, inflated, decoded as
-// PVR. The input is the sheet's inside (see SealFuzzInput), sealed here with
+// PVR. The input is a sheet's contents (see SealFuzzInput), sealed here with
 // the key, so that mutations reach the inflater and the PVR reader instead of
 // stopping at authentication; the input itself is also opened as a sheet for
 // the header checks in front.

@@ -22,14 +22,22 @@ std::vector<uint8_t> Text(const std::string& s) {
   return {s.begin(), s.end()};
 }
 
-// The inside of a sheet as the sheet-container fuzz target takes it: the
-// declared length, then the zlib stream.
+// Inputs of the sheet-container fuzz target (see SealFuzzInput): the inside
+// of a sheet (mode 0: declared length, then the zlib stream) or its PVR bytes
+// (mode 1).
 std::vector<uint8_t> SheetInside(const std::vector<uint8_t>& pvr) {
   uLongf size = compressBound(static_cast<uLong>(pvr.size()));
-  std::vector<uint8_t> out(8 + size);
-  for (size_t i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(uint64_t{pvr.size()} >> (8 * i));
-  compress2(out.data() + 8, &size, pvr.data(), static_cast<uLong>(pvr.size()), Z_BEST_COMPRESSION);
-  out.resize(8 + size);
+  std::vector<uint8_t> out(1 + 8 + size);
+  out[0] = 0;
+  for (size_t i = 0; i < 8; ++i) out[1 + i] = static_cast<uint8_t>(uint64_t{pvr.size()} >> (8 * i));
+  compress2(out.data() + 9, &size, pvr.data(), static_cast<uLong>(pvr.size()), Z_BEST_COMPRESSION);
+  out.resize(9 + size);
+  return out;
+}
+
+std::vector<uint8_t> SheetPvr(const std::vector<uint8_t>& pvr) {
+  std::vector<uint8_t> out{1};
+  out.insert(out.end(), pvr.begin(), pvr.end());
   return out;
 }
 
@@ -49,6 +57,7 @@ std::vector<SeedFile> MakeSeedCorpus() {
   seeds.push_back({"sheet_container", "small.inside", SheetInside(EncodePvrRgba8888(small))});
   seeds.push_back(
       {"sheet_container", "square.inside", SheetInside(EncodePvrRgba8888(Pattern(4, 4)))});
+  seeds.push_back({"sheet_container", "small.pvr", SheetPvr(EncodePvrRgba8888(small))});
 
   SheetIndex index;
   index.texture_file = "sheet.pvr.ccz";
