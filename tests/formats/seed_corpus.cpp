@@ -82,6 +82,11 @@ std::vector<SeedFile> MakeSeedCorpus() {
   misc["data"] = V(PlistValue::Data{1, 2, 3, 4, 5});
   misc["list"] = V(PlistArray{V(false), V(int64_t{-3}), V(std::string("x&y"))});
   seeds.push_back({"plist", "types.plist", Text(WritePlist(V(misc)))});
+
+  // Nested to the reader's depth limit, so that a mutation crosses it.
+  PlistValue nested = V(std::string("leaf"));
+  for (int i = 0; i < 128; ++i) nested = V(PlistArray{std::move(nested)});
+  seeds.push_back({"plist", "nested.plist", Text(WritePlist(nested))});
   return seeds;
 }
 
