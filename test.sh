@@ -55,7 +55,7 @@ else
   for target in $fuzz_targets; do
     name=${target%_fuzzer}
     smoke_dir=$(mktemp -d)
-    if [ -d "tests/fuzz/$name" ]; then cp tests/fuzz/$name/* "$smoke_dir/"; fi
+    cp tests/fuzz/"$name"/* "$smoke_dir/" 2>/dev/null || true
     if ! "$(find build/fuzz -name "$target" -type f -executable | head -n 1)" -runs=3000 -seed=1 \
       -rss_limit_mb=2560 -timeout=20 "$smoke_dir" >"build/fuzz/$name.smoke.log" 2>&1; then
       echo "fuzz smoke $name failed: build/fuzz/$name.smoke.log"
