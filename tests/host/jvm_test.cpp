@@ -11,10 +11,13 @@
 #include "LookState.h"
 #include "NativeInterface.h"
 #include "PlatformServices.h"
+#include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/platform/message_box.h"
 #include "host/api/host_transport.h"
+#include "host/api/plugin_backend.h"
 #include "tests/host/zip_builder.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -108,6 +111,12 @@ class JvmTest : public ::testing::Test {
       if (l.find(part) != std::string::npos) return true;
     }
     return false;
+  }
+  size_t Count(const std::string& part) {
+    std::lock_guard lock(lines_mutex_);
+    size_t n = 0;
+    for (const auto& l : lines_) n += l.find(part) != std::string::npos;
+    return n;
   }
   void ExpectNoJniWarnings() {
     EXPECT_EQ(JvmOutput().find("WARNING"), std::string::npos) << JvmOutput();
@@ -232,6 +241,26 @@ TEST_F(JvmTest, ArchiveUnpackRunsOnAJavaWorkerThread) {
   EXPECT_EQ(zk::testing::ReadWholeFile(tmp / "cache/sounds/click.mp3"), "ID3 click");
   EXPECT_FALSE(Logged(password));
   EXPECT_FALSE(Logged("not-the-password"));
+  ExpectNoJniWarnings();
+}
+
+TEST_F(JvmTest, DeviceBackendsWithoutTheirJavaClassesDoNothingAndLogOnce) {
+  // This host has no AudioHost, SystemHost or Plugins class.
+  ASSERT_NE(zk::host::GetPluginBackend(), nullptr) << "JNI_OnLoad installs the plug-in backend";
+  for (int i = 0; i < 2; ++i) {
+    zk::audio::AudioEngine::Get().SetBackgroundMusicVolume(0.5f);
+    zk::host::GetPluginBackend()->InitAnalytics();
+    zk::host::GetPluginBackend()->InitReviewPrompt(nullptr);
+    zk::ShowMessageBox("message", "title");
+  }
+  for (const char* missing :
+       {"com/zelkiana/engine/AudioHost.setMusicVolume(F)V is missing",
+        "com/zelkiana/game/Plugins.analyticsInit()V is missing",
+        "com/zelkiana/game/Plugins.reviewInit(Ljava/lang/String;)V is missing",
+        "com/zelkiana/engine/SystemHost.showMessageBox(Ljava/lang/String;Ljava/lang/String;)V "
+        "is missing"}) {
+    EXPECT_EQ(Count(missing), 1u) << missing;
+  }
   ExpectNoJniWarnings();
 }
 
