@@ -1,9 +1,12 @@
 #include "engine/render/texture_cache.h"
 
 #include <cstdio>
+#include <set>
 
 #include "engine/core/log.h"
+#include "engine/formats/sheet_container.h"
 #include "engine/platform/file_utils.h"
+#include "engine/render/picture_prefetch.h"
 #include "engine/render/render_device.h"
 
 namespace zk {
@@ -32,6 +35,8 @@ Texture* TextureCache::AddImage(const std::string& file) {
     it->second->Release();
     textures_.erase(it);
   }
+  if (prefetch_ && prefetch_->Has(key)) return AddPrefetched(key);
+  ++decodes_;
   std::optional<std::vector<uint8_t>> bytes = FileUtils::Get().ReadFile(file);
   if (!bytes) return nullptr;  // FileUtils logged the missing file
   std::optional<formats::Image> image = formats::DecodeImage(*bytes, key);
@@ -48,6 +53,7 @@ Texture* TextureCache::AddImage(const std::string& file) {
 }
 
 Texture* TextureCache::AddImage(const formats::Image& image, const std::string& key) {
+  ++decodes_;
   Texture* texture = Texture::CreateWithImage(image);
   if (!texture) {
     LogError("TextureCache: cannot create a texture for %s", key.c_str());
@@ -63,6 +69,71 @@ Texture* TextureCache::AddImage(const formats::Image& image, const std::string& 
     textures_[key] = texture;
   }
   return texture;
+}
+
+void TextureCache::Prefetch(const std::vector<std::string>& files) {
+  EndPrefetch();
+  if (!prefetch_enabled_) return;
+  const std::optional<formats::SheetKey> sheet_key = formats::GetSheetKey();
+  RenderDevice* device = GetCurrentDevice().get();
+  std::vector<PicturePrefetch::Request> requests;
+  std::set<std::string> seen;
+  for (const std::string& file : files) {
+    if (file.empty()) continue;
+    const std::string key = FileUtils::Get().FullPathForFilename(file);
+    if (key.empty() || !seen.insert(key).second) continue;
+    auto it = textures_.find(key);
+    if (it != textures_.end() && it->second->GetDevice() == device) continue;
+    const bool sheet = key.size() > 8 && key.compare(key.size() - 8, 8, ".pvr.ccz") == 0;
+    if (sheet && !sheet_key) continue;
+    requests.push_back({file, key});
+  }
+  if (requests.empty()) return;
+  const unsigned workers = PicturePrefetch::WorkerCountFor(requests.size());
+  prefetch_ = std::make_unique<PicturePrefetch>(std::move(requests), sheet_key, workers);
+}
+
+void TextureCache::EndPrefetch() {
+  prefetch_.reset();
+}
+
+bool TextureCache::IsPrefetching(const std::string& key) const {
+  return prefetch_ && prefetch_->Has(key);
+}
+
+Texture* TextureCache::AddPrefetched(const std::string& key) {
+  if (!prefetch_) return nullptr;
+  std::optional<formats::Image> image = prefetch_->Take(key);
+  if (!image) return nullptr;  // not ours, or the decoder logged the file
+  return Insert(std::move(*image), key);
+}
+
+Texture* TextureCache::Insert(formats::Image image, const std::string& key) {
+  // The prefetch premultiplied the pixels already.
+  Texture* texture = Texture::CreateWithRgba(image.width, image.height, image.rgba.data(), true);
+  if (!texture) {
+    LogError("TextureCache: cannot create a texture for %s", key.c_str());
+    return nullptr;
+  }
+  texture->SetPath(key);
+  texture->Retain();
+  auto it = textures_.find(key);
+  if (it != textures_.end()) {
+    it->second->Release();
+    it->second = texture;
+  } else {
+    textures_[key] = texture;
+  }
+  return texture;
+}
+
+std::vector<Texture*> TextureCache::AddImages(const std::vector<std::string>& files) {
+  Prefetch(files);
+  std::vector<Texture*> textures;
+  textures.reserve(files.size());
+  for (const std::string& file : files) textures.push_back(file.empty() ? nullptr : AddImage(file));
+  EndPrefetch();
+  return textures;
 }
 
 Texture* TextureCache::GetTextureForKey(const std::string& key) const {
