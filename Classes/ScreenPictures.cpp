@@ -56,10 +56,6 @@ void AddActivityFrame(std::vector<std::string>& out) {
 
 }  // namespace
 
-std::vector<std::string> Splash() {
-  return {catalogue::kSplashImage};
-}
-
 std::vector<std::string> Title() {
   std::vector<std::string> out = {FormatPattern(catalogue::kBackgroundPattern, 1)};
   AddParticleTextures(out);
@@ -85,11 +81,9 @@ std::vector<std::string> ModeSelect() {
 }
 
 std::vector<std::string> Loading() {
-  std::vector<std::string> out = {FormatPattern(catalogue::kBackgroundPattern, 1)};
-  for (int i = 1; i <= catalogue::kLoadingCount; ++i) {
-    out.push_back(FormatPattern(catalogue::kLoadingPattern, i));
-  }
-  return out;
+  // The later loading pictures load as the animation reaches them, not in the build.
+  return {FormatPattern(catalogue::kBackgroundPattern, 1),
+          FormatPattern(catalogue::kLoadingPattern, 1)};
 }
 
 std::vector<std::string> Dressup() {

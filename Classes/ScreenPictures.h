@@ -2,7 +2,8 @@
 // the builds read, so that a screen can have them all decoded at once before it
 // builds. A list may name a few more than the build takes in the current look
 // (both candidates of a layer that falls back to item 1); the texture cache
-// drops what nothing asked for once the build is done.
+// drops what nothing asked for once the build is done. The splash has one
+// picture and nothing else to build beside it, so it has no list.
 #pragma once
 
 #include <string>
@@ -10,7 +11,6 @@
 
 namespace screen_pictures {
 
-std::vector<std::string> Splash();
 std::vector<std::string> Title();
 std::vector<std::string> ModeSelect();
 std::vector<std::string> Loading();

@@ -5,11 +5,9 @@
 #include "MainScreen.h"
 #include "NativeInterface.h"
 #include "ScreenKit.h"
-#include "ScreenPictures.h"
 #include "engine/core/director.h"
 #include "engine/core/event_listener.h"
 #include "engine/core/log.h"
-#include "engine/render/texture_cache.h"
 #include "engine/text/label.h"
 #include "zk/build_settings.h"
 
@@ -24,8 +22,6 @@ testSplash* testSplash::create() {
 bool testSplash::Init() {
   if (!Layer::Init()) return false;
   const screen_kit::Layout l = screen_kit::CurrentLayout();
-  // The screen's pictures decode at once, ahead of the build that uses them.
-  const zk::ScopedPrefetch prefetch(screen_pictures::Splash());
 
   screen_kit::AddSprite(this, catalogue::kSplashImage, {l.w / 2, l.h / 2}, l.sy, l.sy);
 

@@ -1,6 +1,11 @@
 #include "engine/render/picture_prefetch.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "engine/platform/file_utils.h"
 
@@ -30,82 +35,155 @@ void Premultiply(formats::Image& image) {
 
 }  // namespace
 
-unsigned PicturePrefetch::WorkerCountFor(size_t pictures) {
+struct PicturePrefetch::Batch {
+  enum State : int { kWaiting, kClaimed, kDone };
+  struct Slot {
+    Request request;
+    std::atomic<int> state{kWaiting};
+    std::optional<formats::Image> image;  // written by the claimant before kDone
+  };
+
+  explicit Batch(size_t n) : slots(n) {}
+
+  bool Claim(size_t i) {
+    int expected = kWaiting;
+    return slots[i].state.compare_exchange_strong(expected, kClaimed, std::memory_order_acq_rel);
+  }
+  // The next slot for a worker, or false when the list is handed out or cancelled.
+  bool Next(size_t& i) {
+    while (!cancelled.load(std::memory_order_relaxed)) {
+      i = next.fetch_add(1, std::memory_order_relaxed);
+      if (i >= slots.size()) return false;
+      if (Claim(i)) return true;
+    }
+    return false;
+  }
+  void Decode(size_t i) {
+    Slot& slot = slots[i];
+    const Request& r = slot.request;
+    std::optional<formats::Image> image;
+    if (std::optional<std::vector<uint8_t>> bytes = FileUtils::ReadPath(r.key)) {
+      if (!IsSealedSheet(r.key)) {
+        image = formats::DecodeImage(*bytes, r.key);
+      } else if (sheet_key) {
+        if (auto pvr = formats::OpenSheetContainer(*bytes, *sheet_key, r.key)) {
+          image = formats::DecodePvr(*pvr, r.key);
+        }
+      }
+    }
+    if (image) Premultiply(*image);
+    {
+      std::lock_guard lock(mutex);
+      slot.image = std::move(image);
+      slot.state.store(kDone, std::memory_order_release);
+    }
+    done.notify_all();
+  }
+
+  std::vector<Slot> slots;
+  std::optional<formats::SheetKey> sheet_key;
+  std::atomic<size_t> next{0};
+  std::atomic<bool> cancelled{false};
+  std::mutex mutex;
+  std::condition_variable done;
+};
+
+namespace {
+
+// The process-wide workers: each takes the next picture of the oldest list
+// that still has some, and sleeps while there is none.
+class DecodePool {
+ public:
+  static DecodePool& Get() {
+    // Never destroyed: workers may still hold a list at exit.
+    static DecodePool* pool = new DecodePool(PicturePrefetch::WorkerCount());
+    return *pool;
+  }
+  void Post(std::shared_ptr<PicturePrefetch::Batch> batch) {
+    if (workers_ == 0) return;
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(batch));
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  explicit DecodePool(unsigned workers) : workers_(workers) {
+    for (unsigned i = 0; i < workers; ++i) std::thread([this] { Work(); }).detach();
+  }
+  void Work() {
+    for (;;) {
+      std::shared_ptr<PicturePrefetch::Batch> batch;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return !queue_.empty(); });
+        batch = queue_.front();
+      }
+      size_t i = 0;
+      while (batch->Next(i)) batch->Decode(i);
+      // Handed out or cancelled: the first worker to notice retires it.
+      std::lock_guard lock(mutex_);
+      if (!queue_.empty() && queue_.front() == batch) queue_.pop_front();
+    }
+  }
+
+  const unsigned workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<PicturePrefetch::Batch>> queue_;
+};
+
+}  // namespace
+
+unsigned PicturePrefetch::WorkerCount() {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned workers = std::min(cores - 1, kMaxWorkers);
-  return static_cast<unsigned>(std::min<size_t>(workers, pictures));
+  return std::min(cores - 1, kMaxWorkers);
+}
+
+unsigned PicturePrefetch::WorkerCountFor(size_t pictures) {
+  return static_cast<unsigned>(std::min<size_t>(WorkerCount(), pictures));
 }
 
 PicturePrefetch::PicturePrefetch(std::vector<Request> requests,
-                                 std::optional<formats::SheetKey> sheet_key, unsigned workers)
-    : slots_(requests.size()), sheet_key_(sheet_key) {
+                                 std::optional<formats::SheetKey> sheet_key)
+    : batch_(std::make_shared<Batch>(requests.size())), taken_(requests.size(), false) {
+  batch_->sheet_key = sheet_key;
   for (size_t i = 0; i < requests.size(); ++i) {
     index_.emplace(requests[i].key, i);
-    slots_[i].request = std::move(requests[i]);
+    batch_->slots[i].request = std::move(requests[i]);
   }
-  workers = static_cast<unsigned>(std::min<size_t>(workers, slots_.size()));
-  workers_.reserve(workers);
-  for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+  if (!requests.empty()) DecodePool::Get().Post(batch_);
 }
 
 PicturePrefetch::~PicturePrefetch() {
-  stop_ = true;
-  for (std::thread& worker : workers_) worker.join();
+  batch_->cancelled = true;
+}
+
+size_t PicturePrefetch::Size() const {
+  return batch_->slots.size();
 }
 
 bool PicturePrefetch::Has(const std::string& key) const {
   auto it = index_.find(key);
-  return it != index_.end() && !slots_[it->second].taken;
-}
-
-bool PicturePrefetch::Claim(Slot& slot) {
-  int expected = kWaiting;
-  return slot.state.compare_exchange_strong(expected, kClaimed, std::memory_order_acq_rel);
-}
-
-void PicturePrefetch::Decode(Slot& slot) {
-  const Request& r = slot.request;
-  std::optional<formats::Image> image;
-  if (std::optional<std::vector<uint8_t>> bytes = FileUtils::Get().ReadFile(r.name)) {
-    if (!IsSealedSheet(r.key)) {
-      image = formats::DecodeImage(*bytes, r.key);
-    } else if (sheet_key_) {
-      if (auto pvr = formats::OpenSheetContainer(*bytes, *sheet_key_, r.key)) {
-        image = formats::DecodePvr(*pvr, r.key);
-      }
-    }
-  }
-  if (image) Premultiply(*image);
-  {
-    std::lock_guard lock(mutex_);
-    slot.image = std::move(image);
-    slot.state.store(kDone, std::memory_order_release);
-  }
-  done_.notify_all();
-}
-
-void PicturePrefetch::Work() {
-  // In request order, so that what the caller asks for first is ready first.
-  while (!stop_.load(std::memory_order_relaxed)) {
-    const size_t i = next_.fetch_add(1, std::memory_order_relaxed);
-    if (i >= slots_.size()) return;
-    if (Claim(slots_[i])) Decode(slots_[i]);
-  }
+  return it != index_.end() && !taken_[it->second];
 }
 
 std::optional<formats::Image> PicturePrefetch::Take(const std::string& key) {
   auto it = index_.find(key);
-  if (it == index_.end() || slots_[it->second].taken) return std::nullopt;
-  Slot& slot = slots_[it->second];
-  slot.taken = true;
-  if (Claim(slot)) {
-    Decode(slot);
+  if (it == index_.end() || taken_[it->second]) return std::nullopt;
+  const size_t i = it->second;
+  taken_[i] = true;
+  Batch& b = *batch_;
+  if (b.Claim(i)) {
+    b.Decode(i);
   } else {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return slot.state.load(std::memory_order_acquire) == kDone; });
+    std::unique_lock lock(b.mutex);
+    b.done.wait(lock,
+                [&] { return b.slots[i].state.load(std::memory_order_acquire) == Batch::kDone; });
   }
-  std::lock_guard lock(mutex_);
-  return std::move(slot.image);
+  std::lock_guard lock(b.mutex);
+  return std::move(b.slots[i].image);
 }
 
 }  // namespace zk

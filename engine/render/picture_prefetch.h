@@ -2,15 +2,15 @@
 // thread that will make textures of them. The texture cache owns one while a
 // screen builds; this class knows nothing of textures or devices, only files
 // and pixels, so that no GL call ever happens off the GL thread.
+//
+// The workers are one process-wide pool, started on first use and kept, so a
+// screen pays no thread start-up; they serve one list at a time.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <cstddef>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -22,24 +22,25 @@ namespace zk {
 class PicturePrefetch {
  public:
   struct Request {
-    std::string name;  // as the caller names it (what FileUtils reads)
-    std::string key;   // the resolved full path the cache files it under
+    std::string name;  // as the caller names it
+    std::string key;   // the resolved full path: read from, and what the cache files it under
   };
 
   // At most this many workers, however many cores the machine has: decoding
   // beyond it is bound by memory bandwidth, and the GL thread is one more.
   static constexpr unsigned kMaxWorkers = 8;
-  // The worker count this machine gets for `pictures` pictures: one per core
-  // but one (the GL thread decodes too while it waits), bounded, never more
-  // than the pictures. Zero on a single core: the caller's thread does it all.
+  // The pool size for this machine: one worker per core but one (the GL
+  // thread decodes too while it waits), bounded; zero on a single core, where
+  // the caller's thread does it all.
+  static unsigned WorkerCount();
+  // Workers that serve a list of `pictures`: the pool, never more than the list.
   static unsigned WorkerCountFor(size_t pictures);
 
-  // Starts `workers` threads on `requests` in order. Sealed sheets
-  // (".pvr.ccz") are opened with `sheet_key`; the caller leaves them out when
-  // it has none.
-  PicturePrefetch(std::vector<Request> requests, std::optional<formats::SheetKey> sheet_key,
-                  unsigned workers);
-  // Stops the workers; pictures not taken are dropped.
+  // Hands `requests` to the workers, in order. Sealed sheets (".pvr.ccz") are
+  // opened with `sheet_key`; the caller leaves them out when it has none.
+  PicturePrefetch(std::vector<Request> requests, std::optional<formats::SheetKey> sheet_key);
+  // Stops handing out pictures; those not taken are dropped (a worker still
+  // decoding one finishes it on its own time and lets it go).
   ~PicturePrefetch();
   PicturePrefetch(const PicturePrefetch&) = delete;
   PicturePrefetch& operator=(const PicturePrefetch&) = delete;
@@ -51,30 +52,14 @@ class PicturePrefetch {
   // the file was bad (the decoder logged it). Each key is taken once.
   std::optional<formats::Image> Take(const std::string& key);
 
-  size_t Size() const { return slots_.size(); }
-  unsigned Workers() const { return static_cast<unsigned>(workers_.size()); }
+  size_t Size() const;
+
+  struct Batch;  // shared with the workers
 
  private:
-  enum State : int { kWaiting, kClaimed, kDone };
-  struct Slot {
-    Request request;
-    std::atomic<int> state{kWaiting};
-    std::optional<formats::Image> image;  // written by the claimant before kDone
-    bool taken = false;                   // caller's thread only
-  };
-
-  void Work();
-  bool Claim(Slot& slot);
-  void Decode(Slot& slot);
-
-  std::vector<Slot> slots_;
+  std::shared_ptr<Batch> batch_;
   std::unordered_map<std::string, size_t> index_;  // key -> slot; caller's thread only
-  std::optional<formats::SheetKey> sheet_key_;
-  std::atomic<size_t> next_{0};
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::condition_variable done_;
-  std::vector<std::thread> workers_;
+  std::vector<bool> taken_;                        // caller's thread only
 };
 
 }  // namespace zk

@@ -89,8 +89,7 @@ void TextureCache::Prefetch(const std::vector<std::string>& files) {
     requests.push_back({file, key});
   }
   if (requests.empty()) return;
-  const unsigned workers = PicturePrefetch::WorkerCountFor(requests.size());
-  prefetch_ = std::make_unique<PicturePrefetch>(std::move(requests), sheet_key, workers);
+  prefetch_ = std::make_unique<PicturePrefetch>(std::move(requests), sheet_key);
 }
 
 void TextureCache::EndPrefetch() {

@@ -18,7 +18,6 @@
 #include "engine/core/ref.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "pack_fixture.h"
-#include "testSplash.h"
 
 namespace game_e2e {
 namespace {
@@ -113,9 +112,6 @@ TEST_P(ScreenPrefetchTest, BuildDecodesNothingAfterItsPrefetchAndCachesTheSame) 
   EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 }
 
-zk::Scene* Splash() {
-  return testSplash::createScene();
-}
 zk::Scene* Title() {
   return MainScreen::createScene();
 }
@@ -133,8 +129,7 @@ zk::Scene* MakeUp() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenPrefetchTest,
-                         testing::Values(ScreenCase{"Splash", &Splash, StartLook},
-                                         ScreenCase{"Title", &Title, StartLook},
+                         testing::Values(ScreenCase{"Title", &Title, StartLook},
                                          ScreenCase{"ModeSelect", &ModeSelect, StartLook},
                                          ScreenCase{"Loading", &Loading, StartLook},
                                          ScreenCase{"DressupStart", &Dressup, StartLook},
