@@ -33,6 +33,8 @@ void Premultiply(formats::Image& image) {
   }
 }
 
+std::atomic<size_t> g_ahead_limit{PicturePrefetch::kDefaultAheadBytes};
+
 }  // namespace
 
 struct PicturePrefetch::Batch {
@@ -49,8 +51,16 @@ struct PicturePrefetch::Batch {
     int expected = kWaiting;
     return slots[i].state.compare_exchange_strong(expected, kClaimed, std::memory_order_acq_rel);
   }
-  // The next slot for a worker, or false when the list is handed out or cancelled.
+  // The next slot for a worker, or false when the list is handed out or
+  // cancelled; waits while the pictures decoded ahead are over the limit.
   bool Next(size_t& i) {
+    {
+      std::unique_lock lock(mutex);
+      taken.wait(lock, [&] {
+        return cancelled.load(std::memory_order_relaxed) ||
+               ahead_bytes < g_ahead_limit.load(std::memory_order_relaxed);
+      });
+    }
     while (!cancelled.load(std::memory_order_relaxed)) {
       i = next.fetch_add(1, std::memory_order_relaxed);
       if (i >= slots.size()) return false;
@@ -74,10 +84,30 @@ struct PicturePrefetch::Batch {
     if (image) Premultiply(*image);
     {
       std::lock_guard lock(mutex);
+      if (image) ahead_bytes += image->rgba.size();
       slot.image = std::move(image);
       slot.state.store(kDone, std::memory_order_release);
     }
     done.notify_all();
+  }
+  // The caller's: the picture of a done slot, no longer counted ahead.
+  std::optional<formats::Image> Hand(size_t i) {
+    std::optional<formats::Image> image;
+    {
+      std::lock_guard lock(mutex);
+      image = std::move(slots[i].image);
+      slots[i].image.reset();
+      if (image) ahead_bytes -= image->rgba.size();
+    }
+    taken.notify_all();
+    return image;
+  }
+  void Cancel() {
+    {
+      std::lock_guard lock(mutex);
+      cancelled = true;
+    }
+    taken.notify_all();
   }
 
   std::vector<Slot> slots;
@@ -85,7 +115,9 @@ struct PicturePrefetch::Batch {
   std::atomic<size_t> next{0};
   std::atomic<bool> cancelled{false};
   std::mutex mutex;
-  std::condition_variable done;
+  std::condition_variable done;   // a slot is decoded
+  std::condition_variable taken;  // a picture left the ahead count, or the list was cancelled
+  size_t ahead_bytes = 0;         // guarded by mutex
 };
 
 namespace {
@@ -156,12 +188,21 @@ PicturePrefetch::PicturePrefetch(std::vector<Request> requests,
   if (!requests.empty()) DecodePool::Get().Post(batch_);
 }
 
+void PicturePrefetch::SetAheadLimit(size_t bytes) {
+  g_ahead_limit = bytes;
+}
+
 PicturePrefetch::~PicturePrefetch() {
-  batch_->cancelled = true;
+  batch_->Cancel();
 }
 
 size_t PicturePrefetch::Size() const {
   return batch_->slots.size();
+}
+
+size_t PicturePrefetch::AheadBytes() const {
+  std::lock_guard lock(batch_->mutex);
+  return batch_->ahead_bytes;
 }
 
 bool PicturePrefetch::Has(const std::string& key) const {
@@ -182,8 +223,7 @@ std::optional<formats::Image> PicturePrefetch::Take(const std::string& key) {
     b.done.wait(lock,
                 [&] { return b.slots[i].state.load(std::memory_order_acquire) == Batch::kDone; });
   }
-  std::lock_guard lock(b.mutex);
-  return std::move(b.slots[i].image);
+  return b.Hand(i);
 }
 
 }  // namespace zk

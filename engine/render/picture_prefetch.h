@@ -36,6 +36,12 @@ class PicturePrefetch {
   // Workers that serve a list of `pictures`: the pool, never more than the list.
   static unsigned WorkerCountFor(size_t pictures);
 
+  // Decoded pictures not yet taken may hold this many bytes before the workers
+  // wait for the caller to take some (each worker may overshoot by the one
+  // picture it is on), so a screen's whole art is never held twice.
+  static constexpr size_t kDefaultAheadBytes = size_t{48} << 20;
+  static void SetAheadLimit(size_t bytes);
+
   // Hands `requests` to the workers, in order. Sealed sheets (".pvr.ccz") are
   // opened with `sheet_key`; the caller leaves them out when it has none.
   PicturePrefetch(std::vector<Request> requests, std::optional<formats::SheetKey> sheet_key);
@@ -53,6 +59,8 @@ class PicturePrefetch {
   std::optional<formats::Image> Take(const std::string& key);
 
   size_t Size() const;
+  // Bytes of the pictures decoded and not yet taken (dropped ones included).
+  size_t AheadBytes() const;
 
   struct Batch;  // shared with the workers
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -197,7 +199,45 @@ TEST_F(TexturePrefetchTest, SealedSheetsAreOpenedOnWorkersOnlyWithAKey) {
   EXPECT_EQ(PixelsOf(texture), PixelsOf(direct));
 }
 
+TEST_F(TexturePrefetchTest, EndingMidwayLeavesTheWorkersToFinishAlone) {
+  const std::vector<std::string> names = WritePictures(30);
+  TextureCache& cache = TextureCache::Get();
+  for (int round = 0; round < 8; ++round) {
+    cache.Prefetch(names);
+    // A few taken while the workers are still on the rest, then the end.
+    ASSERT_NE(cache.AddImage(names[static_cast<size_t>(29 - round)]), nullptr);
+    ASSERT_NE(cache.AddImage(names[static_cast<size_t>(round)]), nullptr);
+    cache.EndPrefetch();
+    EXPECT_EQ(cache.GetCachedTextureCount(), 2u);
+    cache.RemoveAllTextures();
+  }
+  const std::vector<Texture*> all = cache.AddImages(names);
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_NE(all[i], nullptr) << names[i];
+}
+
+TEST_F(TexturePrefetchTest, WorkersStopDecodingAheadAtTheLimitUntilPicturesAreTaken) {
+  const std::vector<std::string> names = WritePictures(30);
+  std::vector<PicturePrefetch::Request> requests;
+  for (const std::string& name : names) requests.push_back({name, Full(name)});
+  PicturePrefetch::SetAheadLimit(1);  // one picture per worker at most
+  {
+    PicturePrefetch prefetch(requests, std::nullopt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const size_t largest = static_cast<size_t>(12 * 8 * 4);  // Picture(n) is at most 12 x 8
+    EXPECT_LE(prefetch.AheadBytes(), PicturePrefetch::WorkerCount() * largest);
+    // Taking them all, in order, still gives every picture.
+    for (const PicturePrefetch::Request& r : requests) {
+      std::optional<formats::Image> image = prefetch.Take(r.key);
+      ASSERT_TRUE(image) << r.name;
+      EXPECT_EQ(image->width, Picture(std::stoi(r.name.substr(1))).width);
+    }
+    EXPECT_EQ(prefetch.AheadBytes(), 0u);
+  }
+  PicturePrefetch::SetAheadLimit(PicturePrefetch::kDefaultAheadBytes);
+}
+
 TEST_F(TexturePrefetchTest, WorkersComeFromTheHardwareWithinBounds) {
+  EXPECT_LE(PicturePrefetch::WorkerCount(), PicturePrefetch::kMaxWorkers);
   EXPECT_LE(PicturePrefetch::WorkerCountFor(1000), PicturePrefetch::kMaxWorkers);
   EXPECT_LE(PicturePrefetch::WorkerCountFor(1000),
             std::max(1u, std::thread::hardware_concurrency()));
