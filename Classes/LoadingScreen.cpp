@@ -6,11 +6,9 @@
 #include "LookState.h"
 #include "NativeInterface.h"
 #include "ScreenKit.h"
-#include "ScreenPictures.h"
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/render/sprite.h"
-#include "engine/render/texture_cache.h"
 
 zk::Scene* LoadingScreen::createScene() {
   return screen_kit::SceneWithLayer<LoadingScreen>();
@@ -28,8 +26,6 @@ bool LoadingScreen::Init() {
   NativeInterface::showMoreButton(4);
   // Closed for the whole wait; the next screen opens it.
   screen_kit::SetInputGate(false);
-  // The screen's pictures decode at once, ahead of the build that uses them.
-  const zk::ScopedPrefetch prefetch(screen_pictures::Loading());
 
   screen_kit::AddSprite(this, catalogue::FormatPattern(catalogue::kBackgroundPattern, 1),
                         {l.w / 2, l.h / 2}, l.sx, l.sy);

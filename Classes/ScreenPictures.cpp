@@ -80,12 +80,6 @@ std::vector<std::string> ModeSelect() {
   return out;
 }
 
-std::vector<std::string> Loading() {
-  // The later loading pictures load as the animation reaches them, not in the build.
-  return {FormatPattern(catalogue::kBackgroundPattern, 1),
-          FormatPattern(catalogue::kLoadingPattern, 1)};
-}
-
 std::vector<std::string> Dressup() {
   std::vector<std::string> out;
   AddBackgrounds(out);
@@ -108,11 +102,11 @@ std::vector<std::string> Dressup() {
 
 std::vector<std::string> MakeUp() {
   std::vector<std::string> out;
-  // The sheets are the largest pictures: first, so that they decode first.
+  AddBackgrounds(out);
+  // The sheets are the largest pictures: early, so that they decode first.
   for (int sheet = 0; sheet < catalogue::kMakeupSheetCount; ++sheet) {
     out.push_back(FormatPattern(catalogue::kMakeupSheetTexturePattern, sheet));
   }
-  AddBackgrounds(out);
   AddParticleTextures(out);
   for (const catalogue::FaceLayerInfo& info : catalogue::kFaceLayers) {
     if (info.source != catalogue::ImageSource::kImageFile) continue;

@@ -112,7 +112,9 @@ struct PicturePrefetch::Batch {
 
   std::vector<Slot> slots;
   std::optional<formats::SheetKey> sheet_key;
-  std::atomic<size_t> next{0};
+  // The first picture is the caller's: it asks for it at once, and handing it
+  // over from a worker would only add the wait for that worker.
+  std::atomic<size_t> next{1};
   std::atomic<bool> cancelled{false};
   std::mutex mutex;
   std::condition_variable done;   // a slot is decoded
@@ -133,11 +135,14 @@ class DecodePool {
   }
   void Post(std::shared_ptr<PicturePrefetch::Batch> batch) {
     if (workers_ == 0) return;
+    // As many workers as the list has pictures for them; waking more would
+    // only take cores from the GL thread.
+    const size_t wanted = std::min<size_t>(workers_, batch->slots.size() - 1);
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(std::move(batch));
     }
-    wake_.notify_all();
+    for (size_t i = 0; i < wanted; ++i) wake_.notify_one();
   }
 
  private:
@@ -185,7 +190,7 @@ PicturePrefetch::PicturePrefetch(std::vector<Request> requests,
     index_.emplace(requests[i].key, i);
     batch_->slots[i].request = std::move(requests[i]);
   }
-  if (!requests.empty()) DecodePool::Get().Post(batch_);
+  if (requests.size() > 1) DecodePool::Get().Post(batch_);
 }
 
 void PicturePrefetch::SetAheadLimit(size_t bytes) {

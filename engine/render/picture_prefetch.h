@@ -42,7 +42,9 @@ class PicturePrefetch {
   static constexpr size_t kDefaultAheadBytes = size_t{48} << 20;
   static void SetAheadLimit(size_t bytes);
 
-  // Hands `requests` to the workers, in order. Sealed sheets (".pvr.ccz") are
+  // Hands `requests` to the workers, in order, but for the first: the caller
+  // is about to ask for it and decodes it itself (so list first what a build
+  // asks for first). Sealed sheets (".pvr.ccz") are
   // opened with `sheet_key`; the caller leaves them out when it has none.
   PicturePrefetch(std::vector<Request> requests, std::optional<formats::SheetKey> sheet_key);
   // Stops handing out pictures; those not taken are dropped (a worker still

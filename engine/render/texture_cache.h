@@ -46,7 +46,8 @@ class TextureCache {
   // cache), in the order asked: a file still being decoded is waited for, one
   // no worker reached yet is decoded here. Files already cached, missing ones
   // (the build's own AddImage logs them) and repeats are left out; so are
-  // sealed sheets while no sheet key is set. A prefetch already running is
+  // sealed sheets while no sheet key is set. The first file is left to this
+  // thread, which a build asks for at once. A prefetch already running is
   // ended first.
   void Prefetch(const std::vector<std::string>& files);
   // Off: Prefetch does nothing and builds load each picture as they ask for

@@ -11,7 +11,6 @@
 
 #include "DressupView.h"
 #include "LevelScreen.h"
-#include "LoadingScreen.h"
 #include "LookState.h"
 #include "MainScreen.h"
 #include "MakeUpView.h"
@@ -118,9 +117,6 @@ zk::Scene* Title() {
 zk::Scene* ModeSelect() {
   return LevelScreen::createScene();
 }
-zk::Scene* Loading() {
-  return LoadingScreen::createScene();
-}
 zk::Scene* Dressup() {
   return DressupView::createScene();
 }
@@ -131,7 +127,6 @@ zk::Scene* MakeUp() {
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenPrefetchTest,
                          testing::Values(ScreenCase{"Title", &Title, StartLook},
                                          ScreenCase{"ModeSelect", &ModeSelect, StartLook},
-                                         ScreenCase{"Loading", &Loading, StartLook},
                                          ScreenCase{"DressupStart", &Dressup, StartLook},
                                          ScreenCase{"DressupWorn", &Dressup, WornLook},
                                          ScreenCase{"DressupTops", &Dressup, TopsLook},

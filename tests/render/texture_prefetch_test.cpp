@@ -186,7 +186,9 @@ TEST_F(TexturePrefetchTest, SealedSheetsAreOpenedOnWorkersOnlyWithAKey) {
 
   for (int part = 0; part < 4; ++part)
     formats::SetSheetKeyPart(part, key[static_cast<size_t>(part)]);
-  cache.Prefetch({"sheet.pvr.ccz"});
+  // Second in the list: the first is the caller's, the rest go to the workers.
+  WritePng("first.png", Picture(1));
+  cache.Prefetch({"first.png", "sheet.pvr.ccz"});
   ASSERT_TRUE(cache.IsPrefetching(Full("sheet.pvr.ccz")));
   const size_t decodes = cache.GetDecodeCount();
   Texture* texture = cache.AddPrefetched(Full("sheet.pvr.ccz"));
