@@ -135,8 +135,13 @@ std::optional<Image> DecodePvr(std::span<const uint8_t> bytes, const std::string
   image.rgba.resize(size_t{width} * height * 4);
   const uint8_t* src = bytes.data() + data_offset;
   const size_t pixels = size_t{width} * height;
-  for (size_t i = 0; i < pixels; ++i) {
-    ConvertPixel(*layout, src + i * layout->bytes_per_pixel, image.rgba.data() + i * 4);
+  if (layout->bytes_per_pixel == 4) {
+    // RGBA 8888 (the sheets' layout) is already the image's own: one copy.
+    std::memcpy(image.rgba.data(), src, pixels * 4);
+  } else {
+    for (size_t i = 0; i < pixels; ++i) {
+      ConvertPixel(*layout, src + i * layout->bytes_per_pixel, image.rgba.data() + i * 4);
+    }
   }
   if (flags & kFlagPremultiplied) Unpremultiply(&image.rgba);
   return image;
