@@ -38,8 +38,10 @@ class PicturePrefetch {
 
   // Decoded pictures not yet taken may hold this many bytes before the workers
   // wait for the caller to take some (each worker may overshoot by the one
-  // picture it is on), so a screen's whole art is never held twice.
-  static constexpr size_t kDefaultAheadBytes = size_t{48} << 20;
+  // picture it is on), so a screen's art is not held twice over for long.
+  // The make-up screen's four sheets alone are about 74 MB decoded: with this
+  // limit the workers pause only until the first sheet is taken.
+  static constexpr size_t kDefaultAheadBytes = size_t{64} << 20;
   static void SetAheadLimit(size_t bytes);
 
   // Hands `requests` to the workers, in order, but for the first: the caller
