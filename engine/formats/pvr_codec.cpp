@@ -132,13 +132,13 @@ std::optional<Image> DecodePvr(std::span<const uint8_t> bytes, const std::string
   Image image;
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
-  image.rgba.resize(size_t{width} * height * 4);
   const uint8_t* src = bytes.data() + data_offset;
   const size_t pixels = size_t{width} * height;
   if (layout->bytes_per_pixel == 4) {
     // RGBA 8888 (the sheets' layout) is already the image's own: one copy.
-    std::memcpy(image.rgba.data(), src, pixels * 4);
+    image.rgba.assign(src, src + pixels * 4);
   } else {
+    image.rgba.resize(pixels * 4);
     for (size_t i = 0; i < pixels; ++i) {
       ConvertPixel(*layout, src + i * layout->bytes_per_pixel, image.rgba.data() + i * 4);
     }
