@@ -68,6 +68,19 @@ struct PicturePrefetch::Batch {
     }
     return false;
   }
+  // A slot for the caller to decode while it waits for a worker, or false
+  // when none is left or enough is decoded ahead already.
+  bool TryNext(size_t& i) {
+    {
+      std::lock_guard lock(mutex);
+      if (ahead_bytes >= g_ahead_limit.load(std::memory_order_relaxed)) return false;
+    }
+    for (;;) {
+      i = next.fetch_add(1, std::memory_order_relaxed);
+      if (i >= slots.size()) return false;
+      if (Claim(i)) return true;
+    }
+  }
   void Decode(size_t i) {
     Slot& slot = slots[i];
     const Request& r = slot.request;
@@ -221,12 +234,15 @@ std::optional<formats::Image> PicturePrefetch::Take(const std::string& key) {
   const size_t i = it->second;
   taken_[i] = true;
   Batch& b = *batch_;
+  auto ready = [&] { return b.slots[i].state.load(std::memory_order_acquire) == Batch::kDone; };
   if (b.Claim(i)) {
     b.Decode(i);
   } else {
+    // A worker has it: rather than idle, this thread decodes what comes later.
+    size_t later = 0;
+    while (!ready() && b.TryNext(later)) b.Decode(later);
     std::unique_lock lock(b.mutex);
-    b.done.wait(lock,
-                [&] { return b.slots[i].state.load(std::memory_order_acquire) == Batch::kDone; });
+    b.done.wait(lock, ready);
   }
   return b.Hand(i);
 }
