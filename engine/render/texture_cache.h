@@ -53,8 +53,9 @@ class TextureCache {
   // Off: Prefetch does nothing and builds load each picture as they ask for
   // it, one after another (to compare the two in tests and benchmarks).
   void SetPrefetchEnabled(bool enabled) { prefetch_enabled_ = enabled; }
-  // Ends the running prefetch: stops its workers and drops the pictures that
-  // nothing asked for, so the cache ends up holding what the build loaded.
+  // Ends the running prefetch: its workers take no more of its pictures, and
+  // those nothing asked for are dropped without a texture, so the cache ends
+  // up holding what the build loaded. Returns at once.
   void EndPrefetch();
   // Loads `files` at once (decoded on worker threads, textures made here in
   // list order); one entry per file, nullptr where it failed.
