@@ -34,6 +34,7 @@
 #include "engine/text/label.h"
 #include "host/api/host_transport.h"
 #include "host/api/plugin_backend.h"
+#include "host/desktop/crash_report_folder.h"
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/desktop_plugins.h"
 #include "host/desktop/desktop_settings.h"
@@ -152,6 +153,8 @@ bool Session::SetUp() {
   }
   host::DesktopSettings settings = host::DesktopSettings::FromEnvironment(args);
   settings.writable_dir = FileUtils::Get().GetWritablePath();
+  // Before the game's first frame, which loads the reporter.
+  host::UseCrashReportFolder(settings.cache_dir);
   InstallBundledFiles(settings.writable_dir);
   host_ = std::make_unique<host::DesktopHost>(settings, HostNatives::UnzipFinished);
   host::SetHostTransport(host_.get());

@@ -10,6 +10,34 @@
 #include "engine/render/render_device.h"
 
 namespace zk {
+namespace {
+
+bool IsSealedSheet(const std::string& key) {
+  return key.size() > 8 && key.compare(key.size() - 8, 8, ".pvr.ccz") == 0;
+}
+
+// After a lost context a picture is decoded from its file again rather than
+// kept in memory; a sealed sheet is opened again with the key set then.
+Texture::Reloader ReloaderFor(const std::string& key) {
+  if (IsSealedSheet(key)) {
+    return [key]() -> std::optional<formats::Image> {
+      std::optional<std::vector<uint8_t>> sealed = FileUtils::Get().ReadFile(key);
+      std::optional<formats::SheetKey> sheet_key = formats::GetSheetKey();
+      if (!sealed || !sheet_key) return std::nullopt;
+      std::optional<std::vector<uint8_t>> opened =
+          formats::OpenSheetContainer(*sealed, *sheet_key, key);
+      if (!opened) return std::nullopt;
+      return formats::DecodePvr(*opened, key);
+    };
+  }
+  return [key]() -> std::optional<formats::Image> {
+    std::optional<std::vector<uint8_t>> file_bytes = FileUtils::Get().ReadFile(key);
+    if (!file_bytes) return std::nullopt;
+    return formats::DecodeImage(*file_bytes, key);
+  };
+}
+
+}  // namespace
 
 TextureCache& TextureCache::Get() {
   // Never destroyed: textures must not outlive-free after the device at exit.
@@ -47,6 +75,7 @@ Texture* TextureCache::AddImage(const std::string& file) {
     return nullptr;
   }
   texture->SetPath(key);
+  texture->SetReloader(ReloaderFor(key));
   texture->Retain();
   textures_[key] = texture;
   return texture;
@@ -84,8 +113,7 @@ void TextureCache::Prefetch(const std::vector<std::string>& files) {
     if (key.empty() || !seen.insert(key).second) continue;
     auto it = textures_.find(key);
     if (it != textures_.end() && it->second->GetDevice() == device) continue;
-    const bool sheet = key.size() > 8 && key.compare(key.size() - 8, 8, ".pvr.ccz") == 0;
-    if (sheet && !sheet_key) continue;
+    if (IsSealedSheet(key) && !sheet_key) continue;
     requests.push_back({file, key});
   }
   if (requests.empty()) return;
@@ -109,12 +137,13 @@ Texture* TextureCache::AddPrefetched(const std::string& key) {
 
 Texture* TextureCache::Insert(formats::Image image, const std::string& key) {
   // The prefetch premultiplied the pixels already.
-  Texture* texture = Texture::CreateWithRgba(image.width, image.height, image.rgba.data(), true);
+  Texture* texture = Texture::CreateWithPremultipliedImage(std::move(image));
   if (!texture) {
     LogError("TextureCache: cannot create a texture for %s", key.c_str());
     return nullptr;
   }
   texture->SetPath(key);
+  texture->SetReloader(ReloaderFor(key));
   texture->Retain();
   auto it = textures_.find(key);
   if (it != textures_.end()) {

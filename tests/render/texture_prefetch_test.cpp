@@ -102,12 +102,18 @@ TEST_F(TexturePrefetchTest, TexturesMatchDirectLoadsAndAreMadeInTheOrderAsked) {
     ASSERT_NE(texture, nullptr) << names[i];
     EXPECT_EQ(PixelsOf(texture), direct[i]) << names[i];
     EXPECT_EQ(texture->GetPath(), Full(names[i]));
+    // Its file gives the pixels again after a lost context: no copy is kept.
+    EXPECT_FALSE(texture->KeepsPixels()) << names[i];
     asked.push_back(texture->GetHandle());
   }
   cache.EndPrefetch();
   EXPECT_EQ(device_->order, asked);
   EXPECT_EQ(cache.GetDecodeCount(), decodes);
   EXPECT_EQ(cache.GetCachedTextureCount(), names.size());
+  Texture* restored = cache.GetTextureForKey(Full(names[7]));
+  ASSERT_NE(restored, nullptr);
+  ASSERT_TRUE(restored->Restore());
+  EXPECT_EQ(PixelsOf(restored), direct[7]);
   // Cached now: asking again gives the same texture, with no prefetch running.
   EXPECT_EQ(cache.AddImage(names[3])->GetHandle(), asked[names.size() - 4]);
 }
@@ -198,6 +204,10 @@ TEST_F(TexturePrefetchTest, SealedSheetsAreOpenedOnWorkersOnlyWithAKey) {
   // The same pixels the cache makes of the decoded sheet directly.
   Texture* direct = cache.AddImage(sheet, "direct");
   ASSERT_NE(direct, nullptr);
+  EXPECT_EQ(PixelsOf(texture), PixelsOf(direct));
+  // After a lost context the sheet is opened again, not kept in memory.
+  EXPECT_FALSE(texture->KeepsPixels());
+  ASSERT_TRUE(texture->Restore());
   EXPECT_EQ(PixelsOf(texture), PixelsOf(direct));
 }
 
