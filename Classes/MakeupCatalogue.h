@@ -1,6 +1,7 @@
 // The make-up catalogue: categories, tools and their pages, picture lists with
 // tags, face layers with their anchors, hit regions, rubbing tools and effect
-// anchors. Look-state globals are named as text, as in the dress-up catalogue.
+// anchors. Look-state values are named by their entry in the look list, as in
+// the dress-up catalogue.
 #pragma once
 
 #include <cstdint>
@@ -35,38 +36,38 @@ enum class ImageSource : int32_t { kSheetFrame, kImageFile };
 struct MakeupCategoryInfo {
   MakeupCategory code;
   std::string_view name;
-  std::string_view item_global;
+  LookVar item;
   std::string_view image_pattern;
   std::string_view back_pattern;  // hairstyles only
   ImageSource source;
-  std::string_view percent_global;
+  LookVar percent;
   int first_item;  // face pictures drawn for these numbers
   int last_item;
 };
 
 inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
-    {MakeupCategory::kHairstyle, "hairstyle", "HairNo", "makeup_hair_%d.png",
-     "makeup_hair_%d_back.png", ImageSource::kSheetFrame, "Hairpercent", 1, 24},
-    {MakeupCategory::kLensColour, "lens colour", "LensNo", "makeup_eyecolor_ (%d).png", "",
-     ImageSource::kImageFile, "LensPercent", 1, 5},
-    {MakeupCategory::kEyebrows, "eyebrows", "WhicheyeBrow", "makeup_eyebrow_ (%d).png", "",
-     ImageSource::kSheetFrame, "EyebrowPercent", 1, 5},
-    {MakeupCategory::kEyelashes, "eyelashes", "EyelashNo", "makeup_ela_%d_(%d)_open.png", "",
-     ImageSource::kImageFile, "LashesPercent", 1, 10},
-    {MakeupCategory::kEyeShadow, "eye shadow", "EyeShadowNo", "makeup_eyeshadow_ (%d).png", "",
-     ImageSource::kImageFile, "EyeshadowPercent", 1, 10},
-    {MakeupCategory::kBlush, "blush", "GlowNo", "makeup_cheekglow_ (%d).png", "",
-     ImageSource::kSheetFrame, "GlowPercent", 1, 10},
-    {MakeupCategory::kLipColour, "lip colour", "LipsNo", "makeup_lipstick_ (%d).png", "",
-     ImageSource::kImageFile, "LipsPercent", 1, 20},
-    {MakeupCategory::kEarrings, "earrings", "EarringNo", "makeup_earrings_ (%d).png", "",
-     ImageSource::kSheetFrame, "EarringPercent", 1, 15},
-    {MakeupCategory::kNecklace, "necklace", "NeckLaceNo", "makeup_necklace_ (%d).png", "",
-     ImageSource::kSheetFrame, "NecklacePercent", 1, 15},
-    {MakeupCategory::kBindi, "bindi", "BindiNo", "makeup_bindi_ (%d).png", "",
-     ImageSource::kSheetFrame, "BindiPercent", 1, 10},
-    {MakeupCategory::kNoseRing, "nose ring", "NoseRingNo", "makeup_nose_ring_ (%d).png", "",
-     ImageSource::kSheetFrame, "NoseringPercent", 1, 15},
+    {MakeupCategory::kHairstyle, "hairstyle", LookVar::HairNo, "makeup_hair_%d.png",
+     "makeup_hair_%d_back.png", ImageSource::kSheetFrame, LookVar::Hairpercent, 1, 24},
+    {MakeupCategory::kLensColour, "lens colour", LookVar::LensNo, "makeup_eyecolor_ (%d).png", "",
+     ImageSource::kImageFile, LookVar::LensPercent, 1, 5},
+    {MakeupCategory::kEyebrows, "eyebrows", LookVar::WhicheyeBrow, "makeup_eyebrow_ (%d).png", "",
+     ImageSource::kSheetFrame, LookVar::EyebrowPercent, 1, 5},
+    {MakeupCategory::kEyelashes, "eyelashes", LookVar::EyelashNo, "makeup_ela_%d_(%d)_open.png", "",
+     ImageSource::kImageFile, LookVar::LashesPercent, 1, 10},
+    {MakeupCategory::kEyeShadow, "eye shadow", LookVar::EyeShadowNo, "makeup_eyeshadow_ (%d).png",
+     "", ImageSource::kImageFile, LookVar::EyeshadowPercent, 1, 10},
+    {MakeupCategory::kBlush, "blush", LookVar::GlowNo, "makeup_cheekglow_ (%d).png", "",
+     ImageSource::kSheetFrame, LookVar::GlowPercent, 1, 10},
+    {MakeupCategory::kLipColour, "lip colour", LookVar::LipsNo, "makeup_lipstick_ (%d).png", "",
+     ImageSource::kImageFile, LookVar::LipsPercent, 1, 20},
+    {MakeupCategory::kEarrings, "earrings", LookVar::EarringNo, "makeup_earrings_ (%d).png", "",
+     ImageSource::kSheetFrame, LookVar::EarringPercent, 1, 15},
+    {MakeupCategory::kNecklace, "necklace", LookVar::NeckLaceNo, "makeup_necklace_ (%d).png", "",
+     ImageSource::kSheetFrame, LookVar::NecklacePercent, 1, 15},
+    {MakeupCategory::kBindi, "bindi", LookVar::BindiNo, "makeup_bindi_ (%d).png", "",
+     ImageSource::kSheetFrame, LookVar::BindiPercent, 1, 10},
+    {MakeupCategory::kNoseRing, "nose ring", LookVar::NoseRingNo, "makeup_nose_ring_ (%d).png", "",
+     ImageSource::kSheetFrame, LookVar::NoseringPercent, 1, 15},
 };
 
 constexpr const MakeupCategoryInfo* FindMakeupCategory(MakeupCategory code) {
