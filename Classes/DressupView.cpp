@@ -2,6 +2,7 @@
 
 #include "AssetCatalogue.h"
 #include "DressupLook.h"
+#include "DressupOutfit.h"
 #include "DressupTaps.h"
 #include "HueManger.h"
 #include "LoadingScreenToLevel.h"
@@ -261,80 +262,22 @@ void DressupView::SetShown(std::initializer_list<DollLayer> layers, bool shown) 
 
 void DressupView::DressFromLook() {
   using D = DollLayer;
-  const int dress = DressNo >= 1 ? DressNo : 1;
-  SetImage(D::kDressBack, dress);
-  SetImage(D::kDressBackGold, dress);
-  SetShown({D::kDressBack, D::kDressBackGold}, true);
-
-  SetShown({D::kTopBack, D::kTopBackGold}, false);
-  if (BottomNo >= 1) SetShown({D::kTopBack, D::kTopBackGold}, true);
-  if (TopNo >= 1) {
-    SetShown({D::kDressBackGold, D::kDressBack}, false);
-    SetShown({D::kTopBack, D::kTopBackGold}, true);
-    SetImage(D::kTopBack, TopNo);
-    SetImage(D::kTopBackGold, TopNo);
-  } else {
-    SetImage(D::kTopBack, 1);
-    SetImage(D::kTopBackGold, 1);
+  // The outfit: every part shows or hides as the outcome table says and wears
+  // its category's number (image 1 when nothing is chosen there).
+  const catalogue::OutfitOutcome& outfit = catalogue::OutfitFor(DressNo, TopNo, BottomNo);
+  for (const catalogue::OutfitPartInfo& part : catalogue::kOutfitParts) {
+    const int32_t chosen = *dressup_look::ItemNumber(part.category);
+    for (D layer : {part.layer, part.gold}) {
+      SetImage(layer, chosen >= 1 ? chosen : 1);
+      L(layer)->SetVisible(outfit.shows[part.part]);
+    }
   }
 
   if (SandalNo >= 1) SetImage(D::kSandal, SandalNo);
-
-  SetImage(D::kDress, dress);
-  SetImage(D::kDressGold, dress);
-  SetShown({D::kDress, D::kDressGold}, true);
-
-  SetShown({D::kBottom, D::kBottomGold}, false);
-  if (BottomNo >= 1) {
-    SetShown({D::kBottom, D::kBottomGold}, true);
-    SetShown({D::kDress, D::kDressBackGold, D::kDressBack, D::kDressGold}, false);
-    SetImage(D::kBottom, BottomNo);
-    SetImage(D::kBottomGold, BottomNo);
-  } else {
-    SetImage(D::kBottom, 1);
-    SetImage(D::kBottomGold, 1);
-  }
-
   if (BraceletNo >= 1) {
     SetImage(D::kBangles, BraceletNo);
   } else {
     L(D::kBangles)->SetOpacity(0);
-  }
-
-  SetShown({D::kTop, D::kTopGold}, false);
-  if (BottomNo >= 1) SetShown({D::kTop, D::kTopGold}, true);
-  if (TopNo >= 1) {
-    SetShown({D::kBottom, D::kBottomGold}, true);
-    SetShown({D::kDress, D::kDressBackGold, D::kDressBack, D::kDressGold}, false);
-    SetShown({D::kTop, D::kTopGold}, true);
-    SetImage(D::kTop, TopNo);
-    SetImage(D::kTopGold, TopNo);
-  } else {
-    SetImage(D::kTop, 1);
-    SetImage(D::kTopGold, 1);
-  }
-
-  SetShown({D::kDressFront, D::kDressFrontGold}, true);
-  SetImage(D::kDressFront, dress);
-  SetImage(D::kDressFrontGold, dress);
-
-  if (BottomNo >= 1) {
-    SetShown({D::kTopFront, D::kTopFrontGold}, true);
-    SetShown({D::kDressFront, D::kDressFrontGold}, false);
-  }
-  if (TopNo >= 1) {
-    SetShown({D::kDressFront, D::kDressFrontGold}, false);
-    SetShown({D::kTopFront, D::kTopFrontGold}, true);
-    SetImage(D::kTopFront, TopNo);
-    SetImage(D::kTopFrontGold, TopNo);
-  } else {
-    SetShown({D::kTopFront, D::kTopFrontGold}, false);
-    SetImage(D::kTopFront, 1);
-    SetImage(D::kTopFrontGold, 1);
-  }
-  if (DressNo >= 1) {
-    SetShown({D::kDressFront, D::kDressFrontGold}, true);
-    SetShown({D::kTopFront, D::kTopFrontGold}, false);
   }
 
   if (WaistbandNo >= 1) {

@@ -50,6 +50,16 @@ std::map<D, std::string> TwoPiece(int top, int bottom, bool top_front) {
   return out;
 }
 
+// A dress number left beside a top or a bottom (its fitting still on the way)
+// keeps the dress's front over the two-piece.
+std::map<D, std::string> TwoPieceUnderDressFront(int dress, int top, int bottom) {
+  std::map<D, std::string> out = TwoPiece(top, bottom, false);
+  const std::string d = std::to_string(dress);
+  out[D::kDressFront] = "dress_" + d + "_front.png";
+  out[D::kDressFrontGold] = "dress_" + d + "_front_gold.png";
+  return out;
+}
+
 class OutfitOutcome : public DressupTest, public ::testing::WithParamInterface<OutfitCase> {};
 
 TEST_P(OutfitOutcome, ShowsExactlyTheOutfitOfTheLook) {
@@ -71,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OutfitCase{"NothingChosen", 0, 0, 0, DressLayers(1)},
                       OutfitCase{"TopAndBottom", 0, 5, 3, TwoPiece(5, 3, true)},
                       OutfitCase{"TopOnly", 0, 5, 0, TwoPiece(5, 1, true)},
-                      OutfitCase{"BottomOnly", 0, 0, 3, TwoPiece(1, 3, false)}),
+                      OutfitCase{"BottomOnly", 0, 0, 3, TwoPiece(1, 3, false)},
+                      OutfitCase{"DressBesideTop", 2, 5, 0, TwoPieceUnderDressFront(2, 5, 1)},
+                      OutfitCase{"DressBesideBottom", 2, 0, 3, TwoPieceUnderDressFront(2, 1, 3)},
+                      OutfitCase{"DressBesideBoth", 2, 5, 3, TwoPieceUnderDressFront(2, 5, 3)}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(DressupTest, StartLookShowsDressOneAndNoAccessoriesOnPageOne) {
