@@ -45,24 +45,54 @@ struct Effect {
 };
 
 const Effect kEffects[] = {
-    {DressupCategory::kDress, {384, 512}, catalogue::kParticleSparkleDress, {340, 530.5f}},
-    {DressupCategory::kSandal, {375, 197.5f}, catalogue::kParticleSparkle, {375, 197.5f}},
-    {DressupCategory::kBangles, {226, 595}, catalogue::kParticleSparkle, {541, 714}},
-    {DressupCategory::kTop, {384, 512}, catalogue::kParticleSparkleDress, {408.5f, 866.5f}},
-    {DressupCategory::kHairstyle, {391, 839}, catalogue::kParticleSparkle, {391, 839}},
-    {DressupCategory::kCrown, {401, 850}, catalogue::kParticleSparkle, {403, 847}},
-    {DressupCategory::kEarrings, {360, 792}, catalogue::kParticleSparkle, {355.5f, 785.5f}},
-    {DressupCategory::kHandOn, {541, 761}, catalogue::kParticleSparkle, {386, 555}},
-    {DressupCategory::kNecklace, {383, 701}, catalogue::kParticleSparkle, {401.5f, 711}},
-    {DressupCategory::kBackground,
-     {397, 579.5f},
-     catalogue::kParticleSparkleBackground,
-     {397, 579.5f}},
-    {DressupCategory::kBottom,
-     {384, 512},
-     catalogue::kParticleSparkleDress,
-     {DressupView::kBottomSparkleX, DressupView::kBottomSparkleY}},
-    {DressupCategory::kWaistband, {416, 490}, catalogue::kParticleSparkle, {383, 519}},
+    {.category = DressupCategory::kDress,
+     .flight_target = {384, 512},
+     .sparkle = catalogue::kParticleSparkleDress,
+     .sparkle_at = {340, 530.5f}},
+    {.category = DressupCategory::kSandal,
+     .flight_target = {375, 197.5f},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {375, 197.5f}},
+    {.category = DressupCategory::kBangles,
+     .flight_target = {226, 595},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {541, 714}},
+    {.category = DressupCategory::kTop,
+     .flight_target = {384, 512},
+     .sparkle = catalogue::kParticleSparkleDress,
+     .sparkle_at = {408.5f, 866.5f}},
+    {.category = DressupCategory::kHairstyle,
+     .flight_target = {391, 839},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {391, 839}},
+    {.category = DressupCategory::kCrown,
+     .flight_target = {401, 850},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {403, 847}},
+    {.category = DressupCategory::kEarrings,
+     .flight_target = {360, 792},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {355.5f, 785.5f}},
+    {.category = DressupCategory::kHandOn,
+     .flight_target = {541, 761},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {386, 555}},
+    {.category = DressupCategory::kNecklace,
+     .flight_target = {383, 701},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {401.5f, 711}},
+    {.category = DressupCategory::kBackground,
+     .flight_target = {397, 579.5f},
+     .sparkle = catalogue::kParticleSparkleBackground,
+     .sparkle_at = {397, 579.5f}},
+    {.category = DressupCategory::kBottom,
+     .flight_target = {384, 512},
+     .sparkle = catalogue::kParticleSparkleDress,
+     .sparkle_at = {DressupView::kBottomSparkleX, DressupView::kBottomSparkleY}},
+    {.category = DressupCategory::kWaistband,
+     .flight_target = {416, 490},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {383, 519}},
 };
 constexpr zk::Vec2 kSecondEarringSparkle{449, 785.5f};
 
@@ -549,8 +579,12 @@ void DressupView::OnExit() {
 }
 
 void DressupView::Update(float /*dt*/) {
-  if (back_) back_->SetOpacity(page1_->GetPosition().x == 0 ? kArrowDimmed : 255);
-  if (next_) next_->SetOpacity(page2_->GetPosition().x == 0 ? kArrowDimmed : 255);
+  if (back_) {
+    back_->SetOpacity(page1_->GetPosition().x == 0 ? kArrowDimmed : catalogue::kPageArrowShown);
+  }
+  if (next_) {
+    next_->SetOpacity(page2_->GetPosition().x == 0 ? kArrowDimmed : catalogue::kPageArrowShown);
+  }
   if (zk::ui::Slider* slider = bar_->GetSlider()) slider->SetEnabled(!IsPopupOpen);
 }
 

@@ -38,8 +38,8 @@ class DressupView : public zk::Layer {
   static constexpr float kFlightTime = 0.5f;
   static constexpr float kPageSlideTime = 0.5f;
   static constexpr float kArrowHoldTime = 1.0f;
-  static constexpr uint8_t kArrowDimmed = 150;
-  static constexpr uint8_t kArrowUsable = 200;
+  static constexpr uint8_t kArrowDimmed = catalogue::kPageArrowDimmed;
+  static constexpr uint8_t kArrowUsable = catalogue::kPageArrowUsable;
   static constexpr float kPageOffscreenX = 3000;
   static constexpr int kChosenButtonZ = 50;
   static constexpr int kThumbnailZ = 100;

@@ -20,6 +20,7 @@
 using catalogue::FaceLayer;
 using catalogue::FormatPattern;
 using catalogue::MakeupCategory;
+using catalogue::MakeupList;
 using screen_kit::Hits;
 using screen_kit::PlayEffect;
 
@@ -28,21 +29,6 @@ namespace {
 constexpr float kCellHeight = 130;
 constexpr float kListScrollTime = 1.5f;
 constexpr float kPageSlideTime = 0.5f;
-
-// Indices into catalogue::kMakeupPictureLists.
-enum ListIndex : int {
-  kHairstyles = 0,
-  kLensColours = 1,
-  kEyelashSet1 = 2,
-  kEyeShadows = 6,
-  kBlushes = 7,
-  kLipsticks = 8,
-  kLipGlosses = 9,
-  kEarringsList = 10,
-  kNecklaces = 11,
-  kBindis = 12,
-  kNoseRings = 13,
-};
 
 constexpr int Code(MakeupCategory c) {
   return static_cast<int>(c);
@@ -81,11 +67,10 @@ void MakeUpView::HideAllscrolls() {
   }
 }
 
-void MakeUpView::ShowList(int list_index) {
-  const catalogue::MakeupPictureList& list =
-      catalogue::kMakeupPictureLists[static_cast<size_t>(list_index)];
+void MakeUpView::ShowList(MakeupList which) {
+  const catalogue::MakeupPictureList& list = catalogue::GetPictureList(which);
   HideAllscrolls();
-  for (zk::ui::Button* button : nodes_.lists[static_cast<size_t>(list_index)]) {
+  for (zk::ui::Button* button : nodes_.lists[static_cast<size_t>(which)]) {
     button->SetScale(sx_);
   }
   nodes_.scroll->SetInnerContainerSize(
@@ -157,29 +142,31 @@ void MakeUpView::TouchListTools(zk::Vec2 p, bool after_pencils) {
     SliderRule slider;
     float percent;
     MakeupCategory category;
-    int list;
+    MakeupList list;
   };
   const Row first[] = {
       {nodes_.hairstyle_tool, 1, SliderRule::kShow, Hairpercent, MakeupCategory::kHairstyle,
-       kHairstyles},
+       MakeupList::kHairstyles},
       {nodes_.eye_colour_tool, 1, SliderRule::kShow, LensPercent, MakeupCategory::kLensColour,
-       kLensColours},
+       MakeupList::kLensColours},
   };
   const Row later[] = {
       {nodes_.eye_shadow_tool, 4, SliderRule::kPercentOnly, EyeshadowPercent,
-       MakeupCategory::kEyeShadow, kEyeShadows},
-      {nodes_.blush_tool, 5, SliderRule::kShow, GlowPercent, MakeupCategory::kBlush, kBlushes},
+       MakeupCategory::kEyeShadow, MakeupList::kEyeShadows},
+      {nodes_.blush_tool, 5, SliderRule::kShow, GlowPercent, MakeupCategory::kBlush,
+       MakeupList::kBlushes},
       {nodes_.lipstick_tool, 6, SliderRule::kShow, LipsPercent, MakeupCategory::kLipColour,
-       kLipsticks},
+       MakeupList::kLipsticks},
       {nodes_.lipgloss_tool, 6, SliderRule::kShow, LipsPercent, MakeupCategory::kLipColour,
-       kLipGlosses},
+       MakeupList::kLipGlosses},
       {nodes_.earrings_tool, 7, SliderRule::kShow, EarringPercent, MakeupCategory::kEarrings,
-       kEarringsList},
+       MakeupList::kEarrings},
       {nodes_.necklace_tool, 7, SliderRule::kShow, NecklacePercent, MakeupCategory::kNecklace,
-       kNecklaces},
-      {nodes_.bindi_tool, 8, SliderRule::kShow, BindiPercent, MakeupCategory::kBindi, kBindis},
+       MakeupList::kNecklaces},
+      {nodes_.bindi_tool, 8, SliderRule::kShow, BindiPercent, MakeupCategory::kBindi,
+       MakeupList::kBindis},
       {nodes_.nose_ring_tool, 8, SliderRule::kShow, NoseringPercent, MakeupCategory::kNoseRing,
-       kNoseRings},
+       MakeupList::kNoseRings},
   };
   auto act = [&](const Row& row) {
     if (!Hits(row.tool, p) || !PageOnScreen(row.page) || !PanelVisible() || optionBusy) return;
@@ -235,7 +222,8 @@ void MakeUpView::TouchMascaras(zk::Vec2 p) {
     nodes_.panel_layer->SetVisible(true);
     activeCategory = Code(MakeupCategory::kEyelashes);
     PlayEffect(catalogue::kSoundClick);
-    ShowList(kEyelashSet1 + tool.eyelash_set - 1);
+    ShowList(
+        static_cast<MakeupList>(static_cast<int>(MakeupList::kEyelashSet1) + tool.eyelash_set - 1));
   }
 }
 
@@ -322,10 +310,10 @@ void MakeUpView::ChooseItem(int tag) {
       break;
     case MakeupCategory::kEarrings:
     case MakeupCategory::kNecklace: {
-      const bool earrings = list->category == MakeupCategory::kEarrings;
-      (earrings ? EarringNo : NeckLaceNo) = item;
+      const catalogue::MakeupCategoryInfo& info = *catalogue::FindMakeupCategory(list->category);
+      *LookItem(info.item) = item;
       if (item == 0) {
-        nodes_.Face(earrings ? FaceLayer::kEarrings : FaceLayer::kNecklace)->SetVisible(false);
+        nodes_.Face(info.face)->SetVisible(false);
         return;
       }
       MoveItem();
@@ -372,16 +360,17 @@ void MakeUpView::MoveParticle() {
 }
 
 void MakeUpView::MoveItem() {
-  const bool earrings = activeCategory == Code(MakeupCategory::kEarrings);
-  if (!earrings && activeCategory != Code(MakeupCategory::kNecklace)) return;
-  const FaceLayer layer = earrings ? FaceLayer::kEarrings : FaceLayer::kNecklace;
+  const auto category = static_cast<MakeupCategory>(activeCategory);
+  if (category != MakeupCategory::kEarrings && category != MakeupCategory::kNecklace) return;
+  const catalogue::MakeupCategoryInfo& info = *catalogue::FindMakeupCategory(category);
+  const FaceLayer layer = info.face;
   const std::string frame =
-      FormatPattern(catalogue::GetFaceLayer(layer).pattern, earrings ? EarringNo : NeckLaceNo);
+      FormatPattern(catalogue::GetFaceLayer(layer).pattern, *LookItem(info.item));
   zk::Sprite* copy = zk::Sprite::CreateWithSpriteFrameName(frame);
   if (!copy) return;
   huemanger = HueManger::create();
   if (huemanger) {
-    const float percent = earrings ? EarringPercent : NecklacePercent;
+    const float percent = *LookPercent(info.percent);
     if (zk::ProgramState* state = huemanger->getHueGLProgramState(percent / 100.0f * 360.0f)) {
       copy->SetProgramState(state);
     }
@@ -408,7 +397,7 @@ void MakeUpView::ApplyItem(float /*dt*/) {
   };
   switch (static_cast<MakeupCategory>(activeCategory)) {
     case MakeupCategory::kHairstyle: {
-      const bool back = HasBackHair(HairNo);
+      const bool back = catalogue::HasHairBack(HairNo);
       if (back)
         SetFaceImage(FaceLayer::kBackHair, FormatPattern(pattern(FaceLayer::kBackHair), HairNo));
       face(FaceLayer::kBackHair)->SetVisible(back);
@@ -463,15 +452,10 @@ void MakeUpView::ApplyItem(float /*dt*/) {
     case MakeupCategory::kNecklace:
     case MakeupCategory::kBindi:
     case MakeupCategory::kNoseRing: {
-      const auto category = static_cast<MakeupCategory>(activeCategory);
-      const FaceLayer layer = category == MakeupCategory::kEarrings   ? FaceLayer::kEarrings
-                              : category == MakeupCategory::kNecklace ? FaceLayer::kNecklace
-                              : category == MakeupCategory::kBindi    ? FaceLayer::kBindi
-                                                                      : FaceLayer::kNoseRing;
-      const int item = category == MakeupCategory::kEarrings   ? EarringNo
-                       : category == MakeupCategory::kNecklace ? NeckLaceNo
-                       : category == MakeupCategory::kBindi    ? BindiNo
-                                                               : NoseRingNo;
+      const catalogue::MakeupCategoryInfo& info =
+          *catalogue::FindMakeupCategory(static_cast<MakeupCategory>(activeCategory));
+      const FaceLayer layer = info.face;
+      const int item = *LookItem(info.item);
       if (item != 0) {
         ApplyParticle();
         show_full(layer);
@@ -488,14 +472,16 @@ void MakeUpView::ApplyItem(float /*dt*/) {
 }
 
 void MakeUpView::Update(float /*dt*/) {
-  nodes_.back_button->SetOpacity(PageOnScreen(1) ? 150 : 255);
-  if (PageOnScreen(8)) {
-    nodes_.next_button->SetOpacity(150);
-    nodes_.next_button->SetPosition({5000 * sx_, 159 * sy_});
-  } else {
-    nodes_.next_button->SetOpacity(255);
+  using catalogue::kFinishButtonPosition;
+  nodes_.back_button->SetOpacity(PageOnScreen(1) ? catalogue::kPageArrowDimmed
+                                                 : catalogue::kPageArrowShown);
+  if (PageOnScreen(catalogue::kMakeupPageCount)) {
+    nodes_.next_button->SetOpacity(catalogue::kPageArrowDimmed);
     nodes_.next_button->SetPosition(
-        {catalogue::kFinishButtonPosition.x * sx_, catalogue::kFinishButtonPosition.y * sy_});
+        {catalogue::kNextButtonParkedX * sx_, kFinishButtonPosition.y * sy_});
+  } else {
+    nodes_.next_button->SetOpacity(catalogue::kPageArrowShown);
+    nodes_.next_button->SetPosition({kFinishButtonPosition.x * sx_, kFinishButtonPosition.y * sy_});
   }
   if (nodes_.slider) nodes_.slider->SetEnabled(!IsPopupOpen);
 }

@@ -100,13 +100,6 @@ MakeUpView* MakeUpView::create() {
   return zk::CreateWith<MakeUpView>([](MakeUpView* layer) { return layer->Init(); });
 }
 
-bool MakeUpView::HasBackHair(int hair) {
-  for (int style : {2, 4, 5, 7, 9, 10, 11, 14, 16, 19, 20, 22, 24}) {
-    if (style == hair) return true;
-  }
-  return false;
-}
-
 void MakeUpView::RegisterRoute() {
   ActivityRoutes::Register(ActivityRoutes::kMakeup, &MakeUpView::createScene);
 }
@@ -145,7 +138,7 @@ bool MakeUpView::Init() {
   BuildSponges();
 
   HideAllscrolls();
-  ShowList(0);
+  ShowList(catalogue::MakeupList::kHairstyles);
   RecolourAtStart();
   ScheduleUpdate();
   BuildHandHint();
@@ -205,10 +198,10 @@ void MakeUpView::BuildFaceLayers() {
   };
 
   zk::Sprite* back_hair =
-      AddFaceLayer(FaceLayer::kBackHair, HasBackHair(HairNo)
+      AddFaceLayer(FaceLayer::kBackHair, catalogue::HasHairBack(HairNo)
                                              ? FormatPattern(pattern(FaceLayer::kBackHair), HairNo)
                                              : start(FaceLayer::kBackHair));
-  back_hair->SetVisible(HasBackHair(HairNo));
+  back_hair->SetVisible(catalogue::HasHairBack(HairNo));
   AddFaceLayer(FaceLayer::kBaseDoll, start(FaceLayer::kBaseDoll));
   AddFaceLayer(FaceLayer::kBaseDress, start(FaceLayer::kBaseDress));
   AddFaceLayer(FaceLayer::kEyeShadow, item_or_first(FaceLayer::kEyeShadow, EyeShadowNo))

@@ -31,13 +31,13 @@ class ActivityMenuBar;
 // activity or of its layers. A picture that could not be loaded still gets an
 // empty sprite, so the handlers never meet a missing layer or tool.
 struct MakeUpNodes {
-  static constexpr int kListCount = 14;
+  static constexpr size_t kListCount = std::size(catalogue::kMakeupPictureLists);
   static constexpr int kCleanerCount = 5;
 
   zk::Sprite* reference_background = nullptr;
   zk::Sprite* background = nullptr;
   zk::Sprite* title = nullptr;
-  std::array<zk::Sprite*, 21> face{};  // by catalogue::FaceLayer
+  std::array<zk::Sprite*, std::size(catalogue::kFaceLayers)> face{};  // by catalogue::FaceLayer
 
   zk::Sprite* eyelid_region = nullptr;
   zk::Sprite* cheek_region = nullptr;
@@ -87,14 +87,12 @@ class MakeUpView : public zk::Layer {
   static constexpr const char* kScreenName = "ZelkiDoll-2 : MakeUpView";
   static constexpr float kItemDelay = 0.5f;
   static constexpr float kPageBlock = 1.0f;
-  static constexpr uint8_t kPageUsableOpacity = 200;
+  static constexpr uint8_t kPageUsableOpacity = catalogue::kPageArrowUsable;
 
   static zk::Scene* createScene();
   static MakeUpView* create();
   // Lets the loading screen open this activity for WHichLevel 2.
   static void RegisterRoute();
-  // Whether hairstyle `hair` has a part behind the face.
-  static bool HasBackHair(int hair);
 
   bool Init() override;
   const char* ClassName() const override { return "MakeUpView"; }
@@ -162,7 +160,7 @@ class MakeUpView : public zk::Layer {
   void SetFaceImage(catalogue::FaceLayer layer, const std::string& image);
 
   // Tools and pages, in MakeUpTools.cpp.
-  void ShowList(int list_index);
+  void ShowList(catalogue::MakeupList list);
   void ShowSlider(float percent);
   void SetSliderPercent(float percent);
   void StopPencilsAndMascaras();
