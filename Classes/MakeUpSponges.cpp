@@ -133,7 +133,7 @@ void MakeUpView::RubCheekGlow(zk::Vec2 p) {
 
 void MakeUpView::RubCleaner(zk::Vec2 p) {
   nodes_.remover_sponge->SetPosition(p);
-  switch (currentPage) {
+  switch (page_index_) {
     case 2:
       CleanEyebrows();
       break;

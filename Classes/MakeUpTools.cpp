@@ -26,17 +26,11 @@ using screen_kit::PlayEffect;
 
 namespace {
 
-constexpr float kCellHeight = 130;
-constexpr float kListScrollTime = 1.5f;
 constexpr float kPageSlideTime = 0.5f;
 
-constexpr int Code(MakeupCategory c) {
-  return static_cast<int>(c);
-}
-
-const catalogue::MakeupEffectAnchor* AnchorOf(int category) {
+const catalogue::MakeupEffectAnchor* AnchorOf(MakeupCategory category) {
   for (const auto& anchor : catalogue::kMakeupEffectAnchors) {
-    if (Code(anchor.code) == category) return &anchor;
+    if (anchor.code == category) return &anchor;
   }
   return nullptr;
 }
@@ -52,50 +46,9 @@ bool MakeUpView::InputBlocked() const {
   return IsPopupOpen || GetChildByTag(LoadingScreenToLevel::kTag) != nullptr;
 }
 
-bool MakeUpView::PageOnScreen(int page) const {
-  if (page < 1 || page > catalogue::kMakeupPageCount) return false;
-  return nodes_.pages[static_cast<size_t>(page - 1)]->GetPosition().x == 0;
-}
-
-bool MakeUpView::PanelVisible() const {
-  return nodes_.bottom_panel->IsVisible();
-}
-
-void MakeUpView::HideAllscrolls() {
-  for (const auto& list : nodes_.lists) {
-    for (zk::ui::Button* button : list) button->SetScale(0);
-  }
-}
-
-void MakeUpView::ShowList(MakeupList which) {
-  const catalogue::MakeupPictureList& list = catalogue::GetPictureList(which);
-  HideAllscrolls();
-  for (zk::ui::Button* button : nodes_.lists[static_cast<size_t>(which)]) {
-    button->SetScale(sx_);
-  }
-  nodes_.scroll->SetInnerContainerSize(
-      {nodes_.side_panel->GetContentSize().width * sx_, kCellHeight * sy_ * list.height_factor});
-  nodes_.scroll->ScrollToBottom(kListScrollTime, true);
-}
-
-void MakeUpView::SetSliderPercent(float percent) {
-  if (nodes_.slider) nodes_.slider->SetPercent(static_cast<int>(percent));
-}
-
-void MakeUpView::ShowSlider(float percent) {
-  if (!nodes_.slider) return;
-  nodes_.slider->SetVisible(true);
-  SetSliderPercent(percent);
-}
-
-void MakeUpView::StopPencilsAndMascaras() {
-  for (zk::Sprite* pencil : nodes_.pencils) pencil->StopAllActions();
-  for (zk::Sprite* mascara : nodes_.mascaras) mascara->StopAllActions();
-}
-
 void MakeUpView::TurnPage(bool forward) {
   zk::Sprite* pressed = forward ? nodes_.next_button : nodes_.back_button;
-  const int to = currentPage + (forward ? 1 : -1);
+  const int to = page_index_ + (forward ? 1 : -1);
   if (to < 1 || to > catalogue::kMakeupPageCount) return;
   StopPencilsAndMascaras();
   if (forward) nodes_.hand->SetVisible(false);
@@ -106,11 +59,11 @@ void MakeUpView::TurnPage(bool forward) {
   // stay blocked for that long.
   pressed->RunAction(zk::MoveBy::Create(kPageBlock, {0, 0}));
   pressed->RunAction(screen_kit::PressAnimation(sy_, 0.9f, 0.5f));
-  zk::Node* leaving = nodes_.pages[static_cast<size_t>(currentPage - 1)];
+  zk::Node* leaving = nodes_.pages[static_cast<size_t>(page_index_ - 1)];
   zk::Node* coming = nodes_.pages[static_cast<size_t>(to - 1)];
   leaving->RunAction(zk::MoveTo::Create(kPageSlideTime, {(forward ? -5000.0f : 5000.0f) * sx_, 0}));
   coming->RunAction(zk::EaseBackInOut::Create(zk::MoveTo::Create(kPageSlideTime, {0, 0})));
-  currentPage = to;
+  page_index_ = to;
 }
 
 bool MakeUpView::OnTouchBegan(zk::Touch* touch) {
@@ -169,7 +122,7 @@ void MakeUpView::TouchListTools(zk::Vec2 p, bool after_pencils) {
        MakeupList::kNoseRings},
   };
   auto act = [&](const Row& row) {
-    if (!Hits(row.tool, p) || !PageOnScreen(row.page) || !PanelVisible() || optionBusy) return;
+    if (!Hits(row.tool, p) || !PageOnScreen(row.page) || !PanelVisible() || busy_) return;
     if (row.slider == SliderRule::kShow) {
       ShowSlider(row.percent);
     } else {
@@ -177,7 +130,7 @@ void MakeUpView::TouchListTools(zk::Vec2 p, bool after_pencils) {
     }
     nodes_.panel_layer->SetVisible(true);
     PlayEffect(catalogue::kSoundClick);
-    activeCategory = Code(row.category);
+    activeCategory = row.category;
     ShowList(row.list);
   };
   if (after_pencils) {
@@ -191,11 +144,11 @@ void MakeUpView::TouchPencils(zk::Vec2 p) {
   for (size_t i = 0; i < nodes_.pencils.size(); ++i) {
     zk::Sprite* pencil = nodes_.pencils[i];
     if (!Hits(pencil, p)) continue;
-    if (!PageOnScreen(2) || !PanelVisible() || optionBusy) return;
+    if (!PageOnScreen(2) || !PanelVisible() || busy_) return;
     for (zk::Sprite* other : nodes_.pencils) other->StopAllActions();
     pencil->RunAction(Pulse(sx_, 0.95f));
     ShowSlider(EyebrowPercent);
-    activeCategory = Code(MakeupCategory::kEyebrows);
+    activeCategory = MakeupCategory::kEyebrows;
     PlayEffect(catalogue::kSoundClick);
     HideAllscrolls();
     WhicheyeBrow = static_cast<int32_t>(i) + 1;
@@ -214,13 +167,13 @@ void MakeUpView::TouchMascaras(zk::Vec2 p) {
   for (size_t i = 0; i < nodes_.mascaras.size(); ++i) {
     zk::Sprite* mascara = nodes_.mascaras[i];
     mascara->StopAllActions();
-    if (!Hits(mascara, p) || !PageOnScreen(3) || !PanelVisible() || optionBusy) continue;
+    if (!Hits(mascara, p) || !PageOnScreen(3) || !PanelVisible() || busy_) continue;
     const catalogue::MascaraTool& tool = catalogue::kMascaras[i];
     mascara->RunAction(Pulse(sx_, 0.95f));
     WhichEyelash = tool.eyelash_set;
     ShowSlider(LashesPercent);
     nodes_.panel_layer->SetVisible(true);
-    activeCategory = Code(MakeupCategory::kEyelashes);
+    activeCategory = MakeupCategory::kEyelashes;
     PlayEffect(catalogue::kSoundClick);
     ShowList(
         static_cast<MakeupList>(static_cast<int>(MakeupList::kEyelashSet1) + tool.eyelash_set - 1));
@@ -228,12 +181,12 @@ void MakeUpView::TouchMascaras(zk::Vec2 p) {
 }
 
 void MakeUpView::TouchSpongeTools(zk::Vec2 p) {
-  if (Hits(nodes_.eye_glow_tool, p) && PageOnScreen(4) && PanelVisible() && !optionBusy) {
+  if (Hits(nodes_.eye_glow_tool, p) && PageOnScreen(4) && PanelVisible() && !busy_) {
     PlayEffect(catalogue::kSoundClick);
     eyeGlowRubbing = true;
     nodes_.eye_glow_tool->SetTexture(catalogue::kGlowToolHeldImage);
   }
-  if (Hits(nodes_.cheek_tool, p) && PageOnScreen(5) && PanelVisible() && !optionBusy) {
+  if (Hits(nodes_.cheek_tool, p) && PageOnScreen(5) && PanelVisible() && !busy_) {
     PlayEffect(catalogue::kSoundClick);
     cheekGlowRubbing = true;
     nodes_.cheek_tool->SetTexture(catalogue::kGlowToolHeldImage);
@@ -269,8 +222,8 @@ void MakeUpView::onOptionButtonCallback(zk::Ref* sender) {
   nodes_.hand->SetVisible(false);
   zk::audio::AudioEngine::Get().StopAllEffects();
   PlayEffect(catalogue::kSoundObjectTap);
-  if (!optionBusy) ChooseItem(button->GetTag());
-  optionBusy = true;
+  if (!busy_) ChooseItem(button->GetTag());
+  busy_ = true;
   ScheduleOnce([this](float dt) { ApplyEnable(dt); }, kItemDelay, "ApplyEnable");
 }
 
@@ -328,7 +281,7 @@ void MakeUpView::ChooseItem(int tag) {
 }
 
 void MakeUpView::ApplyEnable(float /*dt*/) {
-  optionBusy = false;
+  busy_ = false;
 }
 
 void MakeUpView::ApplyParticle() {
@@ -360,7 +313,7 @@ void MakeUpView::MoveParticle() {
 }
 
 void MakeUpView::MoveItem() {
-  const auto category = static_cast<MakeupCategory>(activeCategory);
+  const MakeupCategory category = activeCategory;
   if (category != MakeupCategory::kEarrings && category != MakeupCategory::kNecklace) return;
   const catalogue::MakeupCategoryInfo& info = *catalogue::FindMakeupCategory(category);
   const FaceLayer layer = info.face;
@@ -395,7 +348,7 @@ void MakeUpView::ApplyItem(float /*dt*/) {
   auto show_slider = [this] {
     if (nodes_.slider) nodes_.slider->SetVisible(true);
   };
-  switch (static_cast<MakeupCategory>(activeCategory)) {
+  switch (activeCategory) {
     case MakeupCategory::kHairstyle: {
       const bool back = catalogue::HasHairBack(HairNo);
       if (back)
@@ -452,8 +405,7 @@ void MakeUpView::ApplyItem(float /*dt*/) {
     case MakeupCategory::kNecklace:
     case MakeupCategory::kBindi:
     case MakeupCategory::kNoseRing: {
-      const catalogue::MakeupCategoryInfo& info =
-          *catalogue::FindMakeupCategory(static_cast<MakeupCategory>(activeCategory));
+      const catalogue::MakeupCategoryInfo& info = *catalogue::FindMakeupCategory(activeCategory);
       const FaceLayer layer = info.face;
       const int item = *LookItem(info.item);
       if (item != 0) {
@@ -468,7 +420,7 @@ void MakeUpView::ApplyItem(float /*dt*/) {
     default:
       break;
   }
-  optionBusy = false;
+  busy_ = false;
 }
 
 void MakeUpView::Update(float /*dt*/) {

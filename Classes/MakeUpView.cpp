@@ -89,11 +89,7 @@ void MakeUpView::OnExit() {
 }
 
 zk::Scene* MakeUpView::createScene() {
-  MakeUpView* layer = create();
-  if (!layer) return nullptr;
-  zk::Scene* scene = zk::Scene::Create();
-  scene->AddChild(layer);
-  return scene;
+  return screen_kit::SceneWithLayer<MakeUpView>();
 }
 
 MakeUpView* MakeUpView::create() {
@@ -108,8 +104,8 @@ bool MakeUpView::Init() {
   if (!Layer::Init()) return false;
   GASetScreen(kScreenName);
   NativeInterface::showMoreButton(1);
-  currentPage = 1;
-  activeCategory = static_cast<int>(catalogue::MakeupCategory::kHairstyle);
+  page_index_ = 1;
+  activeCategory = catalogue::MakeupCategory::kHairstyle;
   screen_kit::PurgeTextures(true);
 
   const screen_kit::Layout l = screen_kit::CurrentLayout();
@@ -159,14 +155,6 @@ void MakeUpView::LoadSheets() {
   }
 }
 
-zk::Vec2 MakeUpView::FacePoint(catalogue::Point p) const {
-  return nodes_.reference_background->NodeToParentTransform().Apply({p.x, p.y});
-}
-
-zk::Vec2 MakeUpView::DollPoint(catalogue::Point p) const {
-  return nodes_.Face(FaceLayer::kBaseDoll)->NodeToParentTransform().Apply({p.x, p.y});
-}
-
 zk::Sprite* MakeUpView::AddFaceLayer(FaceLayer layer, const std::string& image) {
   const catalogue::FaceLayerInfo& info = catalogue::GetFaceLayer(layer);
   zk::Sprite* sprite = MakeSprite(image, info.source);
@@ -176,15 +164,6 @@ zk::Sprite* MakeUpView::AddFaceLayer(FaceLayer layer, const std::string& image) 
   AddChild(sprite, 0);
   nodes_.face[static_cast<size_t>(layer)] = sprite;
   return sprite;
-}
-
-void MakeUpView::SetFaceImage(FaceLayer layer, const std::string& image) {
-  zk::Sprite* sprite = nodes_.Face(layer);
-  if (catalogue::GetFaceLayer(layer).source == ImageSource::kSheetFrame) {
-    sprite->SetSpriteFrame(image);
-  } else {
-    sprite->SetTexture(image);
-  }
 }
 
 void MakeUpView::BuildFaceLayers() {
@@ -426,7 +405,7 @@ void MakeUpView::BuildListeners() {
   touches->on_touch_moved = [this](zk::Touch* touch, zk::Event*) { OnTouchMoved(touch); };
   touches->on_touch_ended = [this](zk::Touch* touch, zk::Event*) { OnTouchEnded(touch); };
   zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, this);
-  menu_bar_->RegisterBackKey();
+  if (bar_) bar_->RegisterBackKey();
 }
 
 void MakeUpView::BuildMenuBar() {
@@ -452,7 +431,7 @@ void MakeUpView::BuildMenuBar() {
   a.shown_in_pictures = {face(FaceLayer::kNaturalLashes)};
   a.start_percent = Hairpercent;
   a.hue_manager = &huemanger;
-  a.active_category = [this] { return activeCategory; };
+  a.active_category = [this] { return static_cast<int>(activeCategory); };
   a.log_preview_state = true;
   a.hue_rows = {
       {code(MakeupCategory::kHairstyle),
@@ -492,6 +471,6 @@ void MakeUpView::BuildMenuBar() {
        face(FaceLayer::kNoseRing),
        {face(FaceLayer::kNoseRing)}},
   };
-  menu_bar_ = std::make_unique<ActivityMenuBar>(std::move(a));
-  nodes_.slider = menu_bar_->GetSlider();
+  bar_ = ActivityMenuBar::create(std::move(a));
+  nodes_.slider = bar_ ? bar_->GetSlider() : nullptr;
 }
