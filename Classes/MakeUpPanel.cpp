@@ -8,7 +8,6 @@
 namespace makeup_panel {
 namespace {
 
-constexpr float kCellHeight = 130;
 constexpr float kListScrollTime = 1.5f;
 
 }  // namespace
@@ -32,8 +31,8 @@ void ShowList(const MakeUpNodes& nodes, catalogue::MakeupList which, float sx, f
   const catalogue::MakeupPictureList& list = catalogue::GetPictureList(which);
   HideAllscrolls(nodes);
   for (zk::ui::Button* button : nodes.lists[static_cast<size_t>(which)]) button->SetScale(sx);
-  nodes.scroll->SetInnerContainerSize(
-      {nodes.side_panel->GetContentSize().width * sx, kCellHeight * sy * list.height_factor});
+  nodes.scroll->SetInnerContainerSize({nodes.side_panel->GetContentSize().width * sx,
+                                       catalogue::kListCellHeight * sy * list.height_factor});
   nodes.scroll->ScrollToBottom(kListScrollTime, true);
 }
 

@@ -29,7 +29,6 @@ zk::RefPtr<HueManger> huemanger;
 
 namespace {
 
-constexpr float kCellHeight = 130;
 constexpr float kBlinkOpen = 3.0f;
 constexpr float kBlinkClosed = 0.2f;
 
@@ -329,7 +328,8 @@ void MakeUpView::BuildPages() {
 void MakeUpView::BuildPictureLists() {
   zk::ui::ScrollView* scroll = zk::ui::ScrollView::Create();
   const float width = nodes_.side_panel->GetContentSize().width * sx_;
-  scroll->SetContentSize({width, kCellHeight * sy_ * catalogue::kListViewHeightFactor});
+  scroll->SetContentSize(
+      {width, catalogue::kListCellHeight * sy_ * catalogue::kListViewHeightFactor});
   scroll->SetAnchorPoint({0.5f, 0.5f});
   const zk::Vec2 side = nodes_.side_panel->GetPosition();
   scroll->SetPosition({side.x + 10 * sx_, side.y});

@@ -586,6 +586,8 @@ constexpr const MakeupPictureList& GetPictureList(MakeupList list) {
 
 // The first button of a list stands at (width / 2, height / kListFirstDivisor).
 inline constexpr int kListFirstDivisor = 7;
+// The view and a list's inner height are multiples of one cell (times sy).
+inline constexpr float kListCellHeight = 130;
 inline constexpr float kListViewHeightFactor = 3.8f;
 
 // Decodes a picture-button tag; false when no list owns it.
