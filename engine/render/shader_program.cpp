@@ -1,5 +1,7 @@
 #include "engine/render/shader_program.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/render/render_device.h"
 
@@ -74,12 +76,23 @@ Uniform* ShaderProgram::GetUniform(const std::string& name) {
   return uniforms_.back().get();
 }
 
+bool ShaderProgram::Changed(const Uniform* uniform, const float* values, size_t count) {
+  if (uniform->location < 0) return false;
+  if (uniform->uploaded.size() == count &&
+      std::equal(values, values + count, uniform->uploaded.begin())) {
+    return false;
+  }
+  uniform->uploaded.assign(values, values + count);
+  return true;
+}
+
 void ShaderProgram::SetUniformFloats(const Uniform* uniform, int components, const float* values) {
   if (!uniform) return;
   if (capture_) {
     capture_->assign(values, values + components);
     return;
   }
+  if (!Changed(uniform, values, static_cast<size_t>(components))) return;
   device_->UniformFloats(uniform->location, components, 1, values);
 }
 
@@ -89,6 +102,8 @@ void ShaderProgram::SetUniformInt(const Uniform* uniform, int value) {
     capture_->assign(1, static_cast<float>(value));
     return;
   }
+  const float as_float = static_cast<float>(value);
+  if (!Changed(uniform, &as_float, 1)) return;
   device_->UniformInt(uniform->location, value);
 }
 
@@ -98,6 +113,7 @@ void ShaderProgram::SetUniformMatrix3(const Uniform* uniform, const float values
     capture_->assign(values, values + 9);
     return;
   }
+  if (!Changed(uniform, values, 9)) return;
   device_->UniformMatrix3(uniform->location, 1, values);
 }
 
@@ -107,6 +123,7 @@ void ShaderProgram::SetUniformMatrix4(const Uniform* uniform, const float values
     capture_->assign(values, values + 16);
     return;
   }
+  if (!Changed(uniform, values, 16)) return;
   device_->UniformMatrix4(uniform->location, 1, values);
 }
 

@@ -62,7 +62,10 @@ bool Texture::InitWithRgba(int width, int height, const uint8_t* rgba, bool prem
   }
   device_ = GetCurrentDevice();
   const size_t pixel_count = static_cast<size_t>(width) * height;
-  if (rgba && !premultiplied && HasTranslucentPixels(rgba, pixel_count)) {
+  // Premultiplying leaves alpha as it is, so the scan serves both cases.
+  const bool translucent = rgba && HasTranslucentPixels(rgba, pixel_count);
+  opaque_ = rgba && !translucent;
+  if (translucent && !premultiplied) {
     std::vector<uint8_t> pixels(rgba, rgba + pixel_count * 4);
     PremultiplyInPlace(pixels.data(), pixel_count);
     handle_ = device_->CreateTexture(width, height, pixels.data());

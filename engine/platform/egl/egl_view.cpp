@@ -118,6 +118,10 @@ void EglView::MakeCurrent() {
 }
 
 void EglView::Present() {
+  // Swapping a pbuffer does nothing at all, not even a flush: without one
+  // the driver queues every frame's commands (and the memory they hold)
+  // until something reads pixels back, and an idle screen grows without end.
+  glFlush();
   eglSwapBuffers(display_, surface_);
 }
 
