@@ -112,8 +112,11 @@ bool RenderTexture::SaveToFile(const std::string& name, Format format, SaveCallb
   return true;
 }
 
-void RenderTexture::FinishSave(const std::string& name, Format format,
-                               const SaveCallback& callback) {
+bool RenderTexture::WriteToFile(const std::string& name, Format format) {
+  if (!IsPlainFileName(name)) {
+    LogError("RenderTexture: refusing to save to \"%s\": not a plain file name", name.c_str());
+    return false;
+  }
   const std::string path = FileUtils::Get().GetWritablePath() + name;
   std::vector<uint8_t> bytes;
   if (format == Format::kJpeg) {
@@ -129,6 +132,13 @@ void RenderTexture::FinishSave(const std::string& name, Format format,
   }
   const bool ok = !bytes.empty() && FileUtils::WriteFileAtomically(path, bytes, 0644);
   if (!ok) LogError("RenderTexture: cannot write %s", path.c_str());
+  return ok;
+}
+
+void RenderTexture::FinishSave(const std::string& name, Format format,
+                               const SaveCallback& callback) {
+  const std::string path = FileUtils::Get().GetWritablePath() + name;
+  const bool ok = WriteToFile(name, format);
   Director::Get().Post([this, path, ok, callback] {
     if (callback) callback(this, path, ok);
     Release();

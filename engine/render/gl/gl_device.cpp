@@ -260,7 +260,8 @@ void GlDevice::SetViewport(int x, int y, int width, int height) {
 
 void GlDevice::Clear(Color4F color) {
   glClearColor(color.r, color.g, color.b, color.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // Nothing draws with depth or stencil, so only colour is cleared.
+  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlDevice::SetScissor(bool enabled, int x, int y, int width, int height) {
