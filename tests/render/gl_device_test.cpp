@@ -1,6 +1,7 @@
 // The GLES2 device over many frames: memory and vertex buffers stop growing
-// once the first frames are drawn, and a batch of more quads than 16-bit
-// indices reach still draws as one call.
+// once the first frames are drawn, a recreated context starts afresh, and a
+// batch of more quads than 16-bit indices reach still draws as one call.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -62,6 +63,34 @@ TEST_F(GlDeviceFrames, IdleFramesNeitherGrowMemoryNorReallocateVertexBuffers) {
   // Without a flush per frame the driver kept every frame's commands: about
   // 150 KB a frame here, 45 MB over these frames.
   EXPECT_LT(after, before + 8 * 1024 * 1024) << "resident memory grew by " << (after - before);
+}
+
+// After a new context the device makes its buffers again and sets every
+// piece of state afresh instead of trusting what it knew of the old one.
+TEST_F(GlDeviceFrames, ARecreatedContextGetsNewBuffersAndFreshState) {
+  WritePng("dot.png", SolidImage(4, 4, {0, 255, 0, 255}));
+  Scene* scene = Scene::Create();
+  Sprite* sprite = Sprite::Create("dot.png");
+  ASSERT_NE(sprite, nullptr);
+  sprite->SetPosition(50, 40);
+  sprite->SetScale(4);
+  scene->AddChild(sprite);
+  Director::Get().RunWithScene(scene);
+  Frames(2);
+  const size_t allocations = Device()->VertexBufferAllocations();
+  // What a lost context leaves behind: nothing bound that the device knew of.
+  glUseProgram(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_BLEND);
+  Device()->OnContextRecreated();
+  EXPECT_FALSE(Device()->IsContextLost());
+  Frames(1);
+  EXPECT_GT(Device()->VertexBufferAllocations(), allocations);
+  std::optional<formats::Image> shot = CaptureSurface();
+  ASSERT_TRUE(shot);
+  const Color4B at = PixelAt(*shot, 50, kHeight - 1 - 40);
+  EXPECT_EQ(at.g, 255);
+  EXPECT_EQ(at.r, 0);
 }
 
 TEST_F(GlDeviceFrames, OneBatchBeyondSixteenBitIndicesIsOneCall) {
