@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/gl_reference.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/platform/egl/egl_view.h"
@@ -326,25 +327,6 @@ SdlReference& GetSdl() {
   return sdl;
 }
 
-const char* kReferenceVertex = R"(attribute vec2 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform mat4 u_projection;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-  gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
-  v_texCoord = a_texCoord;
-  v_color = a_color;
-}
-)";
-const char* kReferenceFragment = R"(precision mediump float;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-uniform sampler2D u_texture;
-void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * v_color; }
-)";
-
 // Hand-written GL drawing given quads in one call: its own program, buffers
 // and 32-bit indices, and every piece of state set each frame.
 struct HandWrittenGl {
@@ -353,30 +335,11 @@ struct HandWrittenGl {
   size_t quads = 0;
 
   explicit HandWrittenGl(const std::vector<QuadVertex>& vertices) {
-    auto compile = [](GLenum stage, const char* source) {
-      GLuint shader = glCreateShader(stage);
-      glShaderSource(shader, 1, &source, nullptr);
-      glCompileShader(shader);
-      return shader;
-    };
-    const GLuint vs = compile(GL_VERTEX_SHADER, kReferenceVertex);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kReferenceFragment);
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, 0, "a_position");
-    glBindAttribLocation(program, 1, "a_texCoord");
-    glBindAttribLocation(program, 2, "a_color");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    program = gl_reference::CompileProgram();
     projection = glGetUniformLocation(program, "u_projection");
     sampler = glGetUniformLocation(program, "u_texture");
     quads = vertices.size() / 4;
-    std::vector<GLuint> indices;
-    for (GLuint q = 0; q < quads; ++q) {
-      for (GLuint k : {0u, 1u, 2u, 3u, 2u, 1u}) indices.push_back(q * 4 + k);
-    }
+    const std::vector<GLuint> indices = gl_reference::QuadIndices(quads);
     glGenBuffers(1, &vertex_buffer);
     glGenBuffers(1, &index_buffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
