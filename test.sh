@@ -10,6 +10,9 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 status=0
+# Tests that need GL, a video or audio driver, Xvfb or 7z fail here instead of
+# skipping: CTest counts a skip as a pass.
+export ZK_REQUIRE_PLATFORM=1
 
 # The game library builds without any desktop backend (as for a device).
 echo "== device: configure and build the game library without desktop backends =="

@@ -1,5 +1,5 @@
-// Texture atlas in the Spine text format: pages, each followed by its regions.
-// Reads both the libGDX syntax (xy, size, orig, offset) and the newer one
+// Texture atlas in its text format: pages, each followed by its regions.
+// Reads both the older syntax (xy, size, orig, offset) and the newer one
 // (bounds, offsets, rotate in degrees).
 #pragma once
 

@@ -1,4 +1,4 @@
-// Reads skeleton data from the Spine JSON export format (3.x and 4.x layouts)
+// Reads skeleton data from the skeleton JSON export format (3.x and 4.x layouts)
 // and binds its region attachments to an atlas.
 #pragma once
 

@@ -11,6 +11,7 @@
 
 #include "Classes/AssetCatalogue.h"
 #include "tests/assets/asset_fixture.h"
+#include "tests/support/platform_skip.h"
 
 namespace zk::assets_test {
 namespace {
@@ -38,7 +39,7 @@ class SoundDecoding : public ::testing::Test {
     opened_ = false;
   }
   void SetUp() override {
-    if (!opened_) GTEST_SKIP() << *skip_reason_;
+    if (!opened_) ZK_SKIP_WITHOUT_PLATFORM(*skip_reason_);
   }
 
   static std::vector<std::string> ListedSounds() {

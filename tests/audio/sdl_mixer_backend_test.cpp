@@ -11,6 +11,7 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/platform/file_utils.h"
 #include "tests/platform/test_support.h"
+#include "tests/support/platform_skip.h"
 
 namespace zk::audio {
 namespace {
@@ -76,7 +77,8 @@ class AudioSdlMixer : public ::testing::Test {
 TEST_F(AudioSdlMixer, PlaysMp3OnTheDummyDriver) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   SdlMixerBackend backend;
-  if (!backend.IsOpen()) GTEST_SKIP() << "the dummy audio driver could not be opened here";
+  if (!backend.IsOpen())
+    ZK_SKIP_WITHOUT_PLATFORM("the dummy audio driver could not be opened here");
 
   backend.SetBackgroundMusicVolume(0.5f);
   backend.PlayBackgroundMusic(Sound("tone.mp3", tone_), true);
@@ -105,7 +107,8 @@ TEST_F(AudioSdlMixer, PlaysMp3OnTheDummyDriver) {
 TEST_F(AudioSdlMixer, UndecodableFileIsLoggedAndSilent) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   SdlMixerBackend backend;
-  if (!backend.IsOpen()) GTEST_SKIP() << "the dummy audio driver could not be opened here";
+  if (!backend.IsOpen())
+    ZK_SKIP_WITHOUT_PLATFORM("the dummy audio driver could not be opened here");
   LogCapture log;
   backend.PlayEffect(1, Sound("garbage.mp3", garbage_), false, 1.0f, 0.0f, 1.0f);
   EXPECT_FALSE(backend.IsEffectPlaying(1));

@@ -9,6 +9,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
 #include "game_test_support.h"
+#include "tests/support/platform_skip.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class HuePixelsTest : public game_testing::GameTest {
     GameTest::SetUp();
     std::string error;
     std::unique_ptr<zk::EglView> view = zk::EglView::Create({kWidth, kHeight}, "hue", {}, &error);
-    if (!view) GTEST_SKIP() << "EGL cannot be initialised here: " << error;
+    if (!view) ZK_SKIP_WITHOUT_PLATFORM("EGL cannot be initialised here: " + error);
     zk::Director::Get().SetView(std::move(view));
     scene_ = zk::Scene::Create();
     zk::Director::Get().RunWithScene(scene_);

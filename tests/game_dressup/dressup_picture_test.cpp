@@ -16,6 +16,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/ui/slider.h"
 #include "skeleton/skeleton_animation.h"
+#include "tests/support/platform_skip.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ class PictureTest : public DressupTest {
     DressupTest::SetUp();
     std::string error;
     auto view = zk::EglView::Create({768, 1024}, "dressup", {}, &error);
-    if (!view) GTEST_SKIP() << "EGL cannot be initialised here: " << error;
+    if (!view) ZK_SKIP_WITHOUT_PLATFORM("EGL cannot be initialised here: " + error);
     zk::Director::Get().SetView(std::move(view));
   }
   // Freezes the idle animation and drops the background particles, so two

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "tests/host/archive_test_fixture.h"
+#include "tests/support/platform_skip.h"
 
 namespace zk::host {
 namespace {
@@ -51,7 +52,8 @@ class PkwareArchiveTest : public ArchiveUnpackerTest {
   void SetUp() override {
     ArchiveUnpackerTest::SetUp();
     if (std::system("command -v 7z >/dev/null 2>&1") != 0) {
-      GTEST_SKIP() << "7z (p7zip-full) is not installed: cannot write a ZipCrypto archive";
+      ZK_SKIP_WITHOUT_PLATFORM(
+          "7z (p7zip-full) is not installed: cannot write a ZipCrypto archive");
     }
     const fs::path source = tmp_ / "source";
     std::string names;

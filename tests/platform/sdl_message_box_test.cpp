@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/message_box.h"
+#include "tests/support/platform_skip.h"
 
 namespace zk {
 namespace {
@@ -24,9 +25,11 @@ TEST_F(PlatformSdlMessageBox, NeverBlocksWithoutAUsableWindow) {
   ShowMessageBox("no window", "t");
 
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "offscreen video: " << SDL_GetError();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    ZK_SKIP_WITHOUT_PLATFORM(std::string("offscreen video: ") + SDL_GetError());
   SDL_Window* window = SDL_CreateWindow("t", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
-  if (window == nullptr) GTEST_SKIP() << "offscreen window: " << SDL_GetError();
+  if (window == nullptr)
+    ZK_SKIP_WITHOUT_PLATFORM(std::string("offscreen window: ") + SDL_GetError());
   sdl::InstallSdlMessageBox(window);
   ShowMessageBox("offscreen driver", "t");
   SDL_DestroyWindow(window);

@@ -22,6 +22,7 @@
 #include "engine/render/program_cache.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
+#include "tests/support/platform_skip.h"
 
 namespace zk::render_testing {
 
@@ -120,7 +121,7 @@ class GlRenderTest : public RenderTest {
     RenderTest::SetUp();
     std::string error;
     std::unique_ptr<EglView> view = EglView::Create({kWidth, kHeight}, "test", {}, &error);
-    if (!view) GTEST_SKIP() << "EGL cannot be initialised here: " << error;
+    if (!view) ZK_SKIP_WITHOUT_PLATFORM("EGL cannot be initialised here: " + error);
     Director::Get().SetView(std::move(view));
   }
 };

@@ -12,6 +12,7 @@
 #include "engine/formats/image.h"
 #include "engine/platform/file_utils.h"
 #include "tests/render_sdl/demo_shot_check.h"
+#include "tests/support/platform_skip.h"
 #include "tools/engine_demo/demo_assets.h"
 #include "tools/engine_demo/demo_layout.h"
 #include "tools/engine_demo/demo_session.h"
@@ -25,7 +26,7 @@ class HeadlessDemo : public ::testing::Test {
   void SetUp() override {
     std::string error;
     session_ = DemoSession::Start(true, &error);
-    if (!session_) GTEST_SKIP() << "the headless demo cannot start here: " << error;
+    if (!session_) ZK_SKIP_WITHOUT_PLATFORM("the headless demo cannot start here: " + error);
   }
   void Tap(Vec2 p) {
     session_->Touch(TouchPhase::kBegan, p);

@@ -18,6 +18,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "tests/support/platform_skip.h"
 
 namespace zk {
 
@@ -52,7 +53,8 @@ class SdlViewOffscreen : public ::testing::TestWithParam<ContextAttributes> {
     options.frame = frame;
     options.resizable = false;
     view_ = SdlView::Create("offscreen test", GetParam(), options, &error);
-    if (!view_) GTEST_SKIP() << "SDL offscreen driver gives no GLES 2 context here: " << error;
+    if (!view_)
+      ZK_SKIP_WITHOUT_PLATFORM("SDL offscreen driver gives no GLES 2 context here: " + error);
   }
   static int Attribute(SDL_GLattr attr) {
     int value = -1;

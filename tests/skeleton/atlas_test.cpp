@@ -8,7 +8,7 @@ namespace {
 
 using testing::LogCapture;
 
-// libGDX syntax: leading blank line, xy/size/orig/offset, rotate true.
+// The older atlas syntax: leading blank line, xy/size/orig/offset, rotate true.
 constexpr const char* kOldAtlas = R"(
 doll.png
 size: 512,256
@@ -49,7 +49,7 @@ constexpr const char* kNewAtlas =
     "dot\n"
     "\tbounds: 1, 2, 3, 4\n";
 
-TEST(AtlasTest, ReadsLibgdxSyntax) {
+TEST(AtlasTest, ReadsTheOlderSyntax) {
   const auto atlas = ParseAtlas(kOldAtlas, "old.atlas");
   ASSERT_TRUE(atlas);
   ASSERT_EQ(atlas->pages.size(), 1u);

@@ -6,6 +6,12 @@
 set -u
 
 if ! command -v Xvfb >/dev/null 2>&1; then
+  # ./test.sh sets ZK_REQUIRE_PLATFORM=1: there a missing server is a failure,
+  # so the window tests cannot pass by skipping.
+  if [ "${ZK_REQUIRE_PLATFORM:-}" = "1" ]; then
+    echo "FAIL: Xvfb is not installed (a required facility: ZK_REQUIRE_PLATFORM=1)"
+    exit 1
+  fi
   echo "SKIP: Xvfb is not installed"
   exit 77
 fi

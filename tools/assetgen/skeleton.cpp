@@ -1,4 +1,4 @@
-// The dress-up doll skeleton in the Spine 4.x JSON format, its text atlas and
+// The dress-up doll skeleton in the 4.x skeleton JSON format, its text atlas and
 // the atlas page with the body parts. The idle animation "still" breathes and
 // sways and ends exactly where it starts, so it loops without a jump.
 #include <nlohmann/json.hpp>
