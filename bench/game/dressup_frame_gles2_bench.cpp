@@ -315,6 +315,7 @@ BENCHMARK(SteadyFrameGles2)
     ->Name("DressupView_Frame_Gles2_BesideHandWrittenGl")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1);
+    ->MinTime(1)
+    ->Repetitions(3);
 
 }  // namespace

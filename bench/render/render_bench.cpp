@@ -236,7 +236,12 @@ void BM_SaveJpegBesideLibjpeg(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(fs::file_size(w.dir / "bench.jpg"));
   state.SetLabel("gles2");
 }
-BENCHMARK(BM_SaveJpegBesideLibjpeg)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+// Three repetitions: the report shows the spread a busy machine gives.
+BENCHMARK(BM_SaveJpegBesideLibjpeg)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Repetitions(3);
 
 // --- sprites ---
 
@@ -459,7 +464,8 @@ BENCHMARK(BM_SpritesBesideSdlAndHandWrittenGl)
     ->Arg(20000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1);
+    ->MinTime(2)
+    ->Repetitions(3);
 
 // The engine's CPU share of the same frames: the null device draws nothing.
 void BM_SpritesNullDevice(benchmark::State& state) {
