@@ -1,6 +1,7 @@
 #include "host/jni/jni_transport.h"
 
 #include "engine/core/log.h"
+#include "host/jni/java_call.h"
 
 namespace zk::host {
 namespace {
@@ -81,13 +82,13 @@ CallResult JniTransport::CallStatic(const std::string& method, const std::string
 
   jclass host_class = env->FindClass(class_name_.c_str());
   if (!host_class) {
-    ClearPendingException(env, what);
+    ClearMissingLookup(env, what);
     result.status = CallStatus::kMethodNotFound;
     return result;
   }
   jmethodID id = env->GetStaticMethodID(host_class, method.c_str(), signature.c_str());
   if (!id) {
-    ClearPendingException(env, what);
+    ClearMissingLookup(env, what);
     env->DeleteLocalRef(host_class);
     result.status = CallStatus::kMethodNotFound;
     return result;

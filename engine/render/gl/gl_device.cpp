@@ -107,6 +107,8 @@ void GlDevice::OnContextRecreated() {
   extensions_checked_ = false;
   target_textures_.clear();
   ForgetCachedState();
+  live_textures_ = 0;
+  live_programs_ = 0;
   context_lost_ = false;
 }
 
