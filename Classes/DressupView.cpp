@@ -559,7 +559,7 @@ void DressupView::BuildMenuBar() {
   a.start_percent = DressPercent;
   a.hue_manager = &huemanger1;
   a.active_category = [this] { return static_cast<int>(activeCategory); };
-  auto row = [this](C category, zk::Node* guard, std::initializer_list<zk::Sprite*> layers) {
+  auto row = [](C category, zk::Node* guard, std::initializer_list<zk::Sprite*> layers) {
     return ActivityMenuBar::HueRow{static_cast<int>(category), dressup_look::HuePercent(category),
                                    guard, std::vector<zk::Sprite*>(layers)};
   };

@@ -12,12 +12,13 @@ namespace zk::gl {
 
 class GlDevice : public RenderDevice {
  public:
-  GlDevice() = default;
+  GlDevice();
   ~GlDevice() override;
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;
 
   const char* Name() const override { return "gles2"; }
+  int MaxTextureSize() const override { return max_texture_size_; }
   uint32_t CreateTexture(int width, int height, const uint8_t* rgba) override;
   void UpdateTexture(uint32_t texture, int x, int y, int width, int height,
                      const uint8_t* rgba) override;
@@ -75,6 +76,7 @@ class GlDevice : public RenderDevice {
   std::array<VertexBuffer, kVertexBuffers> vertex_buffers_{};
   size_t next_vertex_buffer_ = 0;
   size_t vertex_allocations_ = 0;
+  int max_texture_size_ = 0;
   uint32_t index_buffer_ = 0;
   size_t index_capacity_quads_ = 0;
   bool uint_indices_ = false;
