@@ -32,8 +32,10 @@ for preset in release asan; do
 done
 
 # Thread code: the engine-thread queue, the host's worker threads and natives,
-# the platform's shared services.
-thread_suites=(core_tests host_api_tests host_game_tests host_desktop_tests platform_tests hosted_queue_tests)
+# the platform's shared services, the hosted engine's queue, the texture
+# cache's decoding workers.
+thread_suites=(core_tests host_api_tests host_game_tests host_desktop_tests platform_tests
+  hosted_queue_tests texture_prefetch_tests)
 echo "== tsan: configure and build ${thread_suites[*]} =="
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target "${thread_suites[@]}"

@@ -134,11 +134,16 @@ std::optional<Image> DecodePvr(std::span<const uint8_t> bytes, const std::string
   Image image;
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
-  image.rgba.resize(size_t{width} * height * 4);
   const uint8_t* src = bytes.data() + data_offset;
   const size_t pixels = size_t{width} * height;
-  for (size_t i = 0; i < pixels; ++i) {
-    ConvertPixel(*layout, src + i * layout->bytes_per_pixel, image.rgba.data() + i * 4);
+  if (layout->bytes_per_pixel == 4) {
+    // RGBA 8888 (the sheets' layout) is already the image's own: one copy.
+    image.rgba.assign(src, src + pixels * 4);
+  } else {
+    image.rgba.resize(pixels * 4);
+    for (size_t i = 0; i < pixels; ++i) {
+      ConvertPixel(*layout, src + i * layout->bytes_per_pixel, image.rgba.data() + i * 4);
+    }
   }
   if (flags & kFlagPremultiplied) Unpremultiply(&image.rgba);
   return image;

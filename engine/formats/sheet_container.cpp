@@ -97,7 +97,8 @@ std::optional<std::vector<uint8_t>> OpenSheetContainer(std::span<const uint8_t> 
   if (!RunGcm(false, key_bytes, bytes.data() + 5, header, body, compressed.data(), tag)) {
     return reject("authentication failed (wrong key or damaged data)");
   }
-  auto plain = Inflate(compressed, static_cast<size_t>(plain_size));
+  auto plain =
+      Inflate(compressed, static_cast<size_t>(plain_size), static_cast<size_t>(plain_size));
   if (!plain || plain->size() != plain_size) return reject("bad compressed data");
   return plain;
 }
