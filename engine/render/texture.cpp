@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <unordered_set>
@@ -48,6 +49,11 @@ void PremultiplyInPlace(uint8_t* rgba, size_t pixels) {
   }
 }
 }  // namespace
+
+void Texture::PremultiplyAlpha(formats::Image& image) {
+  PremultiplyInPlace(image.rgba.data(), std::min(image.rgba.size() / 4,
+                                                 static_cast<size_t>(image.width) * image.height));
+}
 
 Texture* Texture::CreateWithImage(const formats::Image& image) {
   if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {

@@ -31,6 +31,9 @@ class Texture : public Ref {
   // Pixels premultiplied already (decoded off the GL thread): uploaded and
   // kept as they are, with no copy.
   static Texture* CreateWithPremultipliedImage(formats::Image&& image);
+  // Colour times alpha in place, the textures' own convention; opaque pixels
+  // are left as they are. For work done off the GL thread before the upload.
+  static void PremultiplyAlpha(formats::Image& image);
   // `rgba` straight alpha unless `premultiplied`; top row first.
   static Texture* CreateWithRgba(int width, int height, const uint8_t* rgba,
                                  bool premultiplied = false);

@@ -126,7 +126,7 @@ class PictureTest : public DressupTest {
   // Freezes the idle animation and drops the background particles, so two
   // frames differ only where the screen changed.
   void Still() {
-    view_->GetSkeleton()->SetTimeScale(0);
+    view_->Nodes().skeleton->SetTimeScale(0);
     std::vector<zk::Node*> particles;
     for (zk::Node* child : view_->GetChildren()) {
       if (dynamic_cast<zk::ParticleSystem*>(child)) particles.push_back(child);
@@ -155,8 +155,8 @@ TEST_F(PictureTest, SavedPictureShowsTheDollWithLogoAndOpenEyesAndNoInterface) {
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(host_.CallsOf("saveImageToLibrary").empty());
   // Everything the picture hid is back for the screen.
-  EXPECT_TRUE(view_->GetSidePanelLayer()->IsVisible());
-  EXPECT_FALSE(view_->GetTitleLogo()->IsVisible());
+  EXPECT_TRUE(view_->Nodes().panel_layer->IsVisible());
+  EXPECT_FALSE(view_->Nodes().title->IsVisible());
   ASSERT_TRUE(driver_.StepUntil([&] { return !host_.CallsOf("saveImageToLibrary").empty(); }, 1));
   ASSERT_TRUE(std::filesystem::exists(path));
   EXPECT_TRUE(driver_.LogContains("filepath : " + path));
