@@ -114,6 +114,9 @@ bool Texture::InitWithPixels(int width, int height, std::vector<uint8_t> premult
     return false;
   }
   device_ = GetCurrentDevice();
+  // Premultiplying leaves alpha as it is.
+  opaque_ = !premultiplied.empty() &&
+            !HasTranslucentPixels(premultiplied.data(), static_cast<size_t>(width) * height);
   handle_ =
       device_->CreateTexture(width, height, premultiplied.empty() ? nullptr : premultiplied.data());
   if (handle_ == 0) {

@@ -43,6 +43,9 @@ class Texture : public Ref {
   Size GetContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
   size_t GetByteSize() const { return static_cast<size_t>(width_) * height_ * 4; }
   bool HasPremultipliedAlpha() const { return true; }
+  // Every pixel has alpha 255 (a render target's colour never counts as
+  // opaque: what is drawn into it can change).
+  bool IsOpaque() const { return opaque_; }
 
   uint32_t GetHandle() const { return handle_; }
   RenderDevice* GetDevice() const { return device_.get(); }
@@ -91,6 +94,7 @@ class Texture : public Ref {
   int height_ = 0;
   bool owns_handle_ = true;
   bool counted_ = false;
+  bool opaque_ = false;
   std::string path_;
   std::vector<uint8_t> kept_pixels_;  // premultiplied, top row first
   Reloader reloader_;

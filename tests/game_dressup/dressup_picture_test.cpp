@@ -11,6 +11,7 @@
 
 #include "engine/formats/image.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/batch_renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/slider.h"
 #include "engine/view/egl/egl_view.h"
@@ -140,6 +141,17 @@ class PictureTest : public DressupTest {
     return shot ? FromRgba(*shot) : Rgb{};
   }
 };
+
+// The displayed background is opaque, covers the window and is drawn with
+// the hue program, which keeps alpha: the full-window reference background
+// drawn before it is never sent to the device.
+TEST_F(PictureTest, TheDisplayedBackgroundHidesTheReferenceBackground) {
+  ASSERT_NE(Open(), nullptr);
+  driver_.Step();
+  auto* renderer = dynamic_cast<zk::BatchRenderer*>(&zk::Director::Get().GetRenderer());
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_GE(renderer->QuadsHidden(), 1u);
+}
 
 TEST_F(PictureTest, SavedPictureShowsTheDollWithLogoAndOpenEyesAndNoInterface) {
   ASSERT_NE(Open(), nullptr);
