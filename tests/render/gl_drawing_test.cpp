@@ -5,7 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
-#include "render_test_support.h"
+#include "gl_render_test_support.h"
 
 namespace zk {
 namespace {

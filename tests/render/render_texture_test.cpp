@@ -12,7 +12,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
-#include "render_test_support.h"
+#include "gl_render_test_support.h"
 
 namespace zk {
 namespace {

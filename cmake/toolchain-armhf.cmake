@@ -1,0 +1,6 @@
+# 32-bit ARM (like Android's armeabi-v7a: unsigned char, 32-bit pointers and
+# long) with Debian's cross compiler and multiarch libraries (:armhf packages).
+set(ZK_CROSS_TRIPLET arm-linux-gnueabihf)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+set(ZK_CROSS_QEMU qemu-arm)
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-debian-cross.cmake)
