@@ -40,4 +40,12 @@ echo "== tsan: test =="
 if ! ctest --preset tsan -j "$jobs" -L threads "$@"; then
   status=1
 fi
+
+# Android's processors: the device library, the JNI library and the portable
+# suites cross-built for 64- and 32-bit ARM and run under QEMU.
+for arch in arm64 armhf; do
+  if ! ./scripts/cross-check "$arch" "$@"; then
+    status=1
+  fi
+done
 exit $status
