@@ -15,9 +15,9 @@ status=0
 export ZK_REQUIRE_PLATFORM=1
 
 # The game library builds without any desktop backend (as for a device).
-echo "== device: configure and build the game library without desktop backends =="
+echo "== device: configure and build the game library and the hosted engine without desktop backends =="
 cmake --preset device >/dev/null
-if ! cmake --build --preset device -j "$jobs" --target zk_game; then
+if ! cmake --build --preset device -j "$jobs" --target zk_game zk_platform_hosted; then
   status=1
 fi
 for preset in release asan; do
@@ -32,7 +32,7 @@ done
 
 # Thread code: the engine-thread queue, the host's worker threads and natives,
 # the platform's shared services.
-thread_suites=(core_tests host_api_tests host_game_tests host_desktop_tests platform_tests)
+thread_suites=(core_tests host_api_tests host_game_tests host_desktop_tests platform_tests hosted_queue_tests)
 echo "== tsan: configure and build ${thread_suites[*]} =="
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target "${thread_suites[@]}"

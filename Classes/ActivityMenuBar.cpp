@@ -1,5 +1,7 @@
 #include "ActivityMenuBar.h"
 
+#include <memory>
+
 #include "AssetCatalogue.h"
 #include "HueManger.h"
 #include "LoadingScreenToLevel.h"
@@ -59,7 +61,7 @@ ActivityMenuBar::ActivityMenuBar(Activity activity) : a_(std::move(activity)) {
   preview_ = MenuItemToggle::Create(
       {MenuItemImage::Create(catalogue::kMenuPreviewButton, catalogue::kMenuPreviewButton, {}),
        MenuItemImage::Create(catalogue::kMenuPreviewButton, catalogue::kMenuPreviewButton, {})},
-      [this](zk::Ref*) { menuPreviewCallback(); });
+      [this](zk::Ref*) { ToggleTapped(preview_, &ActivityMenuBar::menuPreviewCallback); });
   save_ = MenuItemImage::Create(catalogue::kMenuSaveButton, catalogue::kMenuSaveButton,
                                 [this](zk::Ref*) { menuShareCallbackAndroid(); });
   // The state that matches the current setting comes first, so it shows.
@@ -73,7 +75,9 @@ ActivityMenuBar::ActivityMenuBar(Activity activity) : a_(std::move(activity)) {
   } else {
     music_states = {off, on};
   }
-  music_ = MenuItemToggle::Create(music_states, [this](zk::Ref*) { menuMusicCallback(); });
+  music_ = MenuItemToggle::Create(music_states, [this](zk::Ref*) {
+    ToggleTapped(music_, &ActivityMenuBar::menuMusicCallback);
+  });
 
   std::vector<zk::ui::MenuItem*> items;
   for (zk::ui::MenuItem* item : std::initializer_list<zk::ui::MenuItem*>{
@@ -139,6 +143,18 @@ bool ActivityMenuBar::Guarded() const {
   return IsPopupOpen || (a_.layer && a_.layer->GetChildByTag(LoadingScreenToLevel::kTag));
 }
 
+void ActivityMenuBar::ToggleTapped(zk::ui::MenuItemToggle* toggle,
+                                   void (ActivityMenuBar::*handler)()) {
+  if (Guarded()) {
+    // The toggle has already moved on by itself; a tap that does nothing
+    // puts it back (both toggles have two states), so its picture keeps
+    // telling the setting.
+    if (toggle) toggle->SetSelectedIndex((toggle->GetSelectedIndex() + 1) % 2);
+    return;
+  }
+  (this->*handler)();
+}
+
 void ActivityMenuBar::menuSettingsCallback() {
   if (Guarded()) return;
   screen_kit::PlayEffect(catalogue::kSoundClick);
@@ -149,9 +165,17 @@ void ActivityMenuBar::menuSettingsCallback() {
   }
 }
 
+bool ActivityMenuBar::Moving() const {
+  for (zk::ui::MenuItem* item : Folding()) {
+    if (item->GetNumberOfRunningActions() > 0) return true;
+  }
+  return false;
+}
+
 void ActivityMenuBar::Unfold() {
-  // The last button of the previous fold is still travelling home.
-  if (home_ && home_->GetNumberOfRunningActions() > 0) return;
+  // A button still fading or travelling would end half way between the two
+  // moves, transparent but enabled or shown but disabled.
+  if (Moving()) return;
   open_ = true;
   if (settings_) settings_->Selected();
   struct Step {
@@ -174,7 +198,7 @@ void ActivityMenuBar::Unfold() {
 }
 
 void ActivityMenuBar::Fold() {
-  if (share_ && share_->GetNumberOfRunningActions() > 0) return;
+  if (Moving()) return;
   open_ = false;
   if (settings_) settings_->Unselected();
   struct Step {
@@ -280,12 +304,27 @@ void ActivityMenuBar::TakePicture(Capture kind) {
   hidden.insert(hidden.end(), {a_.side_panel_layer, slider_, a_.slider_hint});
   hidden.insert(hidden.end(), a_.pages.begin(), a_.pages.end());
   hidden.push_back(a_.bottom_panel);
+  const std::vector<zk::Node*> eyes = {a_.eye_open, a_.lashes_open, a_.eye_colour,
+                                       a_.lashes_closed};
+
+  // Every node the picture changes, with the visibility it has now: afterwards
+  // the player finds the screen exactly as it was (a hint that went stays
+  // gone, a panel that was up stays up).
+  std::vector<std::pair<zk::Node*, bool>> before;
+  auto remember = [&before](const std::vector<zk::Node*>& nodes) {
+    for (zk::Node* node : nodes) {
+      if (node) before.emplace_back(node, node->IsVisible());
+    }
+  };
+  remember(hidden);
+  remember({a_.title_logo});
+  remember(eyes);
+  remember(a_.shown_in_pictures);
+
   SetShown(hidden, false);
   SetShown(a_.title_logo, true);
 
   // Whatever the blink phase, the picture shows open eyes.
-  const std::vector<zk::Node*> eyes = {a_.eye_open, a_.lashes_open, a_.eye_colour,
-                                       a_.lashes_closed};
   for (zk::Node* eye : eyes) {
     if (eye) eye->Pause();
   }
@@ -296,35 +335,42 @@ void ActivityMenuBar::TakePicture(Capture kind) {
   zk::Scene* scene = zk::Director::Get().GetRunningScene();
   if (picture && scene) picture->DrawNode(scene);
 
-  SetShown(hidden, true);
-  SetShown(a_.title_logo, false);
-  SetShown(a_.shown_in_pictures, false);
+  // Backwards, so a node remembered twice ends with its first value.
+  for (auto it = before.rbegin(); it != before.rend(); ++it) it->first->SetVisible(it->second);
   // The blink goes on from where it was paused.
   for (zk::Node* eye : eyes) {
     if (eye) eye->Resume();
   }
-  if (a_.after_capture) a_.after_capture(kind);
 
   if (!picture) {
+    // Nothing was drawn, so there is no picture for a popup to announce.
     zk::ShowMessageBox(kSaveFailedMessage, "");
-  } else {
-    picture->SaveToFile(kPictureName, zk::RenderTexture::Format::kJpeg,
-                        [kind](zk::RenderTexture*, const std::string& path, bool ok) {
-                          zk::LogDebug("filepath : %s", path.c_str());
-                          // A picture that is not on disk is never handed to the host.
-                          if (!ok) {
-                            zk::ShowMessageBox(kSaveFailedMessage, "");
-                            return;
-                          }
-                          if (kind == Capture::kShare) {
-                            NativeInterface::OpenShareActivityWithScore(0);
-                          } else {
-                            NativeInterface::SaveImageToGallery();
-                          }
-                        });
+    return;
   }
+  // The popup comes after the write has been asked for; the completion, a
+  // later frame, may have to take it away again.
+  auto popup = std::make_shared<zk::RefPtr<SavePopup>>();
+  picture->SaveToFile(kPictureName, zk::RenderTexture::Format::kJpeg,
+                      [kind, popup](zk::RenderTexture*, const std::string& path, bool ok) {
+                        zk::LogDebug("filepath : %s", path.c_str());
+                        // A picture that is not on disk is never handed to the host,
+                        // and no popup says it was saved.
+                        if (!ok) {
+                          if (*popup) (*popup)->Close();
+                          zk::ShowMessageBox(kSaveFailedMessage, "");
+                          return;
+                        }
+                        if (kind == Capture::kShare) {
+                          NativeInterface::OpenShareActivityWithScore(0);
+                        } else {
+                          NativeInterface::SaveImageToGallery();
+                        }
+                      });
   if (kind == Capture::kSave && a_.layer) {
-    if (SavePopup* popup = SavePopup::create()) a_.layer->AddChild(popup, kPopupZ);
+    if (SavePopup* created = SavePopup::create()) {
+      a_.layer->AddChild(created, kPopupZ);
+      *popup = zk::RefPtr<SavePopup>(created);
+    }
   }
 }
 

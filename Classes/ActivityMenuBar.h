@@ -85,9 +85,6 @@ class ActivityMenuBar {
     std::vector<HueRow> hue_rows;
     // The make-up activity logs the preview toggle's state.
     bool log_preview_state = false;
-    // Runs after a picture has been drawn and everything was shown again: the
-    // make-up activity hides its panels again for some categories.
-    std::function<void(Capture)> after_capture;
   };
 
   // Builds the menu (z 100) and the slider (z 8) into `activity.layer`.
@@ -127,6 +124,10 @@ class ActivityMenuBar {
 
  private:
   bool Guarded() const;
+  // A toggle's tap: the handler, or, when guarded, the toggle's previous state.
+  void ToggleTapped(zk::ui::MenuItemToggle* toggle, void (ActivityMenuBar::*handler)());
+  // Whether any of the five buttons still runs its unfold or fold.
+  bool Moving() const;
   void Unfold();
   void Fold();
   void TakePicture(Capture kind);

@@ -600,6 +600,11 @@ bool DressupView::ConfirmationOpen() const {
   return GetChildByTag(LoadingScreenToLevel::kTag) != nullptr;
 }
 
+void DressupView::OnExit() {
+  Layer::OnExit();
+  isPreviewOn = false;
+}
+
 void DressupView::Update(float /*dt*/) {
   if (back_) back_->SetOpacity(page1_->GetPosition().x == 0 ? kArrowDimmed : 255);
   if (next_) next_->SetOpacity(page2_->GetPosition().x == 0 ? kArrowDimmed : 255);

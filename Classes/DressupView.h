@@ -58,6 +58,8 @@ class DressupView : public zk::Layer {
   const char* ClassName() const override { return "DressupView"; }
 
   void Update(float dt) override;
+  // A preview does not outlive the visit: the next activity answers its taps.
+  void OnExit() override;
 
   // --- behaviour
   void onOptionButtonCallback(zk::ui::Button* button);

@@ -19,7 +19,7 @@ constexpr zk::Vec2 kGlowSpongeParking{5000000, 500000};
 constexpr zk::Vec2 kRemoverParking{50000, 5000};
 constexpr catalogue::Point kEyeGlowSparkle{418, 614};
 constexpr catalogue::Point kCheekGlowSparkle{384, 512};
-constexpr zk::Vec2 kBlushRemovalSparkle{411, 609};
+constexpr catalogue::Point kBlushRemovalSparkle{411, 609};
 // Below this opacity the next cleaning step removes the item.
 constexpr uint8_t kCleanFloor = 10;
 
@@ -250,7 +250,10 @@ void MakeUpView::RemoveBlush(bool extra_sparkle) {
   IsCheekGlowApply = false;
   GlowNo = 0;
   ApplyParticle();
-  if (extra_sparkle) AddSparkle(kBlushRemovalSparkle, 1, 1);
+  // A screen position like the other sparkles', though the system itself is unscaled.
+  if (extra_sparkle) {
+    AddSparkle({kBlushRemovalSparkle.x * sx_, kBlushRemovalSparkle.y * sy_}, 1, 1);
+  }
   blush->SetOpacity(0);
   cheekGlowDone = false;
   FinishRemoval();

@@ -83,6 +83,11 @@ void MakeUpView::Cleanup() {
   zk::Layer::Cleanup();
 }
 
+void MakeUpView::OnExit() {
+  Layer::OnExit();
+  isPreviewOn = false;
+}
+
 zk::Scene* MakeUpView::createScene() {
   MakeUpView* layer = create();
   if (!layer) return nullptr;
@@ -493,18 +498,6 @@ void MakeUpView::BuildMenuBar() {
        &NoseringPercent,
        face(FaceLayer::kNoseRing),
        {face(FaceLayer::kNoseRing)}},
-  };
-  a.after_capture = [this, code](ActivityMenuBar::Capture kind) {
-    const int c = activeCategory;
-    if (kind == ActivityMenuBar::Capture::kShare) {
-      if (c == code(MakeupCategory::kEyebrows)) nodes_.panel_layer->SetVisible(false);
-    } else if (c == code(MakeupCategory::kEyebrows) || c == code(MakeupCategory::kEyelashes) ||
-               c == code(MakeupCategory::kUnused)) {
-      nodes_.bottom_panel->SetVisible(false);
-      nodes_.panel_layer->SetVisible(false);
-    }
-    // The natural lashes were only forced on for the picture; the blink owns them.
-    nodes_.Face(FaceLayer::kNaturalLashes)->SetVisible(true);
   };
   menu_bar_ = std::make_unique<ActivityMenuBar>(std::move(a));
   nodes_.slider = menu_bar_->GetSlider();

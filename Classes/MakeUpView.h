@@ -99,6 +99,8 @@ class MakeUpView : public zk::Layer {
   bool Init() override;
   const char* ClassName() const override { return "MakeUpView"; }
   void Update(float dt) override;
+  // A preview does not outlive the visit: the next activity answers its taps.
+  void OnExit() override;
 
   // Picture and item handling.
   void onOptionButtonCallback(zk::Ref* sender);

@@ -117,40 +117,48 @@ enum class MakeupToolKind : int32_t {
   kNoseRing,
 };
 
+// A screen position with three decimals, kept in double precision: its
+// product with sx or sy is formed in double and rounded to single, so the
+// tools stand on the same pixel at every window size.
+struct PrecisePoint {
+  double x = 0;
+  double y = 0;
+};
+
 struct MakeupToolPlacement {
   int page;
   MakeupToolKind kind;
   std::string_view image;
-  Point position;
+  PrecisePoint position;
 };
 
 inline constexpr MakeupToolPlacement kMakeupTools[] = {
-    {1, MakeupToolKind::kHairstyle, "btn_makeup_hairstyle.png", {192.5f, 190.032f}},
-    {1, MakeupToolKind::kEyeColour, "btn_makeup_eye_color.png", {526.194f, 170.032f}},
-    {2, MakeupToolKind::kCleaner, "btn_makeup_cleaner.png", {190.582f, 180.032f}},
-    {2, MakeupToolKind::kEyebrowPencil, "btn_makeup_eyebrow_pencil_1.png", {325.852f, 170.032f}},
-    {2, MakeupToolKind::kEyebrowPencil, "btn_makeup_eyebrow_pencil_2.png", {399.191f, 170.032f}},
-    {2, MakeupToolKind::kEyebrowPencil, "btn_makeup_eyebrow_pencil_3.png", {473.087f, 170.032f}},
-    {2, MakeupToolKind::kEyebrowPencil, "btn_makeup_eyebrow_pencil_4.png", {543.927f, 170.032f}},
-    {2, MakeupToolKind::kEyebrowPencil, "btn_makeup_eyebrow_pencil_5.png", {621.99f, 170.032f}},
-    {3, MakeupToolKind::kCleaner, "btn_makeup_cleaner.png", {190.582f, 180.032f}},
-    {3, MakeupToolKind::kMascara, "btn_makeup_maskara_4.png", {323.799f, 190.032f}},
-    {3, MakeupToolKind::kMascara, "btn_makeup_maskara_3.png", {401.681f, 190.032f}},
-    {3, MakeupToolKind::kMascara, "btn_makeup_maskara_2.png", {479.564f, 190.032f}},
-    {3, MakeupToolKind::kMascara, "btn_makeup_maskara_1.png", {557.448f, 190.032f}},
-    {4, MakeupToolKind::kCleaner, "btn_makeup_cleaner.png", {190.582f, 180.032f}},
-    {4, MakeupToolKind::kEyeShadow, "btn_makeup_eyeshadow.png", {392.2f, 180.032f}},
-    {4, MakeupToolKind::kEyeGlowSponge, "btn_makeup_cheekglow_glow.png", {573.828f, 180.032f}},
-    {5, MakeupToolKind::kCleaner, "btn_makeup_cleaner.png", {190.582f, 180.032f}},
-    {5, MakeupToolKind::kBlush, "btn_makeup_cheekglow.png", {388.281f, 180.032f}},
-    {5, MakeupToolKind::kCheekSponge, "btn_makeup_cheekglow_glow.png", {573.464f, 180.032f}},
-    {6, MakeupToolKind::kCleaner, "btn_makeup_cleaner.png", {190.582f, 170.032f}},
-    {6, MakeupToolKind::kLipstick, "btn_makeup_lipstick.png", {383.63f, 170.032f}},
-    {6, MakeupToolKind::kLipGloss, "btn_makeup_lipgloss.png", {544.143f, 190.032f}},
-    {7, MakeupToolKind::kEarrings, "btn_makeup_earrings.png", {245.294f, 180.032f}},
-    {7, MakeupToolKind::kNecklace, "btn_makeup_necklace.png", {510.807f, 180.032f}},
-    {8, MakeupToolKind::kBindi, "btn_makeup_bindi.png", {245.294f, 180.032f}},
-    {8, MakeupToolKind::kNoseRing, "btn_makeup_nose_ring.png", {510.807f, 180.032f}},
+    {1, MakeupToolKind::kHairstyle, "btn_makeup_hairstyle.png", {192.5, 190.032}},
+    {1, MakeupToolKind::kEyeColour, "btn_makeup_eye_color.png", {526.194, 170.032}},
+    {2, MakeupToolKind::kCleaner, "btn_makeup_cleaner.png", {190.582, 180.032}},
+    {2, MakeupToolKind::kEyebrowPencil, "btn_makeup_eyebrow_pencil_1.png", {325.852, 170.032}},
+    {2, MakeupToolKind::kEyebrowPencil, "btn_makeup_eyebrow_pencil_2.png", {399.191, 170.032}},
+    {2, MakeupToolKind::kEyebrowPencil, "btn_makeup_eyebrow_pencil_3.png", {473.087, 170.032}},
+    {2, MakeupToolKind::kEyebrowPencil, "btn_makeup_eyebrow_pencil_4.png", {543.927, 170.032}},
+    {2, MakeupToolKind::kEyebrowPencil, "btn_makeup_eyebrow_pencil_5.png", {621.99, 170.032}},
+    {3, MakeupToolKind::kCleaner, "btn_makeup_cleaner.png", {190.582, 180.032}},
+    {3, MakeupToolKind::kMascara, "btn_makeup_maskara_4.png", {323.799, 190.032}},
+    {3, MakeupToolKind::kMascara, "btn_makeup_maskara_3.png", {401.681, 190.032}},
+    {3, MakeupToolKind::kMascara, "btn_makeup_maskara_2.png", {479.564, 190.032}},
+    {3, MakeupToolKind::kMascara, "btn_makeup_maskara_1.png", {557.448, 190.032}},
+    {4, MakeupToolKind::kCleaner, "btn_makeup_cleaner.png", {190.582, 180.032}},
+    {4, MakeupToolKind::kEyeShadow, "btn_makeup_eyeshadow.png", {392.2, 180.032}},
+    {4, MakeupToolKind::kEyeGlowSponge, "btn_makeup_cheekglow_glow.png", {573.828, 180.032}},
+    {5, MakeupToolKind::kCleaner, "btn_makeup_cleaner.png", {190.582, 180.032}},
+    {5, MakeupToolKind::kBlush, "btn_makeup_cheekglow.png", {388.281, 180.032}},
+    {5, MakeupToolKind::kCheekSponge, "btn_makeup_cheekglow_glow.png", {573.464, 180.032}},
+    {6, MakeupToolKind::kCleaner, "btn_makeup_cleaner.png", {190.582, 170.032}},
+    {6, MakeupToolKind::kLipstick, "btn_makeup_lipstick.png", {383.63, 170.032}},
+    {6, MakeupToolKind::kLipGloss, "btn_makeup_lipgloss.png", {544.143, 190.032}},
+    {7, MakeupToolKind::kEarrings, "btn_makeup_earrings.png", {245.294, 180.032}},
+    {7, MakeupToolKind::kNecklace, "btn_makeup_necklace.png", {510.807, 180.032}},
+    {8, MakeupToolKind::kBindi, "btn_makeup_bindi.png", {245.294, 180.032}},
+    {8, MakeupToolKind::kNoseRing, "btn_makeup_nose_ring.png", {510.807, 180.032}},
 };
 
 inline constexpr int kMakeupPageCount = 8;

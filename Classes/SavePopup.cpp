@@ -26,7 +26,12 @@ bool SavePopup::Init() {
   AddSprite(this, catalogue::kPopupPanel, {l.w / 2, l.h / 2}, l.sx, l.sy, 1);
   ok_ = AddSprite(this, catalogue::kPopupOkButton, {384 * l.sx, 154 * l.sy}, l.sy, l.sy, 5);
 
-  screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) { return OnTouchBegan(touch); });
+  // Every touch that begins while the popup is in the scene, open or fading,
+  // stops here: the flag alone would let the closing tap through to whatever
+  // lies under OK once the flag is cleared.
+  screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) {
+    return OnTouchBegan(touch);
+  })->SetSwallowTouches(true);
   return true;
 }
 
@@ -37,12 +42,22 @@ void SavePopup::OnExit() {
 
 bool SavePopup::OnTouchBegan(zk::Touch* touch) {
   const zk::Vec2 p = screen_kit::TouchInNode(this, touch);
-  if (screen_kit::Hits(ok_, p) && ok_->GetOpacity() == 255) {
-    IsPopupOpen = false;
-    ok_->SetOpacity(254);  // used: a second tap during the fade does nothing
+  if (screen_kit::Hits(ok_, p) && ok_->GetOpacity() == 255 && !closing_) {
+    FadeAway();
     screen_kit::PlayEffect(catalogue::kSoundClick);
     ok_->RunAction(screen_kit::PressAnimation(sy_, 0.9f, 0.1f));
-    RunAction(zk::Sequence::Create(zk::FadeOut::Create(0.1f), zk::RemoveSelf::Create()));
   }
   return true;
+}
+
+void SavePopup::Close() {
+  if (closing_ || !IsRunning()) return;
+  FadeAway();
+}
+
+void SavePopup::FadeAway() {
+  closing_ = true;
+  IsPopupOpen = false;
+  if (ok_) ok_->SetOpacity(254);  // used: a second tap during the fade does nothing
+  RunAction(zk::Sequence::Create(zk::FadeOut::Create(0.1f), zk::RemoveSelf::Create()));
 }

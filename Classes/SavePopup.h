@@ -1,6 +1,7 @@
 // The photo-saved popup an activity lays over itself (z-order 1111). While it
-// is in the running scene IsPopupOpen is set, which keeps the activity's
-// handlers from reacting; OK fades it out.
+// is in the running scene it swallows every touch that begins, and until OK
+// is tapped IsPopupOpen is set, which keeps the activity's other handlers
+// from reacting; OK fades it out.
 #pragma once
 
 #include "engine/core/scene.h"
@@ -21,13 +22,19 @@ class SavePopup : public zk::Layer {
   void OnExit() override;
 
   zk::Sprite* GetOkButton() const { return ok_; }
+  // Closes the popup as OK does, without the click: the picture it announces
+  // could not be saved. Nothing happens once it is closing or out of the scene.
+  void Close();
 
  public:
   SavePopup() = default;
 
  private:
   bool OnTouchBegan(zk::Touch* touch);
+  // Clears the flag, marks OK used and fades the popup out.
+  void FadeAway();
 
   float sy_ = 1;
   zk::Sprite* ok_ = nullptr;
+  bool closing_ = false;
 };

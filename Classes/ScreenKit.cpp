@@ -85,12 +85,14 @@ zk::FiniteTimeAction* PressAnimation(float base, float factor, float half) {
                               zk::ScaleTo::Create(half, base));
 }
 
-void ListenForTouchBegan(zk::Node* node, std::function<bool(zk::Touch*)> began) {
+zk::EventListenerTouchOneByOne* ListenForTouchBegan(zk::Node* node,
+                                                    std::function<bool(zk::Touch*)> began) {
   zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
   touches->on_touch_began = [began = std::move(began)](zk::Touch* touch, zk::Event*) {
     return began(touch);
   };
   zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, node);
+  return touches;
 }
 
 }  // namespace screen_kit

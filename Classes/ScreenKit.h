@@ -13,6 +13,7 @@
 
 namespace zk {
 class Action;
+class EventListenerTouchOneByOne;
 class FiniteTimeAction;
 class Node;
 class ParticleSystem;
@@ -45,8 +46,10 @@ zk::Scene* SceneWithLayer() {
 }
 
 // A single-touch listener with `node`'s scene-graph priority: `began` decides
-// whether the touch is claimed; a claimed touch has no further effect.
-void ListenForTouchBegan(zk::Node* node, std::function<bool(zk::Touch*)> began);
+// whether the touch is claimed; a claimed touch has no further effect. The
+// listener is returned so that a modal screen can make it swallow touches.
+zk::EventListenerTouchOneByOne* ListenForTouchBegan(zk::Node* node,
+                                                    std::function<bool(zk::Touch*)> began);
 
 // A reference coordinate times a scale factor formed in double precision and
 // rounded to single (for the few coordinates that carry three decimals).

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "HostNatives.h"
 #include "desktop/game_dump.h"
 #include "desktop/script.h"
+#include "desktop/session_recorder.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/audio/sdl/sdl_mixer_backend.h"
@@ -34,6 +36,7 @@
 #include "engine/text/label.h"
 #include "host/api/host_transport.h"
 #include "host/api/plugin_backend.h"
+#include "host/desktop/crash_report_folder.h"
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/desktop_plugins.h"
 #include "host/desktop/desktop_settings.h"
@@ -99,6 +102,9 @@ class Session {
   int RunScript(const Script& script);
   bool Execute(const ScriptCommand& cmd);
   int RunWindow();
+  void WaitForHost() const;
+  bool WriteDump(const std::string& path) const;
+  void Deliver(const SessionRecorder::Action& action);
   Vec2 Design(double x, double y) const {
     return driver_->DesignToWindow({static_cast<float>(x), static_cast<float>(y)});
   }
@@ -140,6 +146,8 @@ bool Session::SetUp() {
   const bool window = !options_.headless;
   size_ = options_.size.width > 0 ? options_.size : (window ? kWindowDefault : kHeadlessDefault);
   if (!options_.data_dir.empty()) FileUtils::Get().SetWritablePath(options_.data_dir);
+  // A recording names its seed so that the replay draws the same numbers.
+  if (!options_.record.empty() && !options_.seed) options_.seed = std::random_device{}();
   if (options_.seed) SetRandomSeed(*options_.seed);
 
   std::vector<std::string> args;
@@ -152,6 +160,8 @@ bool Session::SetUp() {
   }
   host::DesktopSettings settings = host::DesktopSettings::FromEnvironment(args);
   settings.writable_dir = FileUtils::Get().GetWritablePath();
+  // Before the game's first frame, which loads the reporter.
+  host::UseCrashReportFolder(settings.cache_dir);
   InstallBundledFiles(settings.writable_dir);
   host_ = std::make_unique<host::DesktopHost>(settings, HostNatives::UnzipFinished);
   host::SetHostTransport(host_.get());
@@ -166,9 +176,17 @@ bool Session::SetUp() {
   HeadlessDriver::Options driver_options;
   driver_options.window = size_;
   driver_options.capture_log = false;
+  // Host threads (the unpack) run in real time; stepped frames wait for them,
+  // so a script sees the host's report on the same frame on every run.
+  driver_options.before_frame = [this] {
+    WaitForHost();
+    if (overlay_) overlay_->Refresh();
+  };
   if (window) {
     SdlView::Options view_options;
     view_options.frame = size_;
+    // A recording replays at one size.
+    view_options.resizable = options_.record.empty();
     driver_options.make_view = [this, view_options](const std::string& title,
                                                     const ContextAttributes& attrs) {
       std::string error;
@@ -189,6 +207,7 @@ bool Session::SetUp() {
   zk_app_init();
   if (!driver_->Launch(InstalledAppDelegate())) return false;
   if (!Director::Get().GetView()) return false;
+  if (options_.draw_only_shots) Director::Get().SetDrawsEveryFrame(false);
   if (sdl_view_) sdl::InstallSdlMessageBox(sdl_view_->GetWindow());
   overlay_ = std::make_unique<MoreOverlay>(host_.get());
   return true;
@@ -208,11 +227,7 @@ bool Session::Execute(const ScriptCommand& cmd) {
       const double timeout = n.empty() ? kDefaultScreenTimeout : n[0];
       return driver_->StepUntil(
           [&] {
-            // Host threads (the unpack) run in real time: game time waits for them.
-            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-            while (host_->IsBusy() && std::chrono::steady_clock::now() < give_up) {
-              std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
+            WaitForHost();
             overlay_->Refresh();
             return RunningScreenName() == cmd.text;
           },
@@ -254,15 +269,50 @@ bool Session::Execute(const ScriptCommand& cmd) {
       std::printf("screenshot: %s\n", path.c_str());
       return true;
     }
-    case Kind::kDump: {
-      DumpSources sources;
-      sources.analytics_lines = plugins_->Lines();
-      std::ofstream out(OutputPath(cmd.text));
-      out << DumpGame(sources).dump(2) << '\n';
-      return static_cast<bool>(out);
-    }
+    case Kind::kDump:
+      return WriteDump(cmd.text);
   }
   return false;
+}
+
+void Session::WaitForHost() const {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (host_->IsBusy() && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+bool Session::WriteDump(const std::string& path) const {
+  DumpSources sources;
+  sources.analytics_lines = plugins_->Lines();
+  std::ofstream out(OutputPath(path));
+  out << DumpGame(sources).dump(2) << '\n';
+  return static_cast<bool>(out);
+}
+
+// What a recorded session hands to the game: exactly what its script says.
+void Session::Deliver(const SessionRecorder::Action& action) {
+  using Kind = SessionRecorder::Action::Kind;
+  switch (action.kind) {
+    case Kind::kDown:
+      driver_->TouchDown(action.window);
+      break;
+    case Kind::kMove:
+      driver_->TouchMove(action.window);
+      break;
+    case Kind::kUp:
+      driver_->TouchUp(action.window);
+      break;
+    case Kind::kKeyBack:
+      driver_->KeyPress(KeyCode::kBack);
+      break;
+    case Kind::kBackground:
+      driver_->EnterBackground();
+      break;
+    case Kind::kForeground:
+      driver_->EnterForeground();
+      break;
+  }
 }
 
 int Session::RunScript(const Script& script) {
@@ -278,10 +328,30 @@ int Session::RunScript(const Script& script) {
 }
 
 int Session::RunWindow() {
+  // Recording: every frame is one fixed frame interval and the input goes
+  // through the recorder, so a headless replay of the script repeats it.
+  std::unique_ptr<SessionRecorder> recorder;
+  std::ofstream record;
+  if (!options_.record.empty()) {
+    record.open(OutputPath(options_.record), std::ios::trunc);
+    if (!record) {
+      std::fprintf(stderr, "cannot write the recording %s\n", options_.record.c_str());
+      return 2;
+    }
+    recorder = std::make_unique<SessionRecorder>(size_, *options_.seed);
+    record << recorder->Header() << std::flush;
+    std::printf("recording to %s (seed %llu)\n", options_.record.c_str(),
+                static_cast<unsigned long long>(*options_.seed));
+  }
+  const RunnerOptions::DumpTo dump = [this](const std::string& path) { return WriteDump(path); };
+  const double interval = Director::Get().GetAnimationInterval();
   bool down = false;
   bool running = true;
+  long frame = 0;
   const auto start = std::chrono::steady_clock::now();
+  auto next_frame = start;
   while (running) {
+    if (options_.window_probe) options_.window_probe(frame, dump);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       const float h = Director::Get().GetWinSize().height;
@@ -291,37 +361,69 @@ int Session::RunWindow() {
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT) {
-            down = true;
-            driver_->TouchDown(
-                {static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+            const Vec2 p{static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)};
+            if (recorder) {
+              recorder->Down(p);
+            } else {
+              down = true;
+              driver_->TouchDown(p);
+            }
           }
           break;
-        case SDL_MOUSEMOTION:
-          if (down) {
-            driver_->TouchMove(
-                {static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
+        case SDL_MOUSEMOTION: {
+          const Vec2 p{static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)};
+          if (recorder) {
+            recorder->Move(p);
+          } else if (down) {
+            driver_->TouchMove(p);
           }
           break;
+        }
         case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && down) {
-            down = false;
-            driver_->TouchUp({static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)});
+          if (e.button.button == SDL_BUTTON_LEFT) {
+            const Vec2 p{static_cast<float>(e.button.x), h - static_cast<float>(e.button.y)};
+            if (recorder) {
+              recorder->Up(p);
+            } else if (down) {
+              down = false;
+              driver_->TouchUp(p);
+            }
           }
           break;
         case SDL_KEYUP:
           if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE) {
-            driver_->KeyRelease(KeyCode::kBack);
+            if (recorder) {
+              recorder->KeyBack();
+            } else {
+              driver_->KeyRelease(KeyCode::kBack);
+            }
           }
           break;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) driver_->EnterBackground();
-          if (e.window.event == SDL_WINDOWEVENT_RESTORED) driver_->EnterForeground();
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            if (recorder) {
+              recorder->Background();
+            } else {
+              driver_->EnterBackground();
+            }
+          }
+          if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            if (recorder) {
+              recorder->Foreground();
+            } else {
+              driver_->EnterForeground();
+            }
+          }
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl_view_) {
             // The next screen built sees the new size.
-            const Size frame = sdl_view_->GetFrameSize();
-            Director::Get().SetWinSize(frame);
+            const Size frame_size = sdl_view_->GetFrameSize();
+            if (recorder) {
+              LogError("the window was resized to %.0fx%.0f: the recording replays at %.0fx%.0f",
+                       frame_size.width, frame_size.height, size_.width, size_.height);
+            }
+            Director::Get().SetWinSize(frame_size);
             if (auto* r = dynamic_cast<BatchRenderer*>(sdl_view_->GetRenderer())) {
-              r->SetSurfaceSize(frame);
+              r->SetSurfaceSize(frame_size);
             }
           }
           break;
@@ -329,12 +431,43 @@ int Session::RunWindow() {
           break;
       }
     }
+    // The session ends where it stands: no frame is stepped after the quit.
+    if (!running) break;
+    ++frame;
+    if (recorder) {
+      for (const SessionRecorder::Action& action : recorder->TakeActions()) Deliver(action);
+      driver_->Step();
+      recorder->FrameStepped();
+      // Written as it happens: a crash keeps everything up to the last action.
+      const std::string lines = recorder->TakeLines();
+      if (!lines.empty()) record << lines << std::flush;
+      if (!options_.window_probe) {
+        // Paced at the frame interval; a slow frame is not caught up.
+        next_frame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(interval));
+        const auto now = std::chrono::steady_clock::now();
+        if (next_frame > now) {
+          std::this_thread::sleep_until(next_frame);
+        } else {
+          next_frame = now;
+        }
+      }
+      continue;
+    }
     overlay_->Refresh();
     const double now =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Director::Get().MainLoop(Director::Get().ComputeDelta(now));
     if (!Director::Get().IsAnimating()) SDL_Delay(50);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (recorder) {
+    record << recorder->Finish() << std::flush;
+    if (!record) {
+      std::fprintf(stderr, "cannot write the recording %s\n", options_.record.c_str());
+      return 2;
+    }
+    std::printf("recorded %ld frames to %s\n", frame, options_.record.c_str());
   }
   return 0;
 }
@@ -382,6 +515,10 @@ const char* RunnerUsage() {
          "  --archive FILE    the resource archive\n"
          "  --seed N          seed of the platform random source\n"
          "  --mute            no sound device\n"
+         "  --draw-only-shots headless: draw only the frames a shot or a picture capture\n"
+         "                    needs (the same screenshots, many times faster)\n"
+         "  --record FILE     window mode: write the player's actions as a script that\n"
+         "                    replays headless (the seed and size are in its first lines)\n"
          "  --help            this text\n";
 }
 
@@ -404,6 +541,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       o.headless = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--draw-only-shots") {
+      o.draw_only_shots = true;
     } else if (a == "--size") {
       if (!value(&v)) return std::nullopt;
       if (!ParseSize(v, &o.size)) {
@@ -412,6 +551,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       }
     } else if (a == "--script") {
       if (!value(&o.script)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(&o.record)) return std::nullopt;
     } else if (a == "--cache-dir") {
       if (!value(&o.cache_dir)) return std::nullopt;
     } else if (a == "--data-dir") {
@@ -431,6 +572,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       *error = "unknown option " + a;
       return std::nullopt;
     }
+  }
+  if (!o.record.empty() && (o.headless || !o.script.empty())) {
+    *error = "--record records a window session: not with --headless or --script";
+    return std::nullopt;
   }
   return o;
 }

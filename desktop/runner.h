@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,16 @@ struct RunnerOptions {
   std::optional<uint64_t> seed;
   bool mute = false;
   bool help = false;
+  // Stepped frames are drawn only when a picture capture waits for them;
+  // screenshots draw the scene themselves, so they come out the same.
+  bool draw_only_shots = false;
+  // Window mode: the player's actions are written to this file as a script.
+  std::string record;
+  // Lets a test drive the window loop: called at the start of every frame,
+  // before the window's events are polled, with the frame number and a
+  // function that writes the scene dump to a file. Not a command-line option.
+  using DumpTo = std::function<bool(const std::string& path)>;
+  std::function<void(long frame, const DumpTo& dump)> window_probe;
 };
 
 // Nothing (and the reason in *error) for an unknown option or a bad value.

@@ -42,6 +42,7 @@ void Director::Reset() {
   d.interval_ = 1.0 / 60;
   d.display_stats_ = false;
   d.animating_ = true;
+  d.draws_every_frame_ = true;
   d.delta_reset_ = true;
   d.frames_ = 0;
   d.total_time_ = 0;
@@ -123,16 +124,18 @@ void Director::MainLoop(float dt) {
   actions_.Update(dt);
   scheduler_.Update(dt);
   if (next_) ApplyNextScene();
-  Renderer& renderer = GetRenderer();
-  if (view_) view_->MakeCurrent();
-  renderer.BeginFrame();
-  if (running_) DrawScene(renderer);
-  renderer.EndFrame();
-  // Before presenting: a presented surface's pixels are undefined.
-  std::vector<std::function<void()>> after;
-  after.swap(after_draw_);
-  for (auto& fn : after) fn();
-  if (view_) view_->Present();
+  if (draws_every_frame_ || !after_draw_.empty()) {
+    Renderer& renderer = GetRenderer();
+    if (view_) view_->MakeCurrent();
+    renderer.BeginFrame();
+    if (running_) DrawScene(renderer);
+    renderer.EndFrame();
+    // Before presenting: a presented surface's pixels are undefined.
+    std::vector<std::function<void()>> after;
+    after.swap(after_draw_);
+    for (auto& fn : after) fn();
+    if (view_) view_->Present();
+  }
   ++frames_;
   total_time_ += dt;
   ReleasePool::Drain();

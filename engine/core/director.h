@@ -73,6 +73,12 @@ class Director {
   // Thread-safe: fn runs on the engine thread during the next frame.
   void Post(std::function<void()> fn) { scheduler_.PerformInEngineThread(std::move(fn)); }
 
+  // Off: a stepped frame is drawn and presented only when work waits for its
+  // drawing (RunAfterNextDraw); everything else runs as usual. Headless runs
+  // that only take screenshots (which draw the scene themselves) save most of
+  // their time so. On by default.
+  void SetDrawsEveryFrame(bool on) { draws_every_frame_ = on; }
+
   // Runs fn once, at the end of the next frame, after its drawing (render
   // textures read their pixels back there).
   void RunAfterNextDraw(std::function<void()> fn) { after_draw_.push_back(std::move(fn)); }
@@ -101,6 +107,7 @@ class Director {
   double interval_ = 1.0 / 60;
   bool display_stats_ = false;
   bool animating_ = true;
+  bool draws_every_frame_ = true;
   bool delta_reset_ = true;
   double last_time_ = 0;
   uint64_t frames_ = 0;

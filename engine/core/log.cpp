@@ -5,6 +5,12 @@
 #include <mutex>
 #include <vector>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+
+#include <string>
+#endif
+
 namespace zk {
 namespace {
 
@@ -18,7 +24,7 @@ LogSink& Sink() {
   return sink;
 }
 
-const char* LevelName(LogLevel level) {
+[[maybe_unused]] const char* LevelName(LogLevel level) {
   switch (level) {
     case LogLevel::kDebug:
       return "D";
@@ -43,6 +49,22 @@ std::string FormatV(const char* format, va_list args) {
   return out;
 }
 
+#ifdef __ANDROID__
+int AndroidPriority(LogLevel level) {
+  switch (level) {
+    case LogLevel::kDebug:
+      return ANDROID_LOG_DEBUG;
+    case LogLevel::kInfo:
+      return ANDROID_LOG_INFO;
+    case LogLevel::kWarning:
+      return ANDROID_LOG_WARN;
+    case LogLevel::kError:
+      return ANDROID_LOG_ERROR;
+  }
+  return ANDROID_LOG_INFO;
+}
+#endif
+
 }  // namespace
 
 LogSink SetLogSink(LogSink sink) {
@@ -58,8 +80,15 @@ void LogLine(LogLevel level, std::string_view tag, std::string_view line) {
     Sink()(level, tag, line);
     return;
   }
+#ifdef __ANDROID__
+  // The platform log, tagged with the line's own tag.
+  const std::string tag_text(tag);
+  __android_log_print(AndroidPriority(level), tag_text.c_str(), "%.*s",
+                      static_cast<int>(line.size()), line.data());
+#else
   std::fprintf(stderr, "%s/%.*s: %.*s\n", LevelName(level), static_cast<int>(tag.size()),
                tag.data(), static_cast<int>(line.size()), line.data());
+#endif
 }
 
 void Logf(LogLevel level, const char* tag, const char* format, ...) {

@@ -70,6 +70,7 @@ bool HeadlessDriver::Launch(Application* app) {
 }
 
 void HeadlessDriver::Step() {
+  if (options_.before_frame) options_.before_frame();
   Director::Get().MainLoop();
 }
 

@@ -26,6 +26,8 @@ class HeadlessDriver {
         make_view;
     bool capture_log = true;
     bool echo_log = false;  // also print captured lines to stderr
+    // Runs before every stepped frame (the runner waits there for host threads).
+    std::function<void()> before_frame;
   };
 
   HeadlessDriver();

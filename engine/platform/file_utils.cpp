@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -182,6 +183,30 @@ bool FileUtils::WriteFileAtomically(const std::string& path, const std::vector<u
     ::close(dir_fd);
   }
   return true;
+}
+
+size_t FileUtils::RemoveLeftoverTemporaries(const std::string& path) {
+  const std::filesystem::path target(path);
+  const std::string prefix = target.filename().string() + ".tmp.";
+  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+  size_t removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // mkostemp's suffix: exactly six letters or digits.
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    bool suffix = true;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+      suffix &= std::isalnum(static_cast<unsigned char>(name[i])) != 0;
+    }
+    std::error_code kind_error;
+    if (!suffix || it->is_symlink(kind_error) || !it->is_regular_file(kind_error)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  if (removed > 0) {
+    Logf(LogLevel::kInfo, "files", "removed %zu unfinished writes of %s", removed, path.c_str());
+  }
+  return removed;
 }
 
 }  // namespace zk

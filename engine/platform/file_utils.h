@@ -37,6 +37,11 @@ class FileUtils {
   static bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                                   unsigned permissions = 0600);
 
+  // Removes the temporaries a killed WriteFileAtomically of `path` left:
+  // regular files named "<path>.tmp." and six letters or digits, nothing else.
+  // For start-up, when no write of `path` runs. The number removed.
+  static size_t RemoveLeftoverTemporaries(const std::string& path);
+
  private:
   FileUtils() = default;
   std::vector<std::string> search_paths_;

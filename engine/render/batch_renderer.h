@@ -38,6 +38,10 @@ class BatchRenderer : public Renderer {
   void PushTarget(uint32_t target, int width, int height);
   void PopTarget();
 
+  // The context was recreated: the renderer's own texture is made anew on
+  // its next use.
+  void OnContextRecreated() { white_ = 0; }
+
  private:
   struct TargetState {
     uint32_t target;

@@ -64,6 +64,12 @@ class RenderDevice {
   // Pixels of the bound framebuffer, RGBA, bottom row first (as GL reads).
   virtual bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba) = 0;
 
+  // The context this device draws with was lost and a new one is current on
+  // the calling thread: forget every handle and cached state of the old one
+  // (they name nothing now). The owners of textures, programs and targets
+  // then make theirs again.
+  virtual void OnContextRecreated() {}
+
   // Set by the owning view when its context goes away; later deletes are
   // ignored so that textures outliving the view free nothing twice.
   void MarkContextLost() { context_lost_ = true; }

@@ -1,5 +1,8 @@
 #include "engine/render/render_texture.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
@@ -9,6 +12,13 @@
 
 namespace zk {
 namespace {
+// Every render texture with a target, for remaking them after a lost context.
+std::mutex g_registry_mutex;
+std::unordered_set<RenderTexture*>& Registry() {
+  static auto* registry = new std::unordered_set<RenderTexture*>();  // never destroyed
+  return *registry;
+}
+
 // A plain file name: nothing that could leave the writable directory.
 bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
@@ -48,10 +58,16 @@ bool RenderTexture::InitWithSize(int width, int height) {
   sprite_->SetAnchorPoint({0, 0});
   SetContentSize({static_cast<float>(width), static_cast<float>(height)});
   SetAnchorPoint({0.5f, 0.5f});
+  std::lock_guard lock(g_registry_mutex);
+  Registry().insert(this);
   return true;
 }
 
 RenderTexture::~RenderTexture() {
+  {
+    std::lock_guard lock(g_registry_mutex);
+    Registry().erase(this);
+  }
   if (sprite_) sprite_->Release();
   if (target_ != 0) device_->DeleteTarget(target_);
 }
@@ -126,6 +142,37 @@ void RenderTexture::FinishSave(const std::string& name, Format format,
     if (callback) callback(this, path, ok);
     Release();
   });
+}
+
+bool RenderTexture::Restore() {
+  target_ = device_->CreateTarget(width_, height_);
+  Texture* texture = sprite_ ? sprite_->GetTexture() : nullptr;
+  if (target_ == 0) {
+    LogError("RenderTexture: the device has no %dx%d target after the context was lost", width_,
+             height_);
+    if (texture) texture->ReplaceHandle(0);
+    return false;
+  }
+  if (texture) texture->ReplaceHandle(device_->GetTargetTexture(target_));
+  device_->BindTarget(target_);
+  device_->Clear({0, 0, 0, 0});
+  device_->BindTarget(0);
+  return true;
+}
+
+size_t RenderTexture::RestoreAll(const RenderDevice* device) {
+  std::vector<RenderTexture*> targets;
+  {
+    std::lock_guard lock(g_registry_mutex);
+    for (RenderTexture* r : Registry()) {
+      if (r->device_.get() == device) targets.push_back(r);
+    }
+  }
+  size_t failed = 0;
+  for (RenderTexture* r : targets) {
+    if (!r->Restore()) ++failed;
+  }
+  return failed;
 }
 
 void RenderTexture::Draw(Renderer& renderer, const Affine& world) {

@@ -51,6 +51,12 @@ class RenderTexture : public Node {
 
   void Draw(Renderer& renderer, const Affine& world) override;
 
+  // Makes the target again after the context was recreated; it comes back
+  // cleared to transparent black, drawn by the same sprite and texture.
+  bool Restore();
+  // Every live render texture of `device`, restored; the count that failed.
+  static size_t RestoreAll(const RenderDevice* device);
+
  public:
   RenderTexture() = default;
   ~RenderTexture() override;

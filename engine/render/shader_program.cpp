@@ -1,9 +1,20 @@
 #include "engine/render/shader_program.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "engine/core/log.h"
 #include "engine/render/render_device.h"
 
 namespace zk {
+namespace {
+// Every compiled program, for compiling them again after a lost context.
+std::mutex g_registry_mutex;
+std::unordered_set<ShaderProgram*>& Registry() {
+  static auto* registry = new std::unordered_set<ShaderProgram*>();  // never destroyed
+  return *registry;
+}
+}  // namespace
 
 const std::string& StandardVertexShader() {
   static const std::string source = R"(attribute vec4 a_position;
@@ -56,11 +67,49 @@ bool ShaderProgram::Init(const std::string& vertex_source, const std::string& fr
     LogError("ShaderProgram %s: %s", label.empty() ? "(unnamed)" : label.c_str(), log.c_str());
     return false;
   }
+  vertex_source_ = vertex_source;
+  fragment_source_ = fragment_source;
+  std::lock_guard lock(g_registry_mutex);
+  Registry().insert(this);
   return true;
 }
 
 ShaderProgram::~ShaderProgram() {
+  {
+    std::lock_guard lock(g_registry_mutex);
+    Registry().erase(this);
+  }
   if (handle_ != 0 && device_) device_->DeleteProgram(handle_);
+}
+
+bool ShaderProgram::Restore() {
+  if (!device_) return false;
+  std::string log;
+  handle_ = device_->CreateProgram(vertex_source_, fragment_source_, &log);
+  for (auto& uniform : uniforms_) {
+    uniform->location = handle_ == 0 ? -1 : device_->GetUniformLocation(handle_, uniform->name);
+  }
+  if (handle_ == 0) {
+    LogError("ShaderProgram %s: cannot be compiled again after the context was lost: %s",
+             label_.empty() ? "(unnamed)" : label_.c_str(), log.c_str());
+    return false;
+  }
+  return true;
+}
+
+size_t ShaderProgram::RestoreAll(const RenderDevice* device) {
+  std::vector<ShaderProgram*> programs;
+  {
+    std::lock_guard lock(g_registry_mutex);
+    for (ShaderProgram* p : Registry()) {
+      if (p->device_.get() == device) programs.push_back(p);
+    }
+  }
+  size_t failed = 0;
+  for (ShaderProgram* p : programs) {
+    if (!p->Restore()) ++failed;
+  }
+  return failed;
 }
 
 Uniform* ShaderProgram::GetUniform(const std::string& name) {

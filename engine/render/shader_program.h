@@ -58,6 +58,13 @@ class ShaderProgram : public Ref {
   // Records uploads into *out (nullptr ends the capture).
   void SetCapture(std::vector<float>* out) { capture_ = out; }
 
+  // Compiles the kept sources again after the context was recreated: the
+  // handle and the uniform locations change, the object and its Uniform
+  // records (which program states' callbacks receive) stay.
+  bool Restore();
+  // Every live program of `device`, restored; the count that failed.
+  static size_t RestoreAll(const RenderDevice* device);
+
  public:
   ShaderProgram() = default;
   ~ShaderProgram() override;
@@ -69,6 +76,8 @@ class ShaderProgram : public Ref {
   std::shared_ptr<RenderDevice> device_;
   uint32_t handle_ = 0;
   std::string label_;
+  std::string vertex_source_;
+  std::string fragment_source_;
   std::vector<std::unique_ptr<Uniform>> uniforms_;
   std::vector<float>* capture_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "engine/render/texture.h"
 
 #include <atomic>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -10,6 +12,21 @@ namespace zk {
 namespace {
 std::atomic<size_t> g_live_bytes{0};
 std::atomic<size_t> g_live_count{0};
+
+// Every texture with a handle, for remaking them after a lost context.
+std::mutex g_registry_mutex;
+std::unordered_set<Texture*>& Registry() {
+  static auto* registry = new std::unordered_set<Texture*>();  // never destroyed, as the caches
+  return *registry;
+}
+void Register(Texture* texture) {
+  std::lock_guard lock(g_registry_mutex);
+  Registry().insert(texture);
+}
+void Unregister(Texture* texture) {
+  std::lock_guard lock(g_registry_mutex);
+  Registry().erase(texture);
+}
 
 // Opaque pictures (every JPEG, most backgrounds) need no premultiplying and
 // no copy.
@@ -45,9 +62,12 @@ Texture* Texture::CreateWithImage(formats::Image&& image) {
     LogError("Texture: empty or short image (%dx%d)", image.width, image.height);
     return nullptr;
   }
-  // The pixels are ours: premultiply where they lie.
+  // The pixels are ours: premultiply where they lie and keep them.
   PremultiplyInPlace(image.rgba.data(), static_cast<size_t>(image.width) * image.height);
-  return CreateWithRgba(image.width, image.height, image.rgba.data(), true);
+  image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+  const int width = image.width, height = image.height;
+  return CreateWith<Texture>(
+      [&](Texture* t) { return t->InitWithPixels(width, height, std::move(image.rgba)); });
 }
 
 Texture* Texture::CreateWithRgba(int width, int height, const uint8_t* rgba, bool premultiplied) {
@@ -60,15 +80,25 @@ bool Texture::InitWithRgba(int width, int height, const uint8_t* rgba, bool prem
       height > formats::kMaxImageSide) {
     return false;
   }
-  device_ = GetCurrentDevice();
-  const size_t pixel_count = static_cast<size_t>(width) * height;
-  if (rgba && !premultiplied && HasTranslucentPixels(rgba, pixel_count)) {
-    std::vector<uint8_t> pixels(rgba, rgba + pixel_count * 4);
-    PremultiplyInPlace(pixels.data(), pixel_count);
-    handle_ = device_->CreateTexture(width, height, pixels.data());
-  } else {
-    handle_ = device_->CreateTexture(width, height, rgba);
+  std::vector<uint8_t> pixels;
+  if (rgba) {
+    const size_t pixel_count = static_cast<size_t>(width) * height;
+    pixels.assign(rgba, rgba + pixel_count * 4);
+    if (!premultiplied && HasTranslucentPixels(rgba, pixel_count)) {
+      PremultiplyInPlace(pixels.data(), pixel_count);
+    }
   }
+  return InitWithPixels(width, height, std::move(pixels));
+}
+
+bool Texture::InitWithPixels(int width, int height, std::vector<uint8_t> premultiplied) {
+  if (width <= 0 || height <= 0 || width > formats::kMaxImageSide ||
+      height > formats::kMaxImageSide) {
+    return false;
+  }
+  device_ = GetCurrentDevice();
+  handle_ =
+      device_->CreateTexture(width, height, premultiplied.empty() ? nullptr : premultiplied.data());
   if (handle_ == 0) {
     LogError("Texture: the device refused a %dx%d texture", width, height);
     return false;
@@ -77,8 +107,10 @@ bool Texture::InitWithRgba(int width, int height, const uint8_t* rgba, bool prem
   height_ = height;
   owns_handle_ = true;
   counted_ = true;
+  kept_pixels_ = std::move(premultiplied);
   g_live_bytes += GetByteSize();
   ++g_live_count;
+  Register(this);
   return true;
 }
 
@@ -93,15 +125,66 @@ bool Texture::InitWithHandle(std::shared_ptr<RenderDevice> device, uint32_t hand
   counted_ = true;
   g_live_bytes += GetByteSize();
   ++g_live_count;
+  Register(this);
   return true;
 }
 
 Texture::~Texture() {
   if (counted_) {
+    Unregister(this);
     g_live_bytes -= GetByteSize();
     --g_live_count;
   }
   if (owns_handle_ && handle_ != 0 && device_) device_->DeleteTexture(handle_);
+}
+
+void Texture::SetReloader(Reloader reloader) {
+  reloader_ = std::move(reloader);
+  if (reloader_) {
+    kept_pixels_.clear();
+    kept_pixels_.shrink_to_fit();
+  }
+}
+
+bool Texture::Restore() {
+  if (!owns_handle_ || !device_) return true;  // a render target's colour: its owner remakes it
+  handle_ = 0;
+  std::vector<uint8_t> decoded;
+  const uint8_t* pixels = kept_pixels_.empty() ? nullptr : kept_pixels_.data();
+  if (reloader_) {
+    std::optional<formats::Image> image = reloader_();
+    if (!image || image->width != width_ || image->height != height_ ||
+        image->rgba.size() < GetByteSize()) {
+      LogError("Texture: cannot reload %s after the context was lost",
+               path_.empty() ? "(unnamed)" : path_.c_str());
+      return false;
+    }
+    decoded = std::move(image->rgba);
+    PremultiplyInPlace(decoded.data(), static_cast<size_t>(width_) * height_);
+    pixels = decoded.data();
+  }
+  handle_ = device_->CreateTexture(width_, height_, pixels);
+  if (handle_ == 0) {
+    LogError("Texture: the device refused %s (%dx%d) after the context was lost",
+             path_.empty() ? "(unnamed)" : path_.c_str(), width_, height_);
+    return false;
+  }
+  return true;
+}
+
+size_t Texture::RestoreAll(const RenderDevice* device) {
+  std::vector<Texture*> textures;
+  {
+    std::lock_guard lock(g_registry_mutex);
+    for (Texture* t : Registry()) {
+      if (t->device_.get() == device) textures.push_back(t);
+    }
+  }
+  size_t failed = 0;
+  for (Texture* t : textures) {
+    if (!t->Restore()) ++failed;
+  }
+  return failed;
 }
 
 size_t Texture::GetLiveBytes() {

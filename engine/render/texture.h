@@ -8,8 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -46,15 +49,33 @@ class Texture : public Ref {
   static size_t GetLiveBytes();
   static size_t GetLiveCount();
 
+  // --- a lost GL context. A texture keeps a copy of its pixels so that it can
+  // be uploaded again, unless it is told how to decode them afresh (a picture
+  // file): then the copy goes.
+  using Reloader = std::function<std::optional<formats::Image>()>;
+  void SetReloader(Reloader reloader);
+  bool KeepsPixels() const { return !kept_pixels_.empty(); }
+  // Makes the texture again on its device after the context was recreated:
+  // the handle changes, the object stays. Textures wrapping a render target's
+  // colour are remade by their render texture. False (logged) when the
+  // pixels cannot be had again; the texture then draws nothing.
+  bool Restore();
+  // Every live texture of `device`, restored; the count that failed.
+  static size_t RestoreAll(const RenderDevice* device);
+
  public:
   Texture() = default;
   ~Texture() override;
 
  protected:
   bool InitWithRgba(int width, int height, const uint8_t* rgba, bool premultiplied);
+  // Uploads and keeps `premultiplied` (empty: an uninitialised texture).
+  bool InitWithPixels(int width, int height, std::vector<uint8_t> premultiplied);
   // Wraps a texture the device already made (a render target's colour).
   bool InitWithHandle(std::shared_ptr<RenderDevice> device, uint32_t handle, int width, int height,
                       bool owns_handle);
+  // A render texture's colour after its target was remade.
+  void ReplaceHandle(uint32_t handle) { handle_ = handle; }
   friend class RenderTexture;
 
  private:
@@ -65,6 +86,8 @@ class Texture : public Ref {
   bool owns_handle_ = true;
   bool counted_ = false;
   std::string path_;
+  std::vector<uint8_t> kept_pixels_;  // premultiplied, top row first
+  Reloader reloader_;
 };
 
 }  // namespace zk

@@ -42,6 +42,13 @@ Texture* TextureCache::AddImage(const std::string& file) {
     return nullptr;
   }
   texture->SetPath(key);
+  // After a lost context the picture is decoded from its file again rather
+  // than kept in memory.
+  texture->SetReloader([key]() -> std::optional<formats::Image> {
+    std::optional<std::vector<uint8_t>> file_bytes = FileUtils::Get().ReadFile(key);
+    if (!file_bytes) return std::nullopt;
+    return formats::DecodeImage(*file_bytes, key);
+  });
   texture->Retain();
   textures_[key] = texture;
   return texture;

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "host/desktop/archive_unpacker.h"
-#include "host/desktop/safe_paths.h"
+#include "host/archive/archive_unpacker.h"
+#include "host/archive/safe_paths.h"
 
 namespace {
 

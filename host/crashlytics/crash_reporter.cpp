@@ -2,9 +2,17 @@
 // into fixed-size buffers; a fatal signal writes them with a backtrace to a
 // report file using only async-signal-safe calls, then the signal is raised
 // again with the default action.
+//
+// The handler runs on an alternate signal stack, so that a stack overflow is
+// reported too: the initialising thread (the engine thread) gets one, and
+// any other thread can get its own through zk_crash_reports_protect_thread.
+// Reports go into the folder the host names with
+// zk_crash_reports_set_folder (under its cache path); until it does, a crash
+// writes nothing.
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +32,13 @@ constexpr size_t kKeyCount = 32, kKeySize = 64, kValueSize = 256;
 constexpr size_t kLogCount = 32, kLogSize = 256;
 constexpr size_t kUserSize = 128;
 constexpr size_t kPathSize = 1024;
+// Room for the handler and backtrace()'s unwinder, beside a guard page.
+constexpr size_t kSignalStackSize = 128 * 1024;
+
+// Kept apart from the reporter record, which initialisation clears.
+char g_report_dir[kPathSize];
 
 struct Reporter {
-  char report_dir[kPathSize];
   char keys[kKeyCount][kKeySize];
   char values[kKeyCount][kValueSize];
   size_t key_count;
@@ -92,8 +104,9 @@ const char* SignalName(int sig) {
 void WriteReport(int sig) {
   char path[kPathSize + 64];
   char number[24];
-  size_t dir_len = strlen(g_reporter.report_dir);
-  memcpy(path, g_reporter.report_dir, dir_len);
+  size_t dir_len = strlen(g_report_dir);
+  if (dir_len == 0) return;  // no folder named by the host
+  memcpy(path, g_report_dir, dir_len);
   memcpy(path + dir_len, "/crash-", 8);
   FormatUnsigned(number, static_cast<unsigned long>(getpid()));
   strcat(path, number);
@@ -156,26 +169,21 @@ void MakeDirectories(const char* dir) {
   mkdir(partial, 0700);
 }
 
-void ChooseReportDir() {
-  const char* dir = getenv("ZELKIANA_CRASH_DIR");
-  if (dir && *dir) {
-    CopyText(g_reporter.report_dir, kPathSize, dir);
-    return;
-  }
-  char base[kPathSize];
-  const char* cache = getenv("ZELKIANA_CACHE_DIR");
-  if (cache && *cache) {
-    CopyText(base, sizeof(base), cache);
-  } else if (const char* xdg = getenv("XDG_CACHE_HOME"); xdg && *xdg) {
-    CopyText(base, sizeof(base), xdg);
-    strncat(base, "/zelkiana", sizeof(base) - strlen(base) - 1);
-  } else {
-    const char* home = getenv("HOME");
-    CopyText(base, sizeof(base), home ? home : "/tmp");
-    strncat(base, "/.cache/zelkiana", sizeof(base) - strlen(base) - 1);
-  }
-  strncat(base, "/crash-reports", sizeof(base) - strlen(base) - 1);
-  CopyText(g_reporter.report_dir, kPathSize, base);
+// An alternate stack for the calling thread, unless it has one. Never freed:
+// the thread may still crash until it ends.
+bool InstallSignalStack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return true;
+  const long page = sysconf(_SC_PAGESIZE);
+  const size_t guard = page > 0 ? static_cast<size_t>(page) : 4096;
+  void* memory = mmap(nullptr, kSignalStackSize + guard, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return false;
+  mprotect(memory, guard, PROT_NONE);  // an overflow of this stack faults too
+  stack_t stack{};
+  stack.ss_sp = static_cast<char*>(memory) + guard;
+  stack.ss_size = kSignalStackSize;
+  return sigaltstack(&stack, nullptr) == 0;
 }
 
 }  // namespace
@@ -183,8 +191,7 @@ void ChooseReportDir() {
 ZK_EXPORT void* external_api_initialize() {
   if (g_reporter.installed) return &g_reporter;
   memset(&g_reporter, 0, sizeof(g_reporter));
-  ChooseReportDir();
-  MakeDirectories(g_reporter.report_dir);
+  InstallSignalStack();
   // The first backtrace() loads the unwinder; do it here, not in the handler.
   void* warm_up[2];
   backtrace(warm_up, 2);
@@ -197,7 +204,23 @@ ZK_EXPORT void* external_api_initialize() {
     sigaction(kSignals[i], &action, &g_reporter.previous[i]);
   }
   g_reporter.installed = true;
+  // The folder appears once a crash can be reported into it.
+  if (g_report_dir[0]) MakeDirectories(g_report_dir);
   return &g_reporter;
+}
+
+// The host's report folder, before or after initialising; created (private)
+// once the handlers are in place.
+ZK_EXPORT void zk_crash_reports_set_folder(const char* dir) {
+  if (!dir || !*dir || strlen(dir) >= kPathSize) return;
+  CopyText(g_report_dir, kPathSize, dir);
+  if (g_reporter.installed) MakeDirectories(g_report_dir);
+}
+
+// Gives the calling thread an alternate signal stack, so that its stack
+// overflow is reported as well. True when it has one.
+ZK_EXPORT bool zk_crash_reports_protect_thread() {
+  return InstallSignalStack();
 }
 
 ZK_EXPORT void external_api_set(void* handle, const char* key, const char* value) {

@@ -1,13 +1,20 @@
 #include "host/desktop/desktop_host.h"
 
 #include "engine/core/log.h"
-#include "host/desktop/archive_unpacker.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/message_box.h"
+#include "host/archive/archive_unpacker.h"
 #include "host/desktop/picture_export.h"
 
 namespace zk::host {
 namespace {
 
 constexpr const char* kPictureName = "my_image.jpg";
+constexpr const char* kGalleryFailedMessage = "The picture could not be saved. Please try again.";
+// The archive's own folder, one of the game's search paths. The unpacker
+// replaces it as a whole, so it is not the cache folder itself, which also
+// holds shared pictures and crash reports.
+constexpr const char* kArchiveFolder = "/Resources";
 
 void Forget(std::string& secret) {
   volatile char* p = secret.data();
@@ -18,7 +25,12 @@ void Forget(std::string& secret) {
 }  // namespace
 
 DesktopHost::DesktopHost(DesktopSettings settings, UnzipDone on_unzip_done)
-    : settings_(std::move(settings)), on_unzip_done_(std::move(on_unzip_done)) {}
+    : settings_(std::move(settings)), on_unzip_done_(std::move(on_unzip_done)) {
+  // A game killed while it wrote the picture left its temporary behind.
+  if (!settings_.writable_dir.empty()) {
+    FileUtils::RemoveLeftoverTemporaries(settings_.writable_dir + "/" + kPictureName);
+  }
+}
 
 DesktopHost::~DesktopHost() {
   WaitForUnpack();
@@ -57,7 +69,7 @@ void DesktopHost::StartUnpack(std::string password) {
     if (settings_.archive_path.empty()) {
       LogError("host: no resource archive set (ZELKIANA_ARCHIVE)");
     } else {
-      ok = UnpackArchive(settings_.archive_path, password, settings_.cache_dir);
+      ok = UnpackArchive(settings_.archive_path, password, settings_.cache_dir + kArchiveFolder);
     }
     Forget(password);
     if (on_unzip_done_) on_unzip_done_(ok);
@@ -99,7 +111,11 @@ CallResult DesktopHost::CallStatic(const std::string& method, const std::string&
   if (is("saveImageToLibrary", "()V")) {
     std::string saved = ExportPicture(settings_.writable_dir + "/" + kPictureName,
                                       settings_.gallery_dir, "Zelkiana");
-    if (saved.empty()) return bad_argument;
+    if (saved.empty()) {
+      // Host calls come on the engine thread, where the message box belongs.
+      ShowMessageBox(kGalleryFailedMessage, "");
+      return bad_argument;
+    }
     Logf(LogLevel::kInfo, "host", "picture saved to %s", saved.c_str());
     std::lock_guard lock(mutex_);
     last_saved_ = saved;

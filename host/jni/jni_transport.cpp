@@ -1,6 +1,7 @@
 #include "host/jni/jni_transport.h"
 
 #include "engine/core/log.h"
+#include "host/jni/java_call.h"
 
 // The JDK's jni_md.h serves every processor the library is built for; the
 // Java types must keep their Java sizes there (jlong is long long on 32-bit ARM).
@@ -87,13 +88,13 @@ CallResult JniTransport::CallStatic(const std::string& method, const std::string
 
   jclass host_class = env->FindClass(class_name_.c_str());
   if (!host_class) {
-    ClearPendingException(env, what);
+    ClearMissingLookup(env, what);
     result.status = CallStatus::kMethodNotFound;
     return result;
   }
   jmethodID id = env->GetStaticMethodID(host_class, method.c_str(), signature.c_str());
   if (!id) {
-    ClearPendingException(env, what);
+    ClearMissingLookup(env, what);
     env->DeleteLocalRef(host_class);
     result.status = CallStatus::kMethodNotFound;
     return result;

@@ -131,7 +131,9 @@ TEST_F(ScreenLayout, NeighbouringButtonsDoNotOverlap) {
   // The make-up tools of one page, each scaled by sx.
   std::map<int, std::vector<Placement>> pages;
   for (const auto& tool : catalogue::kMakeupTools) {
-    pages[tool.page].push_back({std::string(tool.image), tool.position});
+    pages[tool.page].push_back(
+        {std::string(tool.image),
+         {static_cast<float>(tool.position.x), static_cast<float>(tool.position.y)}});
   }
   for (auto& [page, tools] : pages) groups.push_back(tools);
   for (const auto& group : groups) {

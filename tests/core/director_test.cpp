@@ -159,5 +159,36 @@ TEST_F(DirectorTest, AfterDrawCallbacksRunOnceAtTheEndOfTheNextFrame) {
   EXPECT_EQ(runs, 1);
 }
 
+// Counts how often the running scene is drawn.
+class DrawCounter : public Node {
+ public:
+  static DrawCounter* Create() {
+    return CreateWith<DrawCounter>([](DrawCounter* n) { return n->Init(); });
+  }
+  void Draw(Renderer& /*renderer*/, const Affine& /*world*/) override { ++draws; }
+  int draws = 0;
+};
+
+TEST_F(DirectorTest, WithoutEveryFrameDrawnOnlyFramesWithAfterDrawWorkAreDrawn) {
+  Scene* scene = RunScene();
+  auto* counter = DrawCounter::Create();
+  scene->AddChild(counter, 0);
+  int fired = 0;
+  scene->ScheduleOnce([&](float) { ++fired; }, 0.1f, "timer");
+  Director::Get().SetDrawsEveryFrame(false);
+  Frames(10);
+  EXPECT_EQ(counter->draws, 0);
+  EXPECT_EQ(fired, 1) << "timers run in undrawn frames";
+  EXPECT_EQ(Director::Get().GetFrameCount(), 11u);
+  int runs = 0;
+  Director::Get().RunAfterNextDraw([&] { runs = counter->draws; });
+  Frames(3);
+  EXPECT_EQ(runs, 1) << "the frame the work waited for was drawn before it ran";
+  EXPECT_EQ(counter->draws, 1);
+  Director::Get().SetDrawsEveryFrame(true);
+  Frames(2);
+  EXPECT_EQ(counter->draws, 3);
+}
+
 }  // namespace
 }  // namespace zk

@@ -46,6 +46,22 @@ inline std::optional<float> HueDegrees(const zk::Sprite* sprite) {
   return static_cast<float>(deg);
 }
 
+// Window sizes the activities are played at: the design size, twice it (scale
+// factors that are powers of two), and a tall phone whose factors are not, so
+// that a position left unscaled or scaled in the wrong precision shows.
+struct WindowSize {
+  const char* name;
+  float width, height;
+};
+inline constexpr WindowSize kWindowSizes[] = {
+    {"Design768x1024", 768, 1024}, {"Double1536x2048", 1536, 2048}, {"Phone1080x1920", 1080, 1920}};
+inline void PrintTo(const WindowSize& size, std::ostream* os) {
+  *os << size.name;
+}
+inline std::string WindowSizeName(const ::testing::TestParamInfo<WindowSize>& info) {
+  return info.param.name;
+}
+
 inline zk::formats::Image SolidImage(int width, int height, zk::Color4B color) {
   zk::formats::Image image;
   image.width = width;

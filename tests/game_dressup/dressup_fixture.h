@@ -106,4 +106,14 @@ class DressupTest : public game_testing::GameTest {
   DressupView* view_ = nullptr;
 };
 
+// The same screen in each window size of game_testing::kWindowSizes.
+class DressupAtSize : public DressupTest,
+                      public ::testing::WithParamInterface<game_testing::WindowSize> {
+ protected:
+  void SetUp() override {
+    DressupTest::SetUp();
+    zk::Director::Get().SetWinSize({GetParam().width, GetParam().height});
+  }
+};
+
 }  // namespace dressup_testing

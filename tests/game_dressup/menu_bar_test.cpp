@@ -3,6 +3,7 @@
 // modality and the hue slider's table.
 #include <gtest/gtest.h>
 
+#include "LevelScreen.h"
 #include "LoadingScreenToLevel.h"
 #include "SavePopup.h"
 #include "dressup_fixture.h"
@@ -18,31 +19,43 @@ using D = DollLayer;
 using C = DressupCategory;
 using Slider = zk::ui::Slider;
 
-class MenuBarTest : public DressupTest {
+// The screen built in Base's window, with helpers that work the bar.
+template <class Base>
+class MenuBarFixture : public Base {
  protected:
   void SetUp() override {
-    DressupTest::SetUp();
-    ASSERT_NE(Open(), nullptr);
-    bar_ = view_->GetMenuBar();
+    Base::SetUp();
+    ASSERT_NE(this->Open(), nullptr);
+    bar_ = this->view_->GetMenuBar();
   }
-  void TapSettings() { driver_.Tap(bar_->SettingsPlace()); }
+  void TapSettings() { this->driver_.Tap(bar_->SettingsPlace()); }
   std::vector<zk::ui::MenuItem*> Folding() const {
     return {bar_->GetHome(), bar_->GetMusic(), bar_->GetPreview(), bar_->GetShare(),
             bar_->GetSave()};
   }
   void Unfold() {
     TapSettings();
-    driver_.Advance(1.7);
+    this->driver_.Advance(1.7);
     ASSERT_TRUE(bar_->IsOpen());
   }
   void Slide(int percent) {
     bar_->GetSlider()->SetPercent(percent);
     bar_->sliderEvent(bar_->GetSlider(), Slider::EventType::kPercentChanged);
   }
-  bool ConfirmationOpen() const { return view_->GetChildByTag(LoadingScreenToLevel::kTag); }
+  bool ConfirmationOpen() const { return this->view_->GetChildByTag(LoadingScreenToLevel::kTag); }
+  // The photo-saved popup on the activity, or nullptr.
+  SavePopup* Popup() const {
+    for (zk::Node* child : this->view_->GetChildren()) {
+      if (auto* popup = dynamic_cast<SavePopup*>(child)) return popup;
+    }
+    return nullptr;
+  }
 
   ActivityMenuBar* bar_ = nullptr;
 };
+
+using MenuBarTest = MenuBarFixture<DressupTest>;
+using MenuBarAtSize = MenuBarFixture<DressupAtSize>;
 
 TEST_F(MenuBarTest, UnfoldsSaveFirstAndHomeLastThenFoldsBack) {
   TapSettings();
@@ -70,21 +83,49 @@ TEST_F(MenuBarTest, UnfoldsSaveFirstAndHomeLastThenFoldsBack) {
   }
 }
 
-TEST_F(MenuBarTest, SettingsIgnoredForOnePointTwoSecondsAfterEachChange) {
+TEST_F(MenuBarTest, SettingsIgnoredWhileAnyButtonStillMoves) {
+  // Unfolding moves home last (1.6 s), folding moves save last (1.6 s).
   TapSettings();
-  driver_.Advance(1.1);  // share still moving
-  TapSettings();
-  EXPECT_TRUE(bar_->IsOpen());
-  driver_.Advance(0.15);  // share done, home still moving: folding works
+  driver_.Advance(1.5);
   ASSERT_GT(bar_->GetHome()->GetNumberOfRunningActions(), 0u);
   TapSettings();
+  EXPECT_TRUE(bar_->IsOpen());
+  driver_.Advance(0.15);
+  TapSettings();
   EXPECT_FALSE(bar_->IsOpen());
-  driver_.Advance(1.1);  // home still travelling back
+  driver_.Advance(1.5);
+  ASSERT_GT(bar_->GetSave()->GetNumberOfRunningActions(), 0u);
   TapSettings();
   EXPECT_FALSE(bar_->IsOpen());
   driver_.Advance(0.15);
   TapSettings();
   EXPECT_TRUE(bar_->IsOpen());
+}
+
+TEST_F(MenuBarTest, SettingsBarAlwaysComesToRestAllOutOrAllFolded) {
+  // Gaps between settings taps; the bar is left to settle after each row.
+  const std::vector<std::vector<double>> rows = {
+      {1.3, 1.3}, {1.25, 1.25, 1.25}, {1.45, 1.45}, {0.3, 1.0, 0.5, 1.3}};
+  for (const std::vector<double>& gaps : rows) {
+    SCOPED_TRACE(testing::Message()
+                 << "first gap " << gaps.front() << ", " << gaps.size() << " gaps");
+    TapSettings();
+    for (double gap : gaps) {
+      driver_.Advance(gap);
+      TapSettings();
+    }
+    driver_.Advance(2.0);
+    const bool open = bar_->IsOpen();
+    EXPECT_EQ(bar_->GetSettings()->IsSelected(), open);
+    const int places[] = {1, 2, 3, 4, 5};
+    for (size_t i = 0; i < Folding().size(); ++i) {
+      zk::ui::MenuItem* item = Folding()[i];
+      EXPECT_EQ(item->GetNumberOfRunningActions(), 0u) << i;
+      EXPECT_EQ(item->GetPosition(), open ? bar_->Place(places[i]) : bar_->SettingsPlace()) << i;
+      EXPECT_EQ(item->GetOpacity(), open ? 255 : 0) << i;
+      EXPECT_EQ(item->IsEnabled(), open) << i;
+    }
+  }
 }
 
 TEST_F(MenuBarTest, FoldedButtonsAreNotReachedByTapsAtTheirPlace) {
@@ -147,6 +188,53 @@ TEST_F(MenuBarTest, PreviewHidesTheInterfaceAndRestoresItWithoutTheHint) {
   EXPECT_FALSE(view_->GetSliderHint()->IsVisible());
   EXPECT_EQ(bar_->GetSlider()->GetPosition(), (zk::Vec2{55.409f, 582}));
   EXPECT_EQ(view_->GetSidePanelLayer()->GetPosition(), (zk::Vec2{0, 0}));
+}
+
+TEST_F(MenuBarTest, GuardedToggleTapsLeaveTheTogglesAsTheyWere) {
+  Unfold();
+  auto music_image = [&] {
+    return static_cast<zk::ui::MenuItemImage*>(bar_->GetMusic()->GetSelectedItem())
+        ->GetNormalImage();
+  };
+  driver_.Tap(bar_->Place(1));  // home: the confirmation covers the activity
+  ASSERT_TRUE(ConfirmationOpen());
+  driver_.Tap(bar_->Place(2));
+  driver_.Tap(bar_->Place(3));
+  EXPECT_TRUE(Sound_flag);
+  EXPECT_EQ(music_image(), "btn_game_music_on_normal.png");
+  EXPECT_EQ(bar_->GetPreview()->GetSelectedIndex(), 0u);
+  EXPECT_FALSE(isPreviewOn);
+  // Back in the activity each toggle does what its picture says.
+  auto* confirm =
+      static_cast<LoadingScreenToLevel*>(view_->GetChildByTag(LoadingScreenToLevel::kTag));
+  driver_.Tap(WorldCentre(confirm->GetNoButton()));
+  driver_.Advance(0.2);
+  ASSERT_FALSE(ConfirmationOpen());
+  driver_.Tap(bar_->Place(3));
+  EXPECT_TRUE(isPreviewOn);
+  driver_.Tap(bar_->Place(3));
+  EXPECT_FALSE(isPreviewOn);
+  driver_.Tap(bar_->Place(2));
+  EXPECT_FALSE(Sound_flag);
+  EXPECT_EQ(music_image(), "btn_game_music_off_normal.png");
+}
+
+TEST_F(MenuBarTest, LeavingDuringAPreviewEndsItSoTheNextVisitAnswers) {
+  Unfold();
+  driver_.Tap(bar_->Place(3));
+  ASSERT_TRUE(isPreviewOn);
+  driver_.KeyPress(zk::KeyCode::kBack);
+  driver_.Step();
+  auto* confirm =
+      static_cast<LoadingScreenToLevel*>(view_->GetChildByTag(LoadingScreenToLevel::kTag));
+  ASSERT_NE(confirm, nullptr);
+  driver_.Tap(WorldCentre(confirm->GetYesButton()));
+  ASSERT_NE(
+      dynamic_cast<LevelScreen*>(zk::Director::Get().GetRunningScene()->GetChildren().front()),
+      nullptr);
+  EXPECT_FALSE(isPreviewOn);
+  ASSERT_NE(Open(), nullptr);
+  OpenCategory(C::kTop);
 }
 
 TEST_F(MenuBarTest, HomeAndBackKeyOpenOneConfirmation) {
@@ -223,6 +311,41 @@ TEST_F(MenuBarTest, ShareHandsThePictureToTheHostAfterItIsWritten) {
   EXPECT_TRUE(zk::GetShownMessageBoxes().empty());
 }
 
+TEST_F(MenuBarTest, PictureGivesEveryNodeBackTheVisibilityItHad) {
+  // The first thumbnail tap took the hint away; the page change hid the slider
+  // and the side panel until a category of page 2 is opened.
+  view_->onOptionButtonCallback(view_->GetThumbnails(C::kDress)[2]);
+  driver_.Advance(0.6);
+  TapNode(view_->GetNextButton());
+  driver_.Advance(1.1);
+  ASSERT_FALSE(view_->GetSliderHint()->IsVisible());
+  ASSERT_FALSE(bar_->GetSlider()->IsVisible());
+  ASSERT_FALSE(view_->GetSidePanelLayer()->IsVisible());
+  const std::vector<zk::Node*> nodes = {
+      bar_->GetHome(),        bar_->GetSave(),         bar_->GetMusic(),
+      bar_->GetShare(),       bar_->GetPreview(),      bar_->GetSettings(),
+      view_->GetNextButton(), view_->GetBackButton(),  view_->GetSidePanelLayer(),
+      bar_->GetSlider(),      view_->GetSliderHint(),  view_->GetPage(1),
+      view_->GetPage(2),      view_->GetBottomPanel(), view_->GetTitleLogo()};
+  auto shown = [&] {
+    std::vector<bool> out;
+    for (const zk::Node* node : nodes) out.push_back(node->IsVisible());
+    return out;
+  };
+  const std::vector<bool> before = shown();
+  bar_->menuShareCallback();
+  EXPECT_EQ(shown(), before) << "share";
+  bar_->menuShareCallbackAndroid();
+  EXPECT_EQ(shown(), before) << "save";
+  // Both pictures are written while the next frames are drawn.
+  EXPECT_TRUE(driver_.StepUntil(
+      [&] {
+        return !host_.CallsOf("OpenShareActivityWithScore").empty() &&
+               !host_.CallsOf("saveImageToLibrary").empty();
+      },
+      1));
+}
+
 TEST_F(MenuBarTest, PictureThatCannotBeWrittenIsNeverHandedToTheHost) {
   zk::ClearShownMessageBoxes();
   // The writable "folder" is a plain file, so nothing can be written inside it.
@@ -243,6 +366,20 @@ TEST_F(MenuBarTest, PictureThatCannotBeWrittenIsNeverHandedToTheHost) {
       EXPECT_NE(line.find("not_a_folder/my_image.jpg"), std::string::npos) << line;
     }
   }
+}
+
+TEST_F(MenuBarTest, PopupClosesItselfWhenThePictureCouldNotBeSaved) {
+  zk::ClearShownMessageBoxes();
+  WriteText("not_a_folder", "x");
+  zk::FileUtils::Get().SetWritablePath((dir_ / "not_a_folder").string() + "/");
+  bar_->menuShareCallbackAndroid();
+  ASSERT_NE(Popup(), nullptr);
+  ASSERT_TRUE(driver_.StepUntil([] { return !zk::GetShownMessageBoxes().empty(); }, 1));
+  // The message alone tells what happened: no "saved" under it.
+  EXPECT_FALSE(IsPopupOpen);
+  driver_.Advance(0.2);
+  EXPECT_EQ(Popup(), nullptr);
+  OpenCategory(C::kTop);
 }
 
 // --- the hue slider
@@ -298,5 +435,67 @@ TEST_F(MenuBarTest, OnlyPercentChangesReachTheTable) {
   EXPECT_EQ(DressPercent, 0.0f);
   EXPECT_TRUE(view_->GetSliderHint()->IsVisible());
 }
+
+// --- in every window size
+
+TEST_P(MenuBarAtSize, PhotoPopupSwallowsEveryTouchUntilItHasLeft) {
+  Unfold();
+  driver_.Tap(bar_->Place(5));  // save
+  SavePopup* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(IsPopupOpen);
+  const zk::Vec2 ok = WorldCentre(popup->GetOkButton());
+  const C category = view_->GetActiveCategory();
+  audio_->Clear();
+  // A category button of the activity lies under OK: neither the closing tap
+  // nor a second one during the fade reaches it.
+  driver_.Tap(ok);
+  EXPECT_FALSE(IsPopupOpen);
+  ASSERT_EQ(Popup(), popup) << "still fading";
+  driver_.Tap(ok);
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"PlayEffect:btn_click.mp3"}));
+  EXPECT_EQ(view_->GetActiveCategory(), category);
+  driver_.Advance(0.2);
+  ASSERT_EQ(Popup(), nullptr);
+  // Once it has gone the same place answers again.
+  driver_.Tap(ok);
+  EXPECT_NE(view_->GetActiveCategory(), category);
+}
+
+TEST_P(MenuBarAtSize, ConfirmationOverThePopupAnswersFirstAndYesLeadsToAnActiveModeSelect) {
+  Unfold();
+  driver_.Tap(bar_->Place(5));  // save
+  ASSERT_NE(Popup(), nullptr);
+  auto confirm = [&] {
+    driver_.KeyPress(zk::KeyCode::kBack);
+    driver_.Step();
+    return static_cast<LoadingScreenToLevel*>(view_->GetChildByTag(LoadingScreenToLevel::kTag));
+  };
+  // No: the confirmation slides away and the popup is still up.
+  LoadingScreenToLevel* first = confirm();
+  ASSERT_NE(first, nullptr);
+  audio_->Clear();
+  driver_.Tap(WorldCentre(first->GetNoButton()));
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"PlayEffect:btn_click.mp3"}));
+  driver_.Advance(0.2);
+  EXPECT_FALSE(ConfirmationOpen());
+  EXPECT_TRUE(IsPopupOpen);
+  // Yes: the mode-select screen replaces the activity and answers taps.
+  LoadingScreenToLevel* second = confirm();
+  ASSERT_NE(second, nullptr);
+  driver_.Tap(WorldCentre(second->GetYesButton()));
+  auto* modes =
+      dynamic_cast<LevelScreen*>(zk::Director::Get().GetRunningScene()->GetChildren().front());
+  ASSERT_NE(modes, nullptr);
+  EXPECT_FALSE(IsPopupOpen);
+  EXPECT_FALSE(IsLoadingPresent);
+  driver_.Advance(1.5);  // the mode buttons have grown in
+  audio_->Clear();
+  driver_.Tap(WorldCentre(modes->GetHomeButton()));
+  EXPECT_EQ(Effects(), (std::vector<std::string>{"PlayEffect:btn_click.mp3"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MenuBarAtSize, ::testing::ValuesIn(game_testing::kWindowSizes),
+                         game_testing::WindowSizeName);
 
 }  // namespace

@@ -2,9 +2,14 @@
 // archive unpacked by the desktop host into a fresh cache, a script that
 // visits the splash, title and mode-select screens and dumps each. The dumps
 // are read back as JSON.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -187,13 +192,52 @@ TEST_F(RunnerScriptTest, VisitsTheFrontScreensAndDumpsWhatTheyDid) {
   EXPECT_EQ(Images(level),
             (std::multiset<std::string>{"option_screen_bg.jpg", "btn_option_dressup.png",
                                         "btn_option_makeup.png", "btn_option_home_normal.png"}));
-  // The archive's files came out straight under the cache path.
-  EXPECT_TRUE(fs::is_regular_file(Path("cache/default_char.png")));
+  // The archive's files came out into its own folder under the cache path,
+  // one of the game's search paths, with the stamp of the archive.
+  EXPECT_TRUE(fs::is_regular_file(Path("cache/Resources/default_char.png")));
+  EXPECT_TRUE(fs::is_regular_file(Path("cache/Resources/.zk-stamp")));
 
   // A second start finds the unpacked archive, so the splash shows its picture.
   const RunResult again = Run(WithDumpDir("frames 3\ndump splash2.json\n", dir_));
   ASSERT_EQ(again.status, 0) << again.output;
   EXPECT_EQ(Images(Dump("splash2.json")), (std::multiset<std::string>{"Default~ipad.png"}));
+}
+
+// The runner finds our crash reporter beside itself; a crash leaves a report
+// under the cache path.
+TEST_F(RunnerScriptTest, ACrashLeavesAReportInTheCache) {
+  const fs::path script = Path("script.zks");
+  std::ofstream(script) << "wait 600\n";
+  const std::string data = Path("data").string() + "/", cache = Path("cache").string();
+  const std::string log = Path("output.txt").string();
+  pid_t runner = fork();
+  ASSERT_GE(runner, 0);
+  if (runner == 0) {
+    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(out, 2);
+    execl(ZK_ZELKIANA_BIN, ZK_ZELKIANA_BIN, "--headless", "--mute", "--archive", ZK_ASSET_ARCHIVE,
+          "--data-dir", data.c_str(), "--cache-dir", cache.c_str(), "--script", script.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The reporter makes its folder once its handlers are in place.
+  const fs::path reports = Path("cache/crash-reports");
+  for (int i = 0; i < 600 && !fs::exists(reports); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const bool ready = fs::exists(reports);
+  kill(runner, SIGSEGV);
+  int status = 0;
+  ASSERT_EQ(waitpid(runner, &status, 0), runner);
+  ASSERT_TRUE(ready) << "no report folder";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
+  const fs::path report = reports / ("crash-" + std::to_string(runner) + ".txt");
+  ASSERT_TRUE(fs::exists(report));
+  std::stringstream text;
+  text << std::ifstream(report).rdbuf();
+  EXPECT_NE(text.str().find("signal: SIGSEGV (11)"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("backtrace:"), std::string::npos) << text.str();
 }
 
 TEST_F(RunnerScriptTest, AScreenThatNeverComesFailsTheRunWithItsLine) {

@@ -92,4 +92,14 @@ class MakeUpTest : public game_e2e::PackTest {
   MakeUpView* view_ = nullptr;
 };
 
+// The same activity in each window size of game_testing::kWindowSizes.
+class MakeUpAtSize : public MakeUpTest,
+                     public ::testing::WithParamInterface<game_testing::WindowSize> {
+ protected:
+  void SetUp() override {
+    MakeUpTest::SetUp();
+    zk::Director::Get().SetWinSize({GetParam().width, GetParam().height});
+  }
+};
+
 }  // namespace makeup_testing

@@ -1,5 +1,5 @@
 // The menu bar's make-up side: the logged preview state, what share and save
-// show again by category, the lashes that pictures always show, and the hue
+// show again, the lashes that pictures always show, and the hue
 // table with its guards.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ActivityMenuBar.h"
+#include "LevelScreen.h"
+#include "LoadingScreenToLevel.h"
 #include "SavePopup.h"
 #include "engine/core/renderer.h"
 #include "engine/ui/menu.h"
@@ -52,7 +54,7 @@ class EyeProbe : public zk::Node {
   void Draw(zk::Renderer&, const zk::Affine&) override { seen.push_back(look()); }
 };
 
-TEST_F(MakeUpMenuBar, PicturesShowOpenEyesAndTheLashesWhateverTheBlinkThenRestoreByCategory) {
+TEST_F(MakeUpMenuBar, PicturesShowOpenEyesAndTheLashesWhateverTheBlinkThenRestoreWhatWasShown) {
   auto* probe = new EyeProbe;
   probe->look = [this] {
     return EyeProbe::Seen{N().title->IsVisible(),
@@ -73,9 +75,12 @@ TEST_F(MakeUpMenuBar, PicturesShowOpenEyesAndTheLashesWhateverTheBlinkThenRestor
   };
   using K = ActivityMenuBar::Capture;
   // Rows in page order: category 1 on page 1, 3 on page 2, 4 on page 3.
+  // The page change hid the panel layer and the pencils leave it so; the
+  // mascara showed it again. Share and save alike give each node back what it
+  // showed before the picture.
   const Row rows[] = {{K::kShare, 1, true, true},  {K::kSave, 1, true, true},
-                      {K::kShare, 3, true, false}, {K::kSave, 3, false, false},
-                      {K::kShare, 4, true, true},  {K::kSave, 4, false, false}};
+                      {K::kShare, 3, true, false}, {K::kSave, 3, true, false},
+                      {K::kShare, 4, true, true},  {K::kSave, 4, true, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message()
                  << (row.kind == K::kShare ? "share" : "save") << " in category " << row.category);
@@ -93,6 +98,9 @@ TEST_F(MakeUpMenuBar, PicturesShowOpenEyesAndTheLashesWhateverTheBlinkThenRestor
     driver_.StepUntil([&] { return Face(FaceLayer::kClosedLashes)->IsVisible(); }, 3.5);
     ASSERT_FALSE(Face(FaceLayer::kOpenEye)->IsVisible());
     probe->seen.clear();
+    // The first page change hid the hint for good.
+    const bool hand_shown = N().hand->IsVisible();
+    EXPECT_EQ(hand_shown, row.category == 1);
     if (row.kind == K::kShare) {
       bar_->menuShareCallback();
     } else {
@@ -108,6 +116,7 @@ TEST_F(MakeUpMenuBar, PicturesShowOpenEyesAndTheLashesWhateverTheBlinkThenRestor
     EXPECT_FALSE(N().title->IsVisible());
     EXPECT_EQ(N().bottom_panel->IsVisible(), row.bottom_panel);
     EXPECT_EQ(N().panel_layer->IsVisible(), row.side_panel);
+    EXPECT_EQ(N().hand->IsVisible(), hand_shown);
     EXPECT_TRUE(N().slider->IsVisible());
     EXPECT_TRUE(N().next_button->IsVisible());
     EXPECT_TRUE(bar_->GetSettings()->IsVisible());
@@ -120,10 +129,24 @@ TEST_F(MakeUpMenuBar, PicturesShowOpenEyesAndTheLashesWhateverTheBlinkThenRestor
     if (row.kind == K::kSave) {
       EXPECT_TRUE(IsPopupOpen);
       ClosePopup();
-      // A hidden bottom panel is the preview's sign: bring the tools back.
-      N().bottom_panel->SetVisible(true);
     }
   }
+}
+
+TEST_F(MakeUpMenuBar, LeavingDuringAPreviewEndsIt) {
+  driver_.Tap(bar_->SettingsPlace());
+  driver_.Advance(1.7);
+  driver_.Tap(bar_->Place(3));
+  ASSERT_TRUE(isPreviewOn);
+  driver_.KeyPress(zk::KeyCode::kBack);
+  driver_.Step();
+  auto* confirm =
+      static_cast<LoadingScreenToLevel*>(view_->GetChildByTag(LoadingScreenToLevel::kTag));
+  ASSERT_NE(confirm, nullptr);
+  Touch(confirm->GetYesButton());
+  ASSERT_NE(game_e2e::RunningScreen<LevelScreen>(), nullptr);
+  // The next visit of either activity answers its tools and categories.
+  EXPECT_FALSE(isPreviewOn);
 }
 
 // One row of the hue table: how the category is opened, its percent, and

@@ -12,38 +12,46 @@ namespace {
 using catalogue::FaceLayer;
 using makeup_testing::MakeUpTest;
 
-class MakeUpRubbing : public MakeUpTest {
+// Helpers that rub, on the activity built in Base's window.
+template <class Base>
+class RubbingFixture : public Base {
  protected:
   // Picks the tool up and keeps the finger down.
   void PickUp(const zk::Node* tool) {
-    driver_.TouchDown(Centre(tool));
-    driver_.Step();
+    this->driver_.TouchDown(this->Centre(tool));
+    this->driver_.Step();
   }
   // Move events at `where` until `done` holds; how many it took (cap 400).
   int MovesUntil(zk::Vec2 where, const std::function<bool()>& done) {
     for (int moves = 1; moves <= 400; ++moves) {
-      driver_.TouchMove(where);
+      this->driver_.TouchMove(where);
       if (done()) return moves;
     }
     return -1;
   }
   // Where the finger goes so that the probe (110 left of it) covers the lid.
   zk::Vec2 OverLidForProbe() const {
-    const zk::Vec2 lid = Centre(N().eyelid_region);
-    return {lid.x + 110 * view_->GetSx(), lid.y};
+    const zk::Vec2 lid = this->Centre(this->N().eyelid_region);
+    return {lid.x + 110 * this->view_->GetSx(), lid.y};
   }
-  size_t Sparkles() const {
-    size_t n = 0;
-    for (const zk::Node* child : view_->GetChildren()) {
+  // The sparkles on the activity, in the order they were added.
+  std::vector<const zk::ParticleSystem*> SparkleSystems() const {
+    std::vector<const zk::ParticleSystem*> out;
+    for (const zk::Node* child : this->view_->GetChildren()) {
       auto* p = dynamic_cast<const zk::ParticleSystem*>(child);
-      if (p && p->GetConfig().duration > 0) ++n;
+      if (p && p->GetConfig().duration > 0) out.push_back(p);
     }
-    return n;
+    return out;
   }
+  size_t Sparkles() const { return SparkleSystems().size(); }
   bool EyeClosed() const {
-    return !Face(FaceLayer::kOpenEye)->IsVisible() && Face(FaceLayer::kClosedLashes)->IsVisible();
+    return !this->Face(FaceLayer::kOpenEye)->IsVisible() &&
+           this->Face(FaceLayer::kClosedLashes)->IsVisible();
   }
 };
+
+using MakeUpRubbing = RubbingFixture<MakeUpTest>;
+using MakeUpRubbingAtSize = RubbingFixture<makeup_testing::MakeUpAtSize>;
 
 TEST_F(MakeUpRubbing, EyeGlowTakes82MovesClosingTheEyeCheekHighlight50LeavingItOpen) {
   ASSERT_NE(Build(), nullptr);
@@ -259,5 +267,64 @@ TEST_F(MakeUpRubbing, GlowOnAtBuildCompletesOnTheFirstCoveringMove) {
   EXPECT_TRUE(view_->IsEyeGlowDone());
   EXPECT_EQ(Sparkles(), 1u);
 }
+
+// --- in every window size
+
+// One build per window size serves both scaled placements: the tools' and
+// the blush wipe's sparkle.
+TEST_P(MakeUpRubbingAtSize, ToolsAndTheWipedBlushSparkleStandAtTheirScaledPlaces) {
+  GlowNo = 3;
+  ASSERT_NE(Build(), nullptr);
+  {
+    SCOPED_TRACE("tools");
+    // Three-decimal design places: the product with sx or sy is formed in
+    // double precision and rounded to single.
+    struct Place {
+      const zk::Node* tool;
+      double x, y;
+    };
+    const MakeUpNodes& n = N();
+    const Place places[] = {
+        {n.hairstyle_tool, 192.5, 190.032},  {n.eye_colour_tool, 526.194, 170.032},
+        {n.cleaners[0], 190.582, 180.032},   {n.pencils[0], 325.852, 170.032},
+        {n.pencils[1], 399.191, 170.032},    {n.pencils[2], 473.087, 170.032},
+        {n.pencils[3], 543.927, 170.032},    {n.pencils[4], 621.99, 170.032},
+        {n.cleaners[1], 190.582, 180.032},   {n.mascaras[0], 323.799, 190.032},
+        {n.mascaras[1], 401.681, 190.032},   {n.mascaras[2], 479.564, 190.032},
+        {n.mascaras[3], 557.448, 190.032},   {n.cleaners[2], 190.582, 180.032},
+        {n.eye_shadow_tool, 392.2, 180.032}, {n.eye_glow_tool, 573.828, 180.032},
+        {n.cleaners[3], 190.582, 180.032},   {n.blush_tool, 388.281, 180.032},
+        {n.cheek_tool, 573.464, 180.032},    {n.cleaners[4], 190.582, 170.032},
+        {n.lipstick_tool, 383.63, 170.032},  {n.lipgloss_tool, 544.143, 190.032},
+        {n.earrings_tool, 245.294, 180.032}, {n.necklace_tool, 510.807, 180.032},
+        {n.bindi_tool, 245.294, 180.032},    {n.nose_ring_tool, 510.807, 180.032},
+    };
+    const double sx = view_->GetSx(), sy = view_->GetSy();
+    for (size_t i = 0; i < std::size(places); ++i) {
+      const Place& p = places[i];
+      EXPECT_EQ(p.tool->GetPosition(),
+                (zk::Vec2{static_cast<float>(p.x * sx), static_cast<float>(p.y * sy)}))
+          << "tool " << i;
+    }
+  }
+  SCOPED_TRACE("blush wipe");
+  GoToPage(5);
+  PickUp(N().cleaners[3]);
+  const size_t before = Sparkles();
+  ASSERT_GT(MovesUntil(Centre(N().cheek_region), [&] { return !view_->IsCleanerRubbing(); }), 0);
+  ASSERT_EQ(GlowNo, 0);
+  // The removal's sparkle, then the extra one: unscaled, at (411, 609) on screen.
+  const std::vector<const zk::ParticleSystem*> sparkles = SparkleSystems();
+  ASSERT_EQ(sparkles.size(), before + 2);
+  const zk::ParticleSystem* extra = sparkles.back();
+  EXPECT_NEAR(extra->GetPosition().x, 411 * view_->GetSx(), 1e-3);
+  EXPECT_NEAR(extra->GetPosition().y, 609 * view_->GetSy(), 1e-3);
+  EXPECT_EQ(extra->GetScaleX(), 1.0f);
+  EXPECT_EQ(extra->GetScaleY(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MakeUpRubbingAtSize,
+                         ::testing::ValuesIn(game_testing::kWindowSizes),
+                         game_testing::WindowSizeName);
 
 }  // namespace

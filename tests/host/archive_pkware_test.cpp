@@ -76,9 +76,10 @@ TEST_F(PkwareArchiveTest, RightPasswordUnpacksEveryFile) {
   for (const SourceFile& f : SourceFiles()) {
     EXPECT_EQ(ReadWholeFile(Cache() / f.name), f.data) << f.name;
   }
-  EXPECT_EQ(ListTree(Cache()),
-            (std::vector<std::string>{"Resources", "Resources/Default~ipad.png", "Resources/sounds",
-                                      "Resources/sounds/btn_click.mp3", "top.txt"}));
+  EXPECT_EQ(
+      ListTree(Cache()),
+      (std::vector<std::string>{".zk-stamp", "Resources", "Resources/Default~ipad.png",
+                                "Resources/sounds", "Resources/sounds/btn_click.mp3", "top.txt"}));
   EXPECT_TRUE(lines_.empty());
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "host/desktop/archive_unpacker.h"
+#include "host/archive/archive_unpacker.h"
 #include "tests/host/zip_builder.h"
 
 namespace zk::host {

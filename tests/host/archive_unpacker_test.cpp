@@ -28,10 +28,10 @@ TEST_F(ArchiveUnpackerTest, GoodAesArchiveUnpacksFilesAndFolders) {
   EXPECT_EQ(ReadWholeFile(Cache() / "Resources/Default~ipad.png"), "PNGDATA");
   EXPECT_EQ(ReadWholeFile(Cache() / "sounds/deep/particle.mp3"), big);
   EXPECT_TRUE(fs::is_regular_file(Cache() / "top.txt"));
-  // No temporary names are left behind.
-  EXPECT_EQ(ListTree(Cache()),
-            (std::vector<std::string>{"Resources", "Resources/Default~ipad.png", "sounds",
-                                      "sounds/deep", "sounds/deep/particle.mp3", "top.txt"}));
+  // No temporary names are left behind; the stamp of the archive is there.
+  EXPECT_EQ(ListTree(Cache()), (std::vector<std::string>{
+                                   ".zk-stamp", "Resources", "Resources/Default~ipad.png", "sounds",
+                                   "sounds/deep", "sounds/deep/particle.mp3", "top.txt"}));
   EXPECT_FALSE(LogMentions(kPassword));
 }
 
@@ -207,8 +207,8 @@ TEST_P(WorkerCountTest, EveryEntryArrivesWhole) {
     EXPECT_EQ(ReadWholeFile(Cache() / e.name), e.data) << e.name;
   }
   // Only the entries and their folders: "Resources", "thumbs", 4 folders in
-  // it, "big".
-  EXPECT_EQ(ListTree(Cache()).size(), files + 7);
+  // it, "big"; and the stamp.
+  EXPECT_EQ(ListTree(Cache()).size(), files + 7 + 1);
   ExpectNothingStrayWritten();
   EXPECT_TRUE(lines_.empty());
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -34,6 +35,23 @@ struct LoaderProbe {
             }};
   }
 };
+
+// Names the report folder the way the host does.
+void UseReportFolder(const fs::path& folder) {
+  void* library = dlopen(ZK_CRASHLYTICS_LIB, RTLD_LAZY);
+  auto set_folder =
+      reinterpret_cast<void (*)(const char*)>(dlsym(library, "zk_crash_reports_set_folder"));
+  if (set_folder) set_folder(folder.c_str());
+}
+
+// Deeper than any stack: every frame keeps a buffer alive across the call.
+volatile int g_overflow_depth = 1 << 30;
+__attribute__((noinline)) int Overflow(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (depth >= g_overflow_depth) return frame[0];
+  return Overflow(depth + 1) + frame[0];
+}
 
 // Instances made directly so that each test can destroy its own.
 class TestSdk : public CrashlyticsSdk {};
@@ -170,7 +188,7 @@ TEST_F(CrashlyticsSdkTest, CrashWritesAReportAndEndsWithTheSignal) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    setenv("ZELKIANA_CRASH_DIR", reports.path().c_str(), 1);
+    UseReportFolder(reports.path());
     Load(ZK_CRASHLYTICS_LIB);
     if (!ctx) _exit(3);
     TestSdk* sdk = new TestSdk;  // never destroyed: the crash ends the process
@@ -193,6 +211,37 @@ TEST_F(CrashlyticsSdkTest, CrashWritesAReportAndEndsWithTheSignal) {
         "user identifier: user-7", "user name: Kid", "user email: kid@example.com"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
+}
+
+// The handler needs a stack of its own when the thread's stack is used up.
+TEST_F(CrashlyticsSdkTest, StackOverflowWritesAReportWithTheSignalAndABacktrace) {
+  zk::testing::TempDir reports;
+  const fs::path folder = reports.path() / "cache/crash-reports";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    UseReportFolder(folder);
+    Load(ZK_CRASHLYTICS_LIB);  // on this thread, as on the engine thread
+    if (!ctx) _exit(3);
+    _exit(Overflow(0) == 0 ? 4 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+  const fs::path report = folder / ("crash-" + std::to_string(child) + ".txt");
+  ASSERT_TRUE(fs::exists(report));
+  const std::string text = zk::testing::ReadWholeFile(report);
+  EXPECT_NE(text.find("signal: SIGSEGV (11)"), std::string::npos) << text;
+  const size_t trace = text.find("backtrace:\n");
+  ASSERT_NE(trace, std::string::npos) << text;
+  const size_t keys = text.find("keys:", trace);
+  // Frames of the overflow itself, not only the handler's.
+  EXPECT_GT(std::count(text.begin() + static_cast<long>(trace),
+                       text.begin() + static_cast<long>(keys), '\n'),
+            5)
+      << text;
 }
 
 }  // namespace

@@ -2,12 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include "engine/core/log.h"
+#include "engine/platform/message_box.h"
+#include "host/desktop/picture_export.h"
 #include "tests/host/zip_builder.h"
 
 namespace zk::host {
@@ -71,7 +83,7 @@ TEST_F(DesktopHostTest, UnzipReportsFromItsOwnThread) {
     EXPECT_EQ(reports.load(), 1);
     EXPECT_TRUE(success.load());
     EXPECT_TRUE(other_thread.load());
-    EXPECT_EQ(ReadWholeFile(fs::path(settings_.cache_dir) / "a.png"), "A");
+    EXPECT_EQ(ReadWholeFile(fs::path(settings_.cache_dir) / "Resources/a.png"), "A");
 
     host.CallStatic("unzipResources", "(Ljava/lang/String;)V", SecretText{"wrong"});
   }  // the destructor waits for the second unpack
@@ -105,6 +117,121 @@ TEST_F(DesktopHostTest, ShareCopiesThePictureAndMissingPictureFails) {
             CallStatus::kOk);
   EXPECT_EQ(fs::path(host.LastSharedPicture()).parent_path(), fs::path(settings_.share_dir));
   EXPECT_EQ(ReadWholeFile(host.LastSharedPicture()), "JPEG2");
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(DesktopHostTest, StartRemovesTheTemporariesOfAKilledPictureWrite) {
+  WritePicture("JPEG");
+  std::ofstream(fs::path(settings_.writable_dir) / "my_image.jpg.tmp.Ab12Cd") << "half";
+  std::ofstream(fs::path(settings_.writable_dir) / "settings.json.tmp.Ab12Cd") << "not ours";
+  DesktopHost host(settings_, nullptr);
+  EXPECT_EQ(Names(settings_.writable_dir),
+            (std::vector<std::string>{"my_image.jpg", "settings.json.tmp.Ab12Cd"}));
+}
+
+struct GalleryFailure {
+  const char* label;
+  std::function<void(DesktopSettings&, const fs::path& tmp)> arrange;
+};
+
+class GalleryFailureTest : public DesktopHostTest,
+                           public ::testing::WithParamInterface<GalleryFailure> {};
+
+TEST_P(GalleryFailureTest, PlayerIsToldThePictureWasNotSaved) {
+  WritePicture("JPEG");
+  GetParam().arrange(settings_, tmp_.path());
+  DesktopHost host(settings_, nullptr);
+  ClearShownMessageBoxes();
+  auto previous = SetLogSink([](LogLevel, std::string_view, std::string_view) {});
+  EXPECT_EQ(host.CallStatic("saveImageToLibrary", "()V", {}).status, CallStatus::kFailed);
+  SetLogSink(previous);
+  EXPECT_EQ(
+      GetShownMessageBoxes(),
+      (std::vector<MessageBoxRecord>{{"The picture could not be saved. Please try again.", ""}}));
+  EXPECT_EQ(host.LastSavedPicture(), "");
+  ClearShownMessageBoxes();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, GalleryFailureTest,
+    ::testing::Values(GalleryFailure{"missing_picture",
+                                     [](DesktopSettings& s, const fs::path&) {
+                                       fs::remove(fs::path(s.writable_dir) / "my_image.jpg");
+                                     }},
+                      GalleryFailure{"gallery_is_a_file",
+                                     [](DesktopSettings& s, const fs::path& tmp) {
+                                       std::ofstream(tmp / "file") << "x";
+                                       s.gallery_dir = tmp / "file";
+                                     }},
+                      GalleryFailure{"gallery_under_a_file",
+                                     [](DesktopSettings& s, const fs::path& tmp) {
+                                       std::ofstream(tmp / "file") << "x";
+                                       s.gallery_dir = tmp / "file/Zelkiana";
+                                     }},
+                      GalleryFailure{"dangling_link",
+                                     [](DesktopSettings& s, const fs::path& tmp) {
+                                       fs::create_directory_symlink(tmp / "nowhere", tmp / "link");
+                                       s.gallery_dir = tmp / "link";
+                                     }},
+                      GalleryFailure{"read_only_file_system",
+                                     [](DesktopSettings& s, const fs::path&) {
+                                       s.gallery_dir = "/proc/zk-gallery";
+                                     }}),
+    [](const auto& test_case) { return std::string(test_case.param.label); });
+
+TEST_F(DesktopHostTest, GalleryGivenAsALinkToAFolderIsUsed) {
+  WritePicture("JPEG3");
+  fs::create_directories(tmp_ / "real/Pictures");
+  fs::create_directory_symlink(tmp_ / "real/Pictures", tmp_ / "gallery-link");
+  settings_.gallery_dir = tmp_ / "gallery-link";
+  DesktopHost host(settings_, nullptr);
+  ASSERT_EQ(host.CallStatic("saveImageToLibrary", "()V", {}).status, CallStatus::kOk);
+  const fs::path saved = host.LastSavedPicture();
+  EXPECT_EQ(fs::canonical(saved.parent_path()), fs::canonical(tmp_ / "real/Pictures"));
+  EXPECT_EQ(ReadWholeFile(saved), "JPEG3");
+  EXPECT_EQ(Names(tmp_ / "real/Pictures").size(), 1u);
+}
+
+// A copy killed half way leaves no picture under a final name; the next save
+// removes what it left.
+TEST_F(DesktopHostTest, KilledGalleryCopyLeavesNoCutPicture) {
+  const fs::path fifo = tmp_ / "my_image.jpg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path gallery = tmp_ / "gallery";
+  fs::create_directories(gallery);
+  pid_t child = fork();
+  if (child == 0) {
+    ExportPicture(fifo, gallery, "Zelkiana");  // blocks on the half-written picture
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  {
+    std::ofstream writer(fifo, std::ios::binary);  // opens once the child reads
+    writer << std::string(5000, 'J') << std::flush;
+    for (int i = 0; i < 200 && Names(gallery).empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  for (const std::string& name : Names(gallery)) {
+    EXPECT_NE(name.rfind("Zelkiana-", 0), 0u) << name;  // final names begin so
+  }
+  fs::remove(fifo);
+  std::ofstream(fifo, std::ios::binary) << "JPEG4";
+  const std::string saved = ExportPicture(fifo, gallery, "Zelkiana");
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(Names(gallery), std::vector<std::string>{fs::path(saved).filename().string()});
 }
 
 TEST(DesktopSettingsTest, FlagsOverrideEnvironmentAndDefaultsFollowXdg) {

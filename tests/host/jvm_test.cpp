@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -10,10 +11,14 @@
 #include "LookState.h"
 #include "NativeInterface.h"
 #include "PlatformServices.h"
+#include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/platform/message_box.h"
 #include "host/api/host_transport.h"
+#include "host/api/plugin_backend.h"
+#include "tests/host/zip_builder.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZK_SANITIZED 1
@@ -107,6 +112,12 @@ class JvmTest : public ::testing::Test {
     }
     return false;
   }
+  size_t Count(const std::string& part) {
+    std::lock_guard lock(lines_mutex_);
+    size_t n = 0;
+    for (const auto& l : lines_) n += l.find(part) != std::string::npos;
+    return n;
+  }
   void ExpectNoJniWarnings() {
     EXPECT_EQ(JvmOutput().find("WARNING"), std::string::npos) << JvmOutput();
     EXPECT_FALSE(env_->ExceptionCheck());
@@ -192,6 +203,64 @@ TEST_F(JvmTest, NativesCalledFromAJavaThreadReachTheGame) {
   PlatformServices::SetMessageBoxPresenter(nullptr);
   PlatformServices::SetFloatSettingWriter(nullptr);
   zipFlag = 0;
+  ExpectNoJniWarnings();
+}
+
+TEST_F(JvmTest, ArchiveUnpackRunsOnAJavaWorkerThread) {
+  const std::string password = "Jvm0Archive0Password0Of0Fifty0Letters0And0Digits0";
+  zk::testing::TempDir tmp;
+  const std::filesystem::path archive = tmp / "res.zip";
+  std::string picture(200000, 'p');
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7 % 251);
+  ASSERT_TRUE(zk::testing::WriteZip(
+      archive, {{"Default~ipad.png", picture}, {"sounds/click.mp3", "ID3 click"}}, password));
+
+  jmethodID unpack = env_->GetStaticMethodID(
+      host_, "unpackOnWorkerThread", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Z");
+  ASSERT_NE(unpack, nullptr);
+  auto call = [&](const std::filesystem::path& destination, const char* secret) {
+    jstring a = env_->NewStringUTF(archive.c_str());
+    jstring d = env_->NewStringUTF(destination.c_str());
+    jstring p = secret ? env_->NewStringUTF(secret) : nullptr;
+    jboolean ok = env_->CallStaticBooleanMethod(host_, unpack, a, d, p);
+    EXPECT_FALSE(env_->ExceptionCheck());
+    env_->ExceptionClear();
+    env_->DeleteLocalRef(a);
+    env_->DeleteLocalRef(d);
+    if (p) env_->DeleteLocalRef(p);
+    return ok == JNI_TRUE;
+  };
+
+  EXPECT_FALSE(call(tmp / "wrong", "not-the-password"));
+  EXPECT_EQ(zk::testing::ListTree(tmp.path()), std::vector<std::string>{"res.zip"});
+  EXPECT_FALSE(call(tmp / "none", nullptr));
+  EXPECT_TRUE(Logged(archive.string()));
+
+  ASSERT_TRUE(call(tmp / "cache", password.c_str()));
+  EXPECT_EQ(zk::testing::ReadWholeFile(tmp / "cache/Default~ipad.png"), picture);
+  EXPECT_EQ(zk::testing::ReadWholeFile(tmp / "cache/sounds/click.mp3"), "ID3 click");
+  EXPECT_FALSE(Logged(password));
+  EXPECT_FALSE(Logged("not-the-password"));
+  ExpectNoJniWarnings();
+}
+
+TEST_F(JvmTest, DeviceBackendsWithoutTheirJavaClassesDoNothingAndLogOnce) {
+  // This host has no AudioHost, SystemHost or Plugins class.
+  ASSERT_NE(zk::host::GetPluginBackend(), nullptr) << "JNI_OnLoad installs the plug-in backend";
+  for (int i = 0; i < 2; ++i) {
+    zk::audio::AudioEngine::Get().SetBackgroundMusicVolume(0.5f);
+    zk::host::GetPluginBackend()->InitAnalytics();
+    zk::host::GetPluginBackend()->InitReviewPrompt(nullptr);
+    zk::ShowMessageBox("message", "title");
+  }
+  for (const char* missing :
+       {"com/zelkiana/engine/AudioHost.setMusicVolume(F)V is missing",
+        "com/zelkiana/game/Plugins.analyticsInit()V is missing",
+        "com/zelkiana/game/Plugins.reviewInit(Ljava/lang/String;)V is missing",
+        "com/zelkiana/engine/SystemHost.showMessageBox(Ljava/lang/String;Ljava/lang/String;)V "
+        "is missing"}) {
+    EXPECT_EQ(Count(missing), 1u) << missing;
+  }
   ExpectNoJniWarnings();
 }
 

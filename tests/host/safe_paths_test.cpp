@@ -1,4 +1,4 @@
-#include "host/desktop/safe_paths.h"
+#include "host/archive/safe_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/platform/test_support.h"
@@ -157,6 +158,33 @@ TEST_F(PlatformFileUtils, WriteFileAtomicallyFailureIsLoggedAndWritesNothing) {
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find(target), std::string::npos) << log.lines()[0];
   EXPECT_FALSE(std::filesystem::exists(Under("no")));
+}
+
+TEST_F(PlatformFileUtils, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
+  std::filesystem::create_directories(Under("w"));
+  // What a write killed between mkostemp and rename leaves.
+  tmp_.Write("w/my_image.jpg.tmp.a1B2c3", "half a picture");
+  tmp_.Write("w/my_image.jpg.tmp.ZZZZZZ", "");
+  // Not made by the writer: other lengths, characters or names, and links.
+  tmp_.Write("w/my_image.jpg", "the picture");
+  tmp_.Write("w/my_image.jpg.tmp.abc", "x");
+  tmp_.Write("w/my_image.jpg.tmp.abcdefg", "x");
+  tmp_.Write("w/my_image.jpg.tmp.ab-cd_", "x");
+  tmp_.Write("w/other.jpg.tmp.a1B2c3", "x");
+  std::filesystem::create_directories(Under("w/my_image.jpg.tmp.dir123"));
+  std::filesystem::create_symlink(Under("w/my_image.jpg"), Under("w/my_image.jpg.tmp.link12"));
+
+  EXPECT_EQ(FileUtils::RemoveLeftoverTemporaries(Under("w/my_image.jpg")), 2u);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(Under("w"))) {
+    left.push_back(e.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"my_image.jpg", "my_image.jpg.tmp.ab-cd_",
+                                            "my_image.jpg.tmp.abc", "my_image.jpg.tmp.abcdefg",
+                                            "my_image.jpg.tmp.dir123", "my_image.jpg.tmp.link12",
+                                            "other.jpg.tmp.a1B2c3"}));
+  EXPECT_EQ(Slurp(Under("w/my_image.jpg")), "the picture");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ void DrawBackground(cairo_t* cr, int item, int width, int height);
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
 constexpr Rgb kPink = {0.98, 0.45, 0.68};
 constexpr Rgb kPurple = {0.62, 0.45, 0.92};
 constexpr Rgb kLabelOutline = {0.55, 0.15, 0.40};
@@ -55,6 +56,43 @@ zk::formats::Image Panel(int w, int h, Rgb colour, double alpha) {
   cairo_fill_preserve(c.cr());
   cairo_pattern_destroy(p);
   Outline(c.cr(), Darker(colour, 0.35), 6);
+  return c.ToImage();
+}
+
+// The activities' bottom panel. The doll stands on its top edge, so the edge
+// dips into a wide hollow under her feet: the feet and the worn sandal (about
+// x 330-440, y 149-187 of the design at 3:4, a third wider at 9:16) stay in
+// front of the background instead of behind the panel.
+zk::formats::Image BottomPanel() {
+  constexpr int kW = 768, kH = 174;
+  constexpr double kEdge = 4, kRadius = 28;
+  // The hollow in canvas pixels (y down, 0 = the design's y 174).
+  constexpr double kFloor = 42;  // design y 132
+  constexpr double kFloorLeft = 326, kFloorRight = 446;
+  constexpr double kSlope = 52;  // width of each eased side
+  Canvas c(kW, kH);
+  cairo_t* cr = c.cr();
+  const double right = kW - kEdge, bottom = kH - kEdge;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, kEdge + kRadius, kEdge + kRadius, kRadius, kPi, 3 * kPi / 2);
+  cairo_line_to(cr, kFloorLeft - kSlope, kEdge);
+  cairo_curve_to(cr, kFloorLeft - kSlope / 2, kEdge, kFloorLeft - kSlope / 2, kFloor, kFloorLeft,
+                 kFloor);
+  cairo_line_to(cr, kFloorRight, kFloor);
+  cairo_curve_to(cr, kFloorRight + kSlope / 2, kFloor, kFloorRight + kSlope / 2, kEdge,
+                 kFloorRight + kSlope, kEdge);
+  cairo_arc(cr, right - kRadius, kEdge + kRadius, kRadius, -kPi / 2, 0);
+  cairo_arc(cr, right - kRadius, bottom - kRadius, kRadius, 0, kPi / 2);
+  cairo_arc(cr, kEdge + kRadius, bottom - kRadius, kRadius, kPi / 2, kPi);
+  cairo_close_path(cr);
+  const Rgb colour = {1, 0.75, 0.88};
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kH);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.92);
+  cairo_pattern_add_color_stop_rgba(p, 1, colour.r, colour.g, colour.b, 0.92);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  Outline(cr, Darker(colour, 0.35), 6);
   return c.ToImage();
 }
 
@@ -296,7 +334,7 @@ void AddInterfaceTasks(std::vector<Task>& tasks) {
        }});
   tasks.push_back(
       {"interface", [](AssetStore& s) {
-         s.AddPicture(catalogue::kBottomOptionPanel, Panel(768, 174, {1, 0.75, 0.88}, 0.92));
+         s.AddPicture(catalogue::kBottomOptionPanel, BottomPanel());
          // Centred at x 702, the panel must end before the right edge at 768.
          s.AddPicture(catalogue::kSidePanel, Panel(128, 560, {0.85, 0.75, 1}, 0.85));
          s.AddPicture(catalogue::kPageNextButton, Arrow(80, true));

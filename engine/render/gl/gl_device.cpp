@@ -289,4 +289,15 @@ bool GlDevice::ReadPixels(int x, int y, int width, int height, uint8_t* rgba) {
   return glGetError() == GL_NO_ERROR;
 }
 
+void GlDevice::OnContextRecreated() {
+  // The old context took its buffers, targets and state with it.
+  vertex_buffer_ = 0;
+  index_buffer_ = 0;
+  target_textures_.clear();
+  blend_known_ = false;
+  live_textures_ = 0;
+  live_programs_ = 0;
+  context_lost_ = false;
+}
+
 }  // namespace zk::gl

@@ -39,6 +39,7 @@ class GlDevice : public RenderDevice {
   void BindTarget(uint32_t target) override;
   uint32_t GetTargetTexture(uint32_t target) const override;
   bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba) override;
+  void OnContextRecreated() override;
 
  private:
   void EnsureBuffers();

@@ -56,6 +56,18 @@ public final class ZelkianaActivity {
 
   public static native void nativeImageDownloaded(boolean success);
 
+  /** Runs the library's unpacker on a new Java thread, as the device host does, and waits. */
+  public static boolean unpackOnWorkerThread(String archive, String destination, String password)
+      throws InterruptedException {
+    boolean[] result = new boolean[1];
+    Thread worker = new Thread(
+        () -> result[0] = com.zelkiana.engine.Archive.unpack(archive, destination, password),
+        "unpack-worker");
+    worker.start();
+    worker.join();
+    return result[0];
+  }
+
   /** Calls every native from a new Java thread and waits for it. */
   public static void callNativesFromOtherThread(float ratio) throws InterruptedException {
     Thread thread = new Thread(() -> {

@@ -1,0 +1,43 @@
+package com.zelkiana.engine;
+
+/**
+ * The natives the app calls to drive the engine. The GL thread reports the surface and asks for
+ * frames; touches, keys and lifecycle changes may come from any thread (the UI thread on a
+ * device) and reach the engine at the start of its next frame.
+ */
+public final class EngineNatives {
+  private EngineNatives() {}
+
+  // MotionEvent action codes the engine understands.
+  public static final int ACTION_DOWN = 0;
+  public static final int ACTION_UP = 1;
+  public static final int ACTION_MOVE = 2;
+  public static final int ACTION_CANCEL = 3;
+  public static final int ACTION_POINTER_DOWN = 5;
+  public static final int ACTION_POINTER_UP = 6;
+  public static final int KEYCODE_BACK = 4;
+
+  /** Any thread, before the first surface: the engine's writable directory. */
+  public static native void configure(String writableDir);
+
+  /** GL thread, context current: the first call starts the game, later ones restore GL objects. */
+  public static native void surfaceCreated();
+
+  /** GL thread: the frame size in pixels; 0 x 0 is ignored. */
+  public static native void surfaceChanged(int width, int height);
+
+  /** GL thread: one pass of the main loop. */
+  public static native void drawFrame();
+
+  /** Any thread: window pixels, origin top-left. */
+  public static native void touch(int action, int pointerId, float x, float y);
+
+  /** Any thread: whether the game takes the key (the back key). */
+  public static native boolean key(int keyCode, boolean down);
+
+  public static native void paused();
+
+  public static native void resumed();
+
+  public static native void lowMemory();
+}

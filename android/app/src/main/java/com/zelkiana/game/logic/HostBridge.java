@@ -1,0 +1,171 @@
+package com.zelkiana.game.logic;
+
+import java.io.File;
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.file.Files;
+import java.nio.file.StandardCopyOption;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.TimeUnit;
+
+/**
+ * What the host activity's six static methods do, free of Android: the activity supplies the
+ * {@link Platform} (its directories, the APK's archive asset, its views and intents) and this
+ * class decides the order, the threads and the failures. Slow work (copying and unpacking the
+ * archive, the gallery copy) runs on one worker thread, never on the engine's GL thread.
+ */
+public final class HostBridge {
+  /** The picture the engine writes into its writable directory. */
+  public static final String PICTURE_NAME = "my_image.jpg";
+  /** Shown when the picture could not be put into the gallery. */
+  public static final String SAVE_FAILED_MESSAGE =
+      "The picture could not be saved. Please try again.";
+  /** The archive's copy in the cache while it is unpacked. */
+  static final String ARCHIVE_COPY_NAME = "resources.zip";
+  /** The unpacked files' folder under the cache: a search path of the game. */
+  static final String RESOURCES_DIR = "Resources";
+
+  /** The Android side. */
+  public interface Platform {
+    File cacheDir();
+
+    /** The engine's writable directory (the app's files directory). */
+    File filesDir();
+
+    /** The resource archive the APK ships. */
+    InputStream openArchive() throws IOException;
+
+    /** The library's checked unpacker (Archive.unpack). */
+    boolean unpack(String archivePath, String destinationDir, String password);
+
+    /** nativeUnzipCallBack. */
+    void unpackFinished(boolean ok);
+
+    void setMoreButtonVisible(boolean visible, int mode);
+
+    /** Copies the picture into the device gallery; false when that failed. */
+    boolean addToGallery(File picture);
+
+    void openShareSheet(File picture);
+
+    void showMessage(String message);
+
+    /** Asks the adult check; runs {@code passed} only when it was answered right. */
+    void askParentalGate(ParentalGate.Question question, Runnable passed);
+
+    void log(String line);
+  }
+
+  private final Platform platform;
+  private final ParentalGate gate;
+  private final ExecutorService worker =
+      Executors.newSingleThreadExecutor(
+          r -> {
+            Thread t = new Thread(r, "zelkiana-host-worker");
+            t.setDaemon(true);
+            return t;
+          });
+
+  public HostBridge(Platform platform, ParentalGate gate) {
+    this.platform = platform;
+    this.gate = gate;
+  }
+
+  public String getCashPath() {
+    return platform.cacheDir().getAbsolutePath();
+  }
+
+  /** Copies the archive into the cache and unpacks it there, then reports to the library. */
+  public void unzipResources(String password) {
+    worker.execute(
+        () -> {
+          boolean ok = false;
+          File cache = platform.cacheDir();
+          File copy = new File(cache, ARCHIVE_COPY_NAME);
+          File partial = new File(cache, ARCHIVE_COPY_NAME + ".part");
+          try (InputStream in = platform.openArchive()) {
+            Files.copy(in, partial.toPath(), StandardCopyOption.REPLACE_EXISTING);
+            Files.move(partial.toPath(), copy.toPath(), StandardCopyOption.REPLACE_EXISTING);
+            // The unpacker replaces its destination folder as a whole, so it gets a
+            // folder of its own (one of the game's search paths), never the cache
+            // root where the archive copy lies.
+            File resources = new File(cache, RESOURCES_DIR);
+            ok = platform.unpack(copy.getAbsolutePath(), resources.getAbsolutePath(), password);
+          } catch (IOException | RuntimeException | LinkageError e) {
+            platform.log("cannot unpack the resource archive: " + e);
+          } finally {
+            partial.delete();
+            copy.delete();
+          }
+          platform.unpackFinished(ok);
+        });
+  }
+
+  public void showMoreButton(int mode) {
+    platform.setMoreButtonVisible(true, mode);
+  }
+
+  public void hideMoreButton() {
+    platform.setMoreButtonVisible(false, 0);
+  }
+
+  /** The "More" button was pressed: the adult check first. */
+  public void moreButtonPressed(Runnable openMore) {
+    platform.askParentalGate(gate.next(), openMore);
+  }
+
+  public void saveImageToLibrary() {
+    final File picture = new File(platform.filesDir(), PICTURE_NAME);
+    worker.execute(
+        () -> {
+          boolean ok = false;
+          try {
+            ok = picture.isFile() && picture.length() > 0 && platform.addToGallery(picture);
+          } catch (RuntimeException | LinkageError e) {
+            platform.log("gallery copy failed: " + e);
+          }
+          if (!ok) {
+            platform.log("cannot put " + picture.getName() + " into the gallery");
+            platform.showMessage(SAVE_FAILED_MESSAGE);
+          }
+        });
+  }
+
+  /** The share sheet for the saved picture, behind the adult check. */
+  public void openShareActivityWithScore(long score) {
+    final File picture = new File(platform.filesDir(), PICTURE_NAME);
+    if (!picture.isFile()) {
+      platform.log("nothing to share: " + picture.getName() + " is missing");
+      return;
+    }
+    platform.askParentalGate(gate.next(), () -> platform.openShareSheet(picture));
+  }
+
+  /** Waits until the worker has done what was handed to it so far (tests, shutdown). */
+  public boolean awaitIdle(long timeoutMillis) throws InterruptedException {
+    final Object done = new Object();
+    final boolean[] flag = {false};
+    worker.execute(
+        () -> {
+          synchronized (done) {
+            flag[0] = true;
+            done.notifyAll();
+          }
+        });
+    long end = System.currentTimeMillis() + timeoutMillis;
+    synchronized (done) {
+      while (!flag[0]) {
+        long left = end - System.currentTimeMillis();
+        if (left <= 0) return false;
+        done.wait(left);
+      }
+    }
+    return true;
+  }
+
+  public void shutdown() throws InterruptedException {
+    worker.shutdown();
+    worker.awaitTermination(5, TimeUnit.SECONDS);
+  }
+}

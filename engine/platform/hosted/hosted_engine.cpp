@@ -1,0 +1,279 @@
+#include "engine/platform/hosted/hosted_engine.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/core/application.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/platform/file_utils.h"
+#include "engine/platform/hosted/hosted_gl_view.h"
+#include "engine/render/texture_cache.h"
+
+namespace zk {
+namespace {
+constexpr const char* kTag = "engine";
+constexpr const char* kViewTitle = "Zelkiana";
+
+double WallSeconds() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+HostedEngine& HostedEngine::Get() {
+  static auto* engine = new HostedEngine();  // never destroyed: natives may run at exit
+  return *engine;
+}
+
+HostedEngine::~HostedEngine() = default;
+
+void HostedEngine::LogMisuseOnce(const std::string& kind, const char* line) {
+  {
+    std::lock_guard lock(misuse_mutex_);
+    if (!misuse_logged_.insert(kind).second) return;
+  }
+  Logf(LogLevel::kWarning, kTag, "%s", line);
+}
+
+bool HostedEngine::OnEngineThread() const {
+  return engine_thread_.load() == std::this_thread::get_id();
+}
+
+void HostedEngine::Configure(const std::string& writable_dir) {
+  if (writable_dir.empty()) {
+    LogMisuseOnce("configure-empty", "configure: no writable directory given; ignored");
+    return;
+  }
+  if (surface_seen_.load()) {
+    LogMisuseOnce("configure-late", "configure after the first surface; ignored");
+    return;
+  }
+  FileUtils::Get().SetWritablePath(writable_dir);
+  configured_ = true;
+}
+
+void HostedEngine::SurfaceCreated() {
+  if (!configured_.load()) {
+    LogMisuseOnce("surface-unconfigured", "surfaceCreated before configure; ignored");
+    return;
+  }
+  engine_thread_ = std::this_thread::get_id();
+  surface_seen_ = true;
+  if (!view_ && !pending_view_) {
+    pending_view_ = std::make_unique<HostedGlView>(Size{0, 0}, kViewTitle);
+    return;
+  }
+  // A later surface: the context the objects were made in is gone.
+  HostedGlView* view = view_ ? view_ : pending_view_.get();
+  view->OnContextRecreated();
+  ++recreations_;
+}
+
+bool HostedEngine::SurfaceReady(const char* call) {
+  if (!view_ && !pending_view_) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%s before the first surface; ignored", call);
+    LogMisuseOnce(std::string(call) + "-no-surface", line);
+    return false;
+  }
+  if (!OnEngineThread()) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%s off the GL thread; ignored", call);
+    LogMisuseOnce(std::string(call) + "-thread", line);
+    return false;
+  }
+  return true;
+}
+
+void HostedEngine::SurfaceChanged(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    char line[128];
+    std::snprintf(line, sizeof line, "surfaceChanged(%d, %d): no frame size; ignored", width,
+                  height);
+    LogMisuseOnce("surface-size", line);
+    return;
+  }
+  if (!SurfaceReady("surfaceChanged")) return;
+  const Size frame{static_cast<float>(width), static_cast<float>(height)};
+  HostedGlView* view = view_ ? view_ : pending_view_.get();
+  view->SetFrameSize(frame);
+  Director::Get().SetWinSize(frame);
+  if (!started_) Start();
+}
+
+void HostedEngine::Start() {
+  Application* app = Application::GetInstance();
+  if (!app) {
+    LogMisuseOnce("no-application", "no application to start; the library was not loaded");
+    return;
+  }
+  view_ = pending_view_.get();
+  Director::Get().SetView(std::move(pending_view_));
+  started_ = true;
+  app->InitContextAttributes();
+  app->ApplicationDidFinishLaunching();
+}
+
+void HostedEngine::DrawFrame() {
+  if (!SurfaceReady("drawFrame")) return;
+  if (!started_) {
+    LogMisuseOnce("drawFrame-no-size", "drawFrame before the surface has a size; ignored");
+    return;
+  }
+  DeliverQueued();
+  Director& director = Director::Get();
+  const float dt =
+      fixed_step_ >= 0 ? static_cast<float>(fixed_step_) : director.ComputeDelta(WallSeconds());
+  director.MainLoop(dt);
+}
+
+void HostedEngine::Touch(int action, int pointer, float x, float y) {
+  if (!surface_seen_.load()) {
+    LogMisuseOnce("touch-early", "touch before the first surface; ignored");
+    return;
+  }
+  using namespace host_codes;
+  if (action != kActionDown && action != kActionUp && action != kActionMove &&
+      action != kActionCancel && action != kActionPointerDown && action != kActionPointerUp) {
+    LogMisuseOnce("touch-action", "touch with an unknown action code; ignored");
+    return;
+  }
+  HostEvent event;
+  event.kind = HostEvent::Kind::kTouch;
+  event.action = action;
+  event.pointer = pointer;
+  event.x = x;
+  event.y = y;
+  queue_.Push(event);
+}
+
+bool HostedEngine::Key(int key_code, bool down) {
+  if (!surface_seen_.load()) {
+    LogMisuseOnce("key-early", "key before the first surface; ignored");
+    return false;
+  }
+  // Only the back key means something to the engine; the host keeps the rest.
+  if (key_code != host_codes::kKeyBack) return false;
+  HostEvent event;
+  event.kind = HostEvent::Kind::kKey;
+  event.key_code = key_code;
+  event.down = down;
+  queue_.Push(event);
+  return true;
+}
+
+void HostedEngine::Paused() {
+  if (!surface_seen_.load()) {
+    LogMisuseOnce("paused-early", "paused before the first surface; ignored");
+    return;
+  }
+  queue_.Push(HostEvent{HostEvent::Kind::kPause});
+  if (OnEngineThread() && started_) DeliverQueued();
+}
+
+void HostedEngine::Resumed() {
+  if (!surface_seen_.load()) {
+    LogMisuseOnce("resumed-early", "resumed before the first surface; ignored");
+    return;
+  }
+  queue_.Push(HostEvent{HostEvent::Kind::kResume});
+  if (OnEngineThread() && started_) DeliverQueued();
+}
+
+void HostedEngine::LowMemory() {
+  if (!surface_seen_.load()) {
+    LogMisuseOnce("lowMemory-early", "lowMemory before the first surface; ignored");
+    return;
+  }
+  queue_.Push(HostEvent{HostEvent::Kind::kLowMemory});
+  if (OnEngineThread() && started_) DeliverQueued();
+}
+
+void HostedEngine::DeliverQueued() {
+  for (const HostEvent& event : queue_.Drain()) Deliver(event);
+}
+
+void HostedEngine::Deliver(const HostEvent& event) {
+  Application* app = Application::GetInstance();
+  switch (event.kind) {
+    case HostEvent::Kind::kTouch:
+      DeliverTouch(event);
+      break;
+    case HostEvent::Kind::kKey:
+      Director::Get().GetEventDispatcher().DispatchKey(KeyCode::kBack, event.down);
+      break;
+    case HostEvent::Kind::kPause:
+      if (background_) break;
+      background_ = true;
+      // Fingers on the glass when the app leaves never come up.
+      Director::Get().GetEventDispatcher().CancelAllTouches();
+      pointers_down_.clear();
+      if (app) app->ApplicationDidEnterBackground();
+      break;
+    case HostEvent::Kind::kResume:
+      if (!background_) break;
+      background_ = false;
+      if (app) app->ApplicationWillEnterForeground();
+      break;
+    case HostEvent::Kind::kLowMemory:
+      Logf(LogLevel::kInfo, kTag, "low memory: unused textures purged");
+      TextureCache::Get().RemoveUnusedTextures();
+      break;
+  }
+}
+
+void HostedEngine::DeliverTouch(const HostEvent& event) {
+  using namespace host_codes;
+  TouchPhase phase = TouchPhase::kMoved;
+  switch (event.action) {
+    case kActionDown:
+    case kActionPointerDown:
+      phase = TouchPhase::kBegan;
+      break;
+    case kActionUp:
+    case kActionPointerUp:
+      phase = TouchPhase::kEnded;
+      break;
+    case kActionCancel:
+      phase = TouchPhase::kCancelled;
+      break;
+    default:
+      break;
+  }
+  const bool down = pointers_down_.count(event.pointer) > 0;
+  if (phase == TouchPhase::kBegan && down) {
+    LogMisuseOnce("touch-down-twice", "touch down for a pointer that is already down; ignored");
+    return;
+  }
+  if (phase != TouchPhase::kBegan && !down) {
+    LogMisuseOnce("touch-not-down", "touch for a pointer that never went down; ignored");
+    return;
+  }
+  if (phase == TouchPhase::kBegan) pointers_down_.insert(event.pointer);
+  if (phase == TouchPhase::kEnded || phase == TouchPhase::kCancelled) {
+    pointers_down_.erase(event.pointer);
+  }
+  const float height = Director::Get().GetWinSize().height;
+  Director::Get().GetEventDispatcher().DispatchTouch(phase, event.pointer, {event.x, event.y},
+                                                     height);
+}
+
+void HostedEngine::ResetForTesting() {
+  queue_.Drain();
+  Director::Reset();  // drops the view
+  pending_view_.reset();
+  view_ = nullptr;
+  configured_ = false;
+  surface_seen_ = false;
+  engine_thread_ = std::thread::id{};
+  started_ = false;
+  background_ = false;
+  fixed_step_ = -1;
+  recreations_ = 0;
+  pointers_down_.clear();
+  std::lock_guard lock(misuse_mutex_);
+  misuse_logged_.clear();
+}
+
+}  // namespace zk
