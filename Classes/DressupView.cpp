@@ -9,6 +9,7 @@
 #include "NativeInterface.h"
 #include "PluginServices.h"
 #include "ScreenKit.h"
+#include "ScreenPictures.h"
 #include "SkeletonSprite.h"
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_engine.h"
@@ -126,6 +127,8 @@ bool DressupView::Init() {
   GASetScreen(kScreenName);
   NativeInterface::showMoreButton(1);
   page_index_ = 1;
+  // The screen's pictures decode at once, ahead of the build that uses them.
+  const zk::ScopedPrefetch prefetch(screen_pictures::Dressup());
 
   const screen_kit::Layout l = screen_kit::CurrentLayout();
   w_ = l.w;
@@ -559,7 +562,7 @@ void DressupView::BuildMenuBar() {
   a.start_percent = DressPercent;
   a.hue_manager = &huemanger1;
   a.active_category = [this] { return static_cast<int>(activeCategory); };
-  auto row = [this](C category, zk::Node* guard, std::initializer_list<zk::Sprite*> layers) {
+  auto row = [](C category, zk::Node* guard, std::initializer_list<zk::Sprite*> layers) {
     return ActivityMenuBar::HueRow{static_cast<int>(category), dressup_look::HuePercent(category),
                                    guard, std::vector<zk::Sprite*>(layers)};
   };

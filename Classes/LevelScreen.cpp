@@ -7,10 +7,12 @@
 #include "NativeInterface.h"
 #include "PluginServices.h"
 #include "ScreenKit.h"
+#include "ScreenPictures.h"
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/event_listener.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
 
 using screen_kit::AddParticles;
 using screen_kit::AddSprite;
@@ -34,6 +36,8 @@ bool LevelScreen::Init() {
 
   GASetScreen(kScreenName);
   NativeInterface::showMoreButton(1);
+  // The screen's pictures decode at once, ahead of the build that uses them.
+  const zk::ScopedPrefetch prefetch(screen_pictures::ModeSelect());
 
   AddSprite(this, catalogue::kModeSelectBackground, {w_ / 2, h_ / 2}, sx_, sy_, -2);
   AddParticles(this, catalogue::kParticleBackgroundSparkle, {w_ / 2, h_ / 2}, sx_, sy_);

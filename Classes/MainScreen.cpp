@@ -6,11 +6,13 @@
 #include "NativeInterface.h"
 #include "PluginServices.h"
 #include "ScreenKit.h"
+#include "ScreenPictures.h"
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
 #include "engine/core/event_listener.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
 
 namespace {
 
@@ -47,6 +49,9 @@ bool MainScreen::Init() {
   GASetScreen(kScreenName);
   NativeInterface::showMoreButton(1);
   screen_kit::PurgeTextures(true);
+
+  // The screen's pictures decode at once, ahead of the build that uses them.
+  const zk::ScopedPrefetch prefetch(screen_pictures::Title());
 
   background_ = AddSprite(this, catalogue::FormatPattern(catalogue::kBackgroundPattern, 1),
                           {w_ / 2, h_ / 2}, sx_, sy_);

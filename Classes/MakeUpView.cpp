@@ -8,12 +8,14 @@
 #include "NativeInterface.h"
 #include "PluginServices.h"
 #include "ScreenKit.h"
+#include "ScreenPictures.h"
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/event_listener.h"
 #include "engine/formats/sheet_container.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
+#include "engine/render/texture_cache.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
@@ -32,6 +34,13 @@ namespace {
 constexpr float kCellHeight = 130;
 constexpr float kBlinkOpen = 3.0f;
 constexpr float kBlinkClosed = 0.2f;
+
+// The key goes in before the first sheet is read; it is never logged.
+void UseSheetKey() {
+  for (int part = 0; part < 4; ++part) {
+    zk::formats::SetSheetKeyPart(part, zk::build_settings::kSheetKey[part]);
+  }
+}
 
 // A sprite of a file or of a sheet frame; an empty sprite when the picture is
 // missing (the engine has logged it), so the layer still exists.
@@ -118,6 +127,9 @@ bool MakeUpView::Init() {
   currentPage = 1;
   activeCategory = static_cast<int>(catalogue::MakeupCategory::kHairstyle);
   screen_kit::PurgeTextures(true);
+  UseSheetKey();  // before the prefetch, which opens the sheets too
+  // The screen's pictures decode at once, ahead of the build that uses them.
+  const zk::ScopedPrefetch prefetch(screen_pictures::MakeUp());
 
   const screen_kit::Layout l = screen_kit::CurrentLayout();
   w_ = l.w;
@@ -155,10 +167,7 @@ bool MakeUpView::Init() {
 }
 
 void MakeUpView::LoadSheets() {
-  // The key goes in before the first sheet is read; it is never logged.
-  for (int part = 0; part < 4; ++part) {
-    zk::formats::SetSheetKeyPart(part, zk::build_settings::kSheetKey[part]);
-  }
+  UseSheetKey();
   zk::SpriteFrameCache& frames = zk::SpriteFrameCache::Get();
   for (int sheet = 0; sheet < catalogue::kMakeupSheetCount; ++sheet) {
     frames.AddSpriteFramesWithFile(FormatPattern(catalogue::kMakeupSheetIndexPattern, sheet),

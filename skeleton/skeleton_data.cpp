@@ -12,13 +12,28 @@ int IndexByName(const std::vector<T>& items, std::string_view name) {
   return -1;
 }
 
+int Lookup(const auto& index, std::string_view name) {
+  const auto it = index.find(name);
+  return it == index.end() ? -1 : it->second;
+}
+
 }  // namespace
 
+void SkeletonData::AddBone(BoneData bone) {
+  bone_index_.try_emplace(bone.name, static_cast<int>(bones.size()));
+  bones.push_back(std::move(bone));
+}
+
+void SkeletonData::AddSlot(SlotData slot) {
+  slot_index_.try_emplace(slot.name, static_cast<int>(slots.size()));
+  slots.push_back(std::move(slot));
+}
+
 int SkeletonData::FindBoneIndex(std::string_view name) const {
-  return IndexByName(bones, name);
+  return Lookup(bone_index_, name);
 }
 int SkeletonData::FindSlotIndex(std::string_view name) const {
-  return IndexByName(slots, name);
+  return Lookup(slot_index_, name);
 }
 
 const Skin* SkeletonData::FindSkin(std::string_view name) const {

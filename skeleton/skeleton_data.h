@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,24 +87,42 @@ struct AtlasPageRef {
   bool premultiplied = false;
 };
 
+// More bones than any doll needs; a file with more is refused as hostile.
+inline constexpr size_t kMaxBones = 1024;
+
 struct SkeletonData {
   std::string hash;
   std::string version;
   float width = 0, height = 0;
   std::string images_path;
 
-  std::vector<BoneData> bones;  // parents before children
-  std::vector<SlotData> slots;  // setup draw order
+  std::vector<BoneData> bones;  // parents before children; add with AddBone
+  std::vector<SlotData> slots;  // setup draw order; add with AddSlot
   std::vector<Skin> skins;      // skins[0] is "default" when present
   std::vector<RegionAttachment> attachments;
   std::vector<Animation> animations;
   std::vector<AtlasPageRef> pages;  // filled by BindAtlas
+
+  // Appends and indexes by name, so that bones and slots are found in
+  // constant time (a reader looks up every parent and every timeline's owner).
+  // A name given twice keeps the first for lookups.
+  void AddBone(BoneData bone);
+  void AddSlot(SlotData slot);
 
   // Exact, case-sensitive lookups; -1 or nullptr when absent.
   int FindBoneIndex(std::string_view name) const;
   int FindSlotIndex(std::string_view name) const;
   const Skin* FindSkin(std::string_view name) const;
   const Animation* FindAnimation(std::string_view name) const;
+
+ private:
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using NameIndex = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+  NameIndex bone_index_;
+  NameIndex slot_index_;
 };
 
 }  // namespace zk::skel

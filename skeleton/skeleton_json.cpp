@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,20 @@ namespace zk::skel {
 namespace {
 
 using nlohmann::json;
+
+// Deeper nesting than any skeleton export uses (about ten levels) is refused
+// while parsing, so no later walk over the document can run out of stack.
+constexpr int kMaxJsonDepth = 64;
+
+// The member `key` of `obj`, or an empty object when there is none. Always a
+// reference: a conditional between a member and a temporary would copy the
+// member, and with it the whole subtree.
+const json& MemberOrEmpty(const json& obj, const char* key) {
+  static const json kEmpty = json::object();
+  if (!obj.is_object()) return kEmpty;
+  const auto it = obj.find(key);
+  return it != obj.end() ? *it : kEmpty;
+}
 
 float Num(const json& obj, const char* key, float fallback) {
   if (!obj.is_object()) return fallback;
@@ -51,7 +66,20 @@ class JsonReader {
   JsonReader(const std::string& file, float scale) : file_(file), scale_(scale) {}
 
   std::shared_ptr<SkeletonData> Run(std::string_view text) {
-    const json root = json::parse(text.begin(), text.end(), nullptr, false);
+    bool too_deep = false;
+    const json::parser_callback_t depth_guard = [&too_deep](int depth, json::parse_event_t event,
+                                                            json&) {
+      if ((event == json::parse_event_t::object_start ||
+           event == json::parse_event_t::array_start) &&
+          depth >= kMaxJsonDepth) {
+        too_deep = true;
+      }
+      return !too_deep;  // once too deep, nothing more is kept
+    };
+    const json root = json::parse(text.begin(), text.end(), depth_guard, false);
+    if (too_deep) {
+      return Fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
     if (root.is_discarded() || !root.is_object()) return Fail("not valid skeleton JSON");
     data_ = std::make_shared<SkeletonData>();
     try {
@@ -81,7 +109,7 @@ class JsonReader {
   }
 
   bool ReadMetadata(const json& root) {
-    const json& meta = root.contains("skeleton") ? root["skeleton"] : json::object();
+    const json& meta = MemberOrEmpty(root, "skeleton");
     data_->hash = Str(meta, "hash");
     data_->version = Str(meta, "spine");
     data_->width = Num(meta, "width", 0) * scale_;
@@ -96,6 +124,10 @@ class JsonReader {
   bool ReadBones(const json& root) {
     const auto it = root.find("bones");
     if (it == root.end() || !it->is_array()) return Fail("no bones"), false;
+    if (it->size() > kMaxBones) {
+      return Fail(std::to_string(it->size()) + " bones, more than " + std::to_string(kMaxBones)),
+             false;
+    }
     for (const json& b : *it) {
       BoneData bone;
       bone.name = Str(b, "name");
@@ -131,7 +163,7 @@ class JsonReader {
         bone.inherit = Inherit::kNoScaleOrReflection;
       else
         return Fail("bone \"" + bone.name + "\": unknown inherit mode \"" + mode + "\""), false;
-      data_->bones.push_back(std::move(bone));
+      data_->AddBone(std::move(bone));
     }
     if (data_->bones.empty()) return Fail("no bones"), false;
     return true;
@@ -160,7 +192,7 @@ class JsonReader {
         slot.blend = BlendMode::kMultiply;
       else if (blend == "screen")
         slot.blend = BlendMode::kScreen;
-      data_->slots.push_back(std::move(slot));
+      data_->AddSlot(std::move(slot));
     }
     return true;
   }
@@ -185,8 +217,7 @@ class JsonReader {
       for (const json& skin : *it) {
         const std::string name = Str(skin, "name");
         if (name.empty()) return Fail("a skin has no name"), false;
-        if (!ReadSkin(name, skin.contains("attachments") ? skin["attachments"] : json::object()))
-          return false;
+        if (!ReadSkin(name, MemberOrEmpty(skin, "attachments"))) return false;
         for (const char* key : {"bones", "ik", "transform", "path", "physics"}) {
           if (skin.contains(key)) unsupported_.insert(std::string("skin ") + key);
         }

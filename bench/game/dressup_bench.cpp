@@ -1,9 +1,9 @@
-// The dress-up screen on the generated pack, CPU work only (null render
-// device, no GL):
+// The dress-up screen on the generated pack:
 //
 // - BuildBesideDecode: building the screen from an empty texture cache, beside
-//   decoding the pictures that build loads with formats::DecodeImage alone.
-//   Counters build_ms, decode_ms and build_per_decode (aim: 1.2 at most).
+//   reading, decoding and uploading the pictures that build loads one after
+//   another on one thread, on the same device (see bench/support/pack_bench.h).
+//   Aim: build_per_reference 0.6 at most.
 // - SteadyFrame: one frame of the built screen (doll idling and blinking,
 //   dress thumbnails shown, background particles running) drawn through the
 //   batching renderer. Counters frame_ms beside aim_ms (0.5), and draw_calls
@@ -124,7 +124,7 @@ void SteadyFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BuildBesideDecode)
-    ->Name("DressupView_Build_NullDevice")
+    ->Name("DressupView_Build")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(SteadyFrame)

@@ -1,10 +1,7 @@
 // Building each front screen from an empty texture cache with the generated
-// pack on the search paths, beside the time that decoding the same pictures
-// takes with nothing else around it. No view is installed, so textures go to
-// the null render device and only the CPU work of a build is measured.
-//
-// Counters: build_ms and decode_ms per build, and their ratio (the aim is a
-// build within 1.2 times the decode time).
+// pack on the search paths, beside reading, decoding and uploading the same
+// pictures one after another on one thread, on the same device (see
+// bench/support/pack_bench.h). The aim: build_per_reference 1.0 at most.
 #include <benchmark/benchmark.h>
 
 #include "LevelScreen.h"
@@ -30,16 +27,16 @@ zk::Scene* Loading() {
   return LoadingScreen::createScene();
 }
 
-BENCHMARK_CAPTURE(BuildBesideDecode, testSplash_NullDevice, &Splash)
+BENCHMARK_CAPTURE(BuildBesideDecode, testSplash_Build, &Splash)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuildBesideDecode, MainScreen_NullDevice, &Title)
+BENCHMARK_CAPTURE(BuildBesideDecode, MainScreen_Build, &Title)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuildBesideDecode, LevelScreen_NullDevice, &ModeSelect)
+BENCHMARK_CAPTURE(BuildBesideDecode, LevelScreen_Build, &ModeSelect)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuildBesideDecode, LoadingScreen_NullDevice, &Loading)
+BENCHMARK_CAPTURE(BuildBesideDecode, LoadingScreen_Build, &Loading)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

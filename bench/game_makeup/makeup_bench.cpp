@@ -1,11 +1,10 @@
-// The make-up activity on the generated pack, with no view (textures go to
-// the null render device, so only CPU work is measured).
+// The make-up activity on the generated pack.
 //
 // Build: the whole scene from an empty texture and sprite-frame cache,
-// including unsealing and inflating the four sheets; beside it, in the same
-// iteration, unsealing (OpenSheetContainer) and decoding (DecodePvr,
-// DecodeImage) the same files alone. Counters build_ms, decode_ms and their
-// ratio (aim: within 1.2).
+// including unsealing and inflating the four sheets, beside reading,
+// unsealing (OpenSheetContainer), decoding (DecodePvr, DecodeImage) and
+// uploading the same files one after another on one thread, on the same
+// device (see bench/support/pack_bench.h). Aim: build_per_reference 0.6 at most.
 //
 // Frame: one steady-state frame (actions, updates, drawing into a batching
 // renderer on the null device) of the make-up scene, and as the reference
@@ -14,111 +13,42 @@
 
 #include "bench/support/pack_bench.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "LevelScreen.h"
 #include "MakeUpView.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
-#include "engine/formats/image.h"
 #include "engine/formats/sheet_container.h"
-#include "engine/platform/file_utils.h"
 #include "engine/render/batch_renderer.h"
 #include "engine/render/null_device.h"
 #include "engine/render/render_device.h"
-#include "engine/render/sprite_frame_cache.h"
-#include "engine/render/texture_cache.h"
-#include "host/api/host_transport.h"
 #include "zk/build_settings.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct File {
-  std::string name;
-  std::vector<uint8_t> bytes;
-  bool sheet;
-};
-
 using pack_bench::Clear;
 using pack_bench::UsePack;
-std::vector<std::string>& Errors() {
-  return pack_bench::SetupErrors();
-}
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+zk::Scene* MakeUp() {
+  return MakeUpView::createScene();
 }
-
-// Every texture file one build loads, read into memory.
-std::vector<File> FilesOfOneBuild() {
-  Clear();
-  benchmark::DoNotOptimize(MakeUpView::createScene());
-  std::vector<File> files;
-  for (const std::string& key : zk::TextureCache::Get().GetCachedKeys()) {
-    if (auto bytes = zk::FileUtils::Get().ReadFile(key)) {
-      files.push_back({key, *bytes, EndsWith(key, ".pvr.ccz")});
-    }
-  }
-  Clear();
-  return files;
-}
-
-void DecodeAlone(const std::vector<File>& files, const zk::formats::SheetKey& key) {
-  for (const File& f : files) {
-    if (f.sheet) {
-      auto pvr = zk::formats::OpenSheetContainer(f.bytes, key, f.name);
-      if (pvr) benchmark::DoNotOptimize(zk::formats::DecodePvr(*pvr, f.name));
-    } else {
-      benchmark::DoNotOptimize(zk::formats::DecodeImage(f.bytes, f.name));
-    }
-  }
+zk::Scene* ModeSelect() {
+  return LevelScreen::createScene();
 }
 
 void BM_MakeUpBuildBesideDecode(benchmark::State& state) {
-  UsePack();
-  Errors().clear();
-  const std::vector<File> files = FilesOfOneBuild();
-  size_t sheets = 0;
-  for (const File& f : files) sheets += f.sheet ? 1 : 0;
-  if (!Errors().empty()) {
-    state.SkipWithError(("the pack is incomplete: " + Errors().front()).c_str());
-    return;
-  }
-  if (sheets != 4) {
-    state.SkipWithError("the build did not load the four sheets");
-    return;
-  }
   const zk::formats::SheetKey key = {
       zk::build_settings::kSheetKey[0], zk::build_settings::kSheetKey[1],
       zk::build_settings::kSheetKey[2], zk::build_settings::kSheetKey[3]};
-  double build_s = 0, decode_s = 0;
-  for (auto _ : state) {
-    Clear();
-    const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(MakeUpView::createScene());
-    const auto t1 = Clock::now();
-    DecodeAlone(files, key);
-    const auto t2 = Clock::now();
-    const double built = std::chrono::duration<double>(t1 - t0).count();
-    build_s += built;
-    decode_s += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(built);
-  }
-  Clear();
-  zk::SetLogSink(nullptr);
-  const double n = static_cast<double>(state.iterations());
-  state.counters["build_ms"] = build_s / n * 1e3;
-  state.counters["decode_ms"] = decode_s / n * 1e3;
-  state.counters["build_per_decode"] = decode_s > 0 ? build_s / decode_s : 0;
-  state.counters["files"] = static_cast<double>(files.size());
+  pack_bench::BuildBesideDecode(state, &MakeUp, &key);
 }
-BENCHMARK(BM_MakeUpBuildBesideDecode)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeUpBuildBesideDecode)
+    ->Name("MakeUpView_Build")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void SteadyFrame(benchmark::State& state, zk::Scene* (*build)()) {
   UsePack();
@@ -151,13 +81,6 @@ void SteadyFrame(benchmark::State& state, zk::Scene* (*build)()) {
   Clear();
   zk::SetCurrentDevice(nullptr);
   zk::SetLogSink(nullptr);
-}
-
-zk::Scene* MakeUp() {
-  return MakeUpView::createScene();
-}
-zk::Scene* ModeSelect() {
-  return LevelScreen::createScene();
 }
 
 BENCHMARK_CAPTURE(SteadyFrame, MakeUpView, &MakeUp)->Unit(benchmark::kMicrosecond);

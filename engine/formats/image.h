@@ -19,14 +19,34 @@ struct Image {
 
 // Pictures larger than this in either direction are refused as corrupt.
 inline constexpr int kMaxImageSide = 16384;
+// Pixel budget of one decoded picture: 64 Mi pixels are 256 MiB of RGBA.
+inline constexpr uint64_t kMaxImagePixels = uint64_t{64} << 20;
 
-// Each decoder logs one line naming `name` and returns nothing on bad input.
-std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const std::string& name);
-std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes, const std::string& name);
+// The largest picture a decoder accepts, checked from the header before any
+// pixel is decoded, so a small file cannot claim a huge picture.
+struct ImageSizeLimit {
+  int max_side = kMaxImageSide;  // the device's maximum texture size where known
+  uint64_t max_pixels = kMaxImagePixels;
+};
+
+// The limit decoders use unless given one. The render layer sets the maximum
+// texture size of the device that becomes current; 0 (no GL device) leaves
+// only the pixel budget and the absolute side limit.
+void SetMaxTextureSide(int max_texture_side);
+ImageSizeLimit CurrentImageSizeLimit();
+
+// Each decoder logs one line naming `name` and returns nothing on bad input,
+// including a picture beyond `limit`.
+std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const std::string& name,
+                               const ImageSizeLimit& limit = CurrentImageSizeLimit());
+std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes, const std::string& name,
+                                const ImageSizeLimit& limit = CurrentImageSizeLimit());
 // Uncompressed PVR v3 (RGBA8888, RGB888, RGBA4444, RGBA5551, RGB565, A8, L8, LA88).
-std::optional<Image> DecodePvr(std::span<const uint8_t> bytes, const std::string& name);
+std::optional<Image> DecodePvr(std::span<const uint8_t> bytes, const std::string& name,
+                               const ImageSizeLimit& limit = CurrentImageSizeLimit());
 // Picks the decoder from the leading bytes.
-std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, const std::string& name);
+std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, const std::string& name,
+                                 const ImageSizeLimit& limit = CurrentImageSizeLimit());
 
 // Encoders; an empty result means failure (logged).
 std::vector<uint8_t> EncodePng(const Image& image);

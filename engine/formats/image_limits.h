@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/formats/image.h"
 
@@ -18,5 +19,10 @@ inline bool EncodableImage(const Image& image) {
          SideOk(static_cast<uint64_t>(image.height < 0 ? 0 : image.height)) &&
          image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4;
 }
+
+// Checks a header's size against `limit`; on refusal logs the one line naming
+// `name` and returns false.
+bool WithinLimit(uint64_t width, uint64_t height, const ImageSizeLimit& limit,
+                 const std::string& name);
 
 }  // namespace zk::formats::detail

@@ -49,8 +49,9 @@ void InstallErrors(JpegError* err) {
   err->base.output_message = SilentOutput;
 }
 
+// *oversize is set when the header's size is beyond `limit` (already logged).
 bool ReadJpeg(jpeg_decompress_struct* cinfo, JpegError* err, std::span<const uint8_t> bytes,
-              Image* image) {
+              const ImageSizeLimit& limit, const std::string& name, bool* oversize, Image* image) {
   if (setjmp(err->jump)) return false;
   jpeg_create_decompress(cinfo);
   cinfo->mem->max_memory_to_use = kMaxDecoderMemory;
@@ -58,6 +59,10 @@ bool ReadJpeg(jpeg_decompress_struct* cinfo, JpegError* err, std::span<const uin
   jpeg_read_header(cinfo, TRUE);
   if (!detail::SideOk(cinfo->image_width) || !detail::SideOk(cinfo->image_height)) {
     err->message = "bad dimensions";
+    return false;
+  }
+  if (!detail::WithinLimit(cinfo->image_width, cinfo->image_height, limit, name)) {
+    *oversize = true;
     return false;
   }
   cinfo->out_color_space = JCS_EXT_RGBA;
@@ -104,7 +109,8 @@ bool WriteJpeg(jpeg_compress_struct* cinfo, JpegError* err, const Image& image, 
 
 }  // namespace
 
-std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes, const std::string& name) {
+std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes, const std::string& name,
+                                const ImageSizeLimit& limit) {
   if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF) {
     detail::LogRejected("Bad JPEG", name, "no JPEG signature");
     return std::nullopt;
@@ -114,10 +120,11 @@ std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes, const std::strin
   InstallErrors(&err);
   cinfo.err = &err.base;
   Image image;
-  const bool ok = ReadJpeg(&cinfo, &err, bytes, &image);
+  bool oversize = false;
+  const bool ok = ReadJpeg(&cinfo, &err, bytes, limit, name, &oversize, &image);
   jpeg_destroy_decompress(&cinfo);
   if (!ok) {
-    detail::LogRejected("Bad JPEG", name, err.message);
+    if (!oversize) detail::LogRejected("Bad JPEG", name, err.message);
     return std::nullopt;
   }
   return image;

@@ -51,6 +51,9 @@ std::optional<ParticleConfig> ParseParticleConfig(const PlistValue& root, const 
 
 // Base64 and gzip/zlib helpers (embedded textures).
 std::optional<std::vector<uint8_t>> DecodeBase64(const std::string& text);
-std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t> bytes, size_t max_output);
+// `size_hint` (the size the caller expects, when it knows it) sizes the output
+// at once, so that the bytes are inflated in place rather than copied as it grows.
+std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t> bytes, size_t max_output,
+                                            size_t size_hint = 0);
 
 }  // namespace zk::formats

@@ -21,7 +21,10 @@ constexpr uint64_t kMaxDeflateRatio = 1100;
 
 struct PngState {
   std::span<const uint8_t> input;
+  ImageSizeLimit limit;
+  bool oversize = false;  // refused by the limit, already logged
   size_t read_pos = 0;
+  std::string name;
   std::vector<uint8_t>* output = nullptr;  // encoder sink
   std::string error;
 };
@@ -60,6 +63,10 @@ bool ReadPng(png_structp png, png_infop info, PngState* state, Image* image,
   const png_uint_32 height = png_get_image_height(png, info);
   if (!detail::SideOk(width) || !detail::SideOk(height)) {
     state->error = "bad dimensions";
+    return false;
+  }
+  if (!detail::WithinLimit(width, height, state->limit, state->name)) {
+    state->oversize = true;
     return false;
   }
   // Filtered rows as stored: one filter byte plus the packed samples.
@@ -117,13 +124,16 @@ bool WritePng(png_structp png, png_infop info, PngState* state, const Image& ima
 
 }  // namespace
 
-std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const std::string& name) {
+std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const std::string& name,
+                               const ImageSizeLimit& limit) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
     detail::LogRejected("Bad PNG", name, "no PNG signature");
     return std::nullopt;
   }
   PngState state;
   state.input = bytes;
+  state.limit = limit;
+  state.name = name;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -136,7 +146,7 @@ std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const std::string
   const bool ok = ReadPng(png, info, &state, &image, &rows);
   png_destroy_read_struct(&png, &info, nullptr);
   if (!ok) {
-    detail::LogRejected("Bad PNG", name, state.error);
+    if (!state.oversize) detail::LogRejected("Bad PNG", name, state.error);
     return std::nullopt;
   }
   return image;

@@ -97,7 +97,8 @@ void Unpremultiply(std::vector<uint8_t>* rgba) {
 
 }  // namespace
 
-std::optional<Image> DecodePvr(std::span<const uint8_t> bytes, const std::string& name) {
+std::optional<Image> DecodePvr(std::span<const uint8_t> bytes, const std::string& name,
+                               const ImageSizeLimit& limit) {
   auto reject = [&name](const char* reason) {
     detail::LogRejected("Bad PVR", name, reason);
     return std::nullopt;
@@ -121,6 +122,7 @@ std::optional<Image> DecodePvr(std::span<const uint8_t> bytes, const std::string
   const uint32_t mips = ReadU32(h + 44);
   const uint32_t metadata_size = ReadU32(h + 48);
   if (!detail::SideOk(width) || !detail::SideOk(height)) return reject("bad dimensions");
+  if (!detail::WithinLimit(width, height, limit, name)) return std::nullopt;
   if (depth == 0 || surfaces == 0 || faces == 0 || mips == 0) return reject("bad header counts");
 
   const uint64_t data_offset = uint64_t{kHeaderSize} + metadata_size;
@@ -132,11 +134,16 @@ std::optional<Image> DecodePvr(std::span<const uint8_t> bytes, const std::string
   Image image;
   image.width = static_cast<int>(width);
   image.height = static_cast<int>(height);
-  image.rgba.resize(size_t{width} * height * 4);
   const uint8_t* src = bytes.data() + data_offset;
   const size_t pixels = size_t{width} * height;
-  for (size_t i = 0; i < pixels; ++i) {
-    ConvertPixel(*layout, src + i * layout->bytes_per_pixel, image.rgba.data() + i * 4);
+  if (layout->bytes_per_pixel == 4) {
+    // RGBA 8888 (the sheets' layout) is already the image's own: one copy.
+    image.rgba.assign(src, src + pixels * 4);
+  } else {
+    image.rgba.resize(pixels * 4);
+    for (size_t i = 0; i < pixels; ++i) {
+      ConvertPixel(*layout, src + i * layout->bytes_per_pixel, image.rgba.data() + i * 4);
+    }
   }
   if (flags & kFlagPremultiplied) Unpremultiply(&image.rgba);
   return image;

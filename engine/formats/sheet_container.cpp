@@ -1,7 +1,7 @@
 // Layout of a sealed sheet (all integers little-endian):
 //   0  "ZKSC"         magic
 //   4  version        one byte, 1
-//   5  nonce          12 bytes: HMAC-SHA256(key, compressed)[0..12]
+//   5  nonce          12 bytes: HMAC-SHA256(key, plain length | compressed)[0..12]
 //  17  plain length   u64, length of the PVR bytes
 //  25  ciphertext     AES-128-GCM of zlib(PVR bytes), header as additional data
 // end-16 tag          16 bytes
@@ -97,7 +97,8 @@ std::optional<std::vector<uint8_t>> OpenSheetContainer(std::span<const uint8_t> 
   if (!RunGcm(false, key_bytes, bytes.data() + 5, header, body, compressed.data(), tag)) {
     return reject("authentication failed (wrong key or damaged data)");
   }
-  auto plain = Inflate(compressed, static_cast<size_t>(plain_size));
+  auto plain =
+      Inflate(compressed, static_cast<size_t>(plain_size), static_cast<size_t>(plain_size));
   if (!plain || plain->size() != plain_size) return reject("bad compressed data");
   return plain;
 }
@@ -125,12 +126,21 @@ std::vector<uint8_t> SealSheetContainer(std::span<const uint8_t> pvr_bytes, cons
     return {};
   }
   compressed.resize(compressed_size);
+  return SealCompressedSheet(compressed, pvr_bytes.size(), key);
+}
 
+std::vector<uint8_t> SealCompressedSheet(std::span<const uint8_t> compressed, uint64_t plain_size,
+                                         const SheetKey& key) {
   const KeyBytes key_bytes(key);
+  // The nonce covers the declared length too: one stream declared with two
+  // lengths must not share a nonce.
+  std::vector<uint8_t> nonce_input(8);
+  for (int i = 0; i < 8; ++i) nonce_input[i] = static_cast<uint8_t>(plain_size >> (8 * i));
+  nonce_input.insert(nonce_input.end(), compressed.begin(), compressed.end());
   uint8_t digest[EVP_MAX_MD_SIZE];
   unsigned digest_size = 0;
-  if (HMAC(EVP_sha256(), key_bytes.bytes, sizeof key_bytes.bytes, compressed.data(),
-           compressed.size(), digest, &digest_size) == nullptr) {
+  if (HMAC(EVP_sha256(), key_bytes.bytes, sizeof key_bytes.bytes, nonce_input.data(),
+           nonce_input.size(), digest, &digest_size) == nullptr) {
     detail::LogRejected("Sheet seal failed", "<sheet>", "nonce derivation failed");
     return {};
   }
@@ -139,8 +149,7 @@ std::vector<uint8_t> SealSheetContainer(std::span<const uint8_t> pvr_bytes, cons
   std::memcpy(out.data(), kMagic, sizeof kMagic);
   out[4] = kVersion;
   std::memcpy(out.data() + 5, digest, kNonceSize);
-  for (int i = 0; i < 8; ++i)
-    out[17 + i] = static_cast<uint8_t>(uint64_t{pvr_bytes.size()} >> (8 * i));
+  for (int i = 0; i < 8; ++i) out[17 + i] = static_cast<uint8_t>(plain_size >> (8 * i));
   uint8_t* tag = out.data() + out.size() - kTagSize;
   if (!RunGcm(true, key_bytes, out.data() + 5, std::span(out).first(kHeaderSize), compressed,
               out.data() + kHeaderSize, tag)) {

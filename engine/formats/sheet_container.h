@@ -33,4 +33,10 @@ std::optional<std::vector<uint8_t>> OpenSheetContainer(std::span<const uint8_t> 
 // share a nonce.
 std::vector<uint8_t> SealSheetContainer(std::span<const uint8_t> pvr_bytes, const SheetKey& key);
 
+// Seals `compressed` as it stands, declaring `plain_size` bytes inside: the
+// second half of SealSheetContainer. Lets tests and fuzzers reach what the
+// reader does after authentication with insides no sound writer makes.
+std::vector<uint8_t> SealCompressedSheet(std::span<const uint8_t> compressed, uint64_t plain_size,
+                                         const SheetKey& key);
+
 }  // namespace zk::formats

@@ -123,6 +123,13 @@ std::optional<std::vector<uint8_t>> FileUtils::ReadFile(const std::string& name)
   return bytes;
 }
 
+std::optional<std::vector<uint8_t>> FileUtils::ReadPath(const std::string& path) {
+  int error = 0;
+  auto bytes = ReadWhole(path, error);
+  if (!bytes) LogError("cannot read file: %s (%s)", path.c_str(), std::strerror(error));
+  return bytes;
+}
+
 std::optional<std::string> FileUtils::ReadText(const std::string& name) const {
   auto bytes = ReadFile(name);
   if (!bytes) return std::nullopt;

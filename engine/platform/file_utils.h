@@ -27,6 +27,9 @@ class FileUtils {
   // it is missing or unreadable.
   std::optional<std::vector<uint8_t>> ReadFile(const std::string& name) const;
   std::optional<std::string> ReadText(const std::string& name) const;
+  // The whole file at `path` as given, with no search-path lookup (safe on any
+  // thread while the search paths change); logs like ReadFile.
+  static std::optional<std::vector<uint8_t>> ReadPath(const std::string& path);
 
   // Ends with '/'. Defaults to a per-user data directory; created on demand.
   std::string GetWritablePath() const;

@@ -19,6 +19,23 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A few hundred small values at most; a file beyond this is not the game's
+// and is not read into memory.
+constexpr size_t kMaxStoreBytes = size_t{1} << 20;
+
+// Sets the damaged file aside for inspection; the store carries on empty.
+void SetAsideCorrupt(const std::string& path, const char* why) {
+  const std::string aside = path + ".corrupt";
+  const std::string detail = why[0] != '\0' ? std::string(why) + "; " : std::string();
+  if (std::rename(path.c_str(), aside.c_str()) == 0) {
+    LogError("settings store corrupt: %s (%smoved to %s)", path.c_str(), detail.c_str(),
+             aside.c_str());
+  } else {
+    LogError("settings store corrupt: %s (%scannot move aside: %s)", path.c_str(), detail.c_str(),
+             std::strerror(errno));
+  }
+}
+
 // A crash between creating and renaming a temporary file leaves it behind;
 // the store itself is untouched by it, so the leftovers are only tidied away.
 void RemoveLeftoverTemporaries(const std::string& store_path) {
@@ -76,8 +93,14 @@ void SettingsStore::LoadIfNeeded() {
   std::string text;
   char chunk[4096];
   size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
+  while (text.size() <= kMaxStoreBytes && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    text.append(chunk, n);
+  }
   std::fclose(file);
+  if (text.size() > kMaxStoreBytes) {
+    SetAsideCorrupt(path, "larger than 1 MB");
+    return;
+  }
 
   std::map<std::string, Value> loaded;
   const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -102,14 +125,7 @@ void SettingsStore::LoadIfNeeded() {
     values_ = std::move(loaded);
     return;
   }
-  // Set the damaged file aside for inspection and carry on with an empty store.
-  const std::string aside = path + ".corrupt";
-  if (std::rename(path.c_str(), aside.c_str()) == 0) {
-    LogError("settings store corrupt: %s (moved to %s)", path.c_str(), aside.c_str());
-  } else {
-    LogError("settings store corrupt: %s (cannot move aside: %s)", path.c_str(),
-             std::strerror(errno));
-  }
+  SetAsideCorrupt(path, "");
 }
 
 std::optional<SettingsStore::Value> SettingsStore::Find(const std::string& key) {

@@ -1,5 +1,6 @@
 #include "engine/render/render_device.h"
 
+#include "engine/formats/image.h"
 #include "engine/render/null_device.h"
 
 namespace zk {
@@ -16,6 +17,7 @@ std::shared_ptr<RenderDevice> GetCurrentDevice() {
 }
 
 void SetCurrentDevice(std::shared_ptr<RenderDevice> device) {
+  formats::SetMaxTextureSide(device ? device->MaxTextureSize() : 0);
   Current() = std::move(device);
 }
 

@@ -22,6 +22,9 @@ class RenderDevice {
  public:
   virtual ~RenderDevice() = default;
   virtual const char* Name() const = 0;
+  // The largest texture side the device takes; 0 when it has no such limit
+  // (no GL). Picture decoding refuses larger pictures from their headers.
+  virtual int MaxTextureSize() const { return 0; }
 
   // --- textures: RGBA 8888, top row first; handle 0 means failure.
   virtual uint32_t CreateTexture(int width, int height, const uint8_t* rgba) = 0;

@@ -41,6 +41,7 @@ Texture* SpriteFrameCache::LoadSheetTexture(const std::string& texture_file,
   const std::string full = files.FullPathForFilename(texture_file);
   Texture* cached = TextureCache::Get().GetTextureForKey(full.empty() ? texture_file : full);
   if (cached && cached->GetDevice() == GetCurrentDevice().get()) return cached;
+  if (TextureCache::Get().IsPrefetching(full)) return TextureCache::Get().AddPrefetched(full);
 
   std::optional<std::vector<uint8_t>> bytes = files.ReadFile(texture_file);
   if (!bytes) return nullptr;

@@ -70,6 +70,17 @@ Texture* Texture::CreateWithImage(formats::Image&& image) {
       [&](Texture* t) { return t->InitWithPixels(width, height, std::move(image.rgba)); });
 }
 
+Texture* Texture::CreateWithPremultipliedImage(formats::Image&& image) {
+  if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
+    LogError("Texture: empty or short image (%dx%d)", image.width, image.height);
+    return nullptr;
+  }
+  image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+  const int width = image.width, height = image.height;
+  return CreateWith<Texture>(
+      [&](Texture* t) { return t->InitWithPixels(width, height, std::move(image.rgba)); });
+}
+
 Texture* Texture::CreateWithRgba(int width, int height, const uint8_t* rgba, bool premultiplied) {
   return CreateWith<Texture>(
       [&](Texture* t) { return t->InitWithRgba(width, height, rgba, premultiplied); });

@@ -28,6 +28,9 @@ class Texture : public Ref {
   static Texture* CreateWithImage(const formats::Image& image);
   // The same, reusing the image's pixel buffer.
   static Texture* CreateWithImage(formats::Image&& image);
+  // Pixels premultiplied already (decoded off the GL thread): uploaded and
+  // kept as they are, with no copy.
+  static Texture* CreateWithPremultipliedImage(formats::Image&& image);
   // `rgba` straight alpha unless `premultiplied`; top row first.
   static Texture* CreateWithRgba(int width, int height, const uint8_t* rgba,
                                  bool premultiplied = false);

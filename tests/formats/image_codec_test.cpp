@@ -454,5 +454,85 @@ TEST(BadImageTest, DirectDecoderRefusesTheOtherFormats) {
   EXPECT_NE(log.lines()[2].find("c.pvr"), std::string::npos);
 }
 
+// --- Size limits: checked from the header, before any pixel is decoded ---
+
+// A PNG declaring w x h whose file is `padding` bytes longer (an unknown
+// ancillary chunk), so that its size alone does not give it away.
+Bytes PaddedPngWithSize(uint32_t w, uint32_t h, size_t padding) {
+  Bytes file = PngWithSize(EncodePng(kSmall), w, h);
+  Bytes chunk(12 + padding, 0);
+  const uint32_t length = static_cast<uint32_t>(padding);
+  for (int i = 0; i < 4; ++i) chunk[i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+  std::memcpy(chunk.data() + 4, "zkPd", 4);
+  const uint32_t crc = Crc(chunk.data() + 4, 4 + padding);
+  for (int i = 0; i < 4; ++i) chunk[8 + padding + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  file.insert(file.begin() + 33, chunk.begin(), chunk.end());  // after IHDR
+  return file;
+}
+
+struct OversizeCase {
+  const char* name;
+  std::function<Bytes()> make;
+  ImageSizeLimit limit;
+};
+
+const OversizeCase kOversize[] = {
+    // 1 GiB of pixels from a 1 MB file: within the absolute side limit, past the budget.
+    {"png_16384_square_in_1mb", [] { return PaddedPngWithSize(16384, 16384, 1 << 20); }, {}},
+    {"jpeg_16000_square", [] { return JpegWithSize(EncodeJpeg(kSmall), 16000, 16000); }, {}},
+    {"pvr_16384_square",
+     [] {
+       return PvrFile("a\0\0\0", {8, 0, 0, 0}, 16384, 16384, Bytes(64));
+     },
+     {}},
+    {"png_wider_than_the_device", [] { return EncodePng(Gradient(64, 8)); }, {32, kMaxImagePixels}},
+    {"jpeg_taller_than_the_device",
+     [] { return EncodeJpeg(Gradient(8, 64)); },
+     {32, kMaxImagePixels}},
+    {"pvr_wider_than_the_device",
+     [] { return EncodePvrRgba8888(Gradient(64, 8)); },
+     {32, kMaxImagePixels}},
+    {"png_over_a_pixel_budget", [] { return EncodePng(Gradient(40, 40)); }, {16384, 1000}},
+};
+
+class OversizeImageTest : public ::testing::TestWithParam<OversizeCase> {};
+
+TEST_P(OversizeImageTest, IsRefusedWithOneLineNamingTheFile) {
+  const Bytes file = GetParam().make();
+  LogCapture log;
+  EXPECT_FALSE(DecodeImage(file, "art/huge_picture.img", GetParam().limit).has_value());
+  ASSERT_TRUE(log.OneLineNaming("art/huge_picture.img"))
+      << (log.lines().empty() ? "no line" : log.lines()[0]);
+  EXPECT_NE(log.lines()[0].find("Picture too large"), std::string::npos) << log.lines()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, OversizeImageTest, ::testing::ValuesIn(kOversize),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(OversizeImageTest, PicturesAtTheLimitDecode) {
+  const ImageSizeLimit limit{32, 32 * 16};
+  LogCapture log;
+  EXPECT_TRUE(DecodePng(EncodePng(Gradient(32, 16)), "a.png", limit).has_value());
+  EXPECT_TRUE(DecodeJpeg(EncodeJpeg(Gradient(16, 32)), "b.jpg", limit).has_value());
+  EXPECT_TRUE(DecodePvr(EncodePvrRgba8888(Gradient(32, 16)), "c.pvr", limit).has_value());
+  EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+}
+
+// The render layer sets the device's texture size; decoding follows it.
+TEST(OversizeImageTest, DefaultLimitFollowsTheMaximumTextureSide) {
+  const Bytes wide = EncodePng(Gradient(64, 8));
+  LogCapture log;
+  SetMaxTextureSide(32);
+  EXPECT_EQ(CurrentImageSizeLimit().max_side, 32);
+  EXPECT_FALSE(DecodeImage(wide, "wide.png").has_value());
+  SetMaxTextureSide(1 << 20);  // never beyond the absolute limit
+  EXPECT_EQ(CurrentImageSizeLimit().max_side, kMaxImageSide);
+  SetMaxTextureSide(0);  // no GL
+  EXPECT_EQ(CurrentImageSizeLimit().max_side, kMaxImageSide);
+  EXPECT_EQ(CurrentImageSizeLimit().max_pixels, kMaxImagePixels);
+  EXPECT_TRUE(DecodeImage(wide, "wide.png").has_value());
+  EXPECT_TRUE(log.OneLineNaming("wide.png"));
+}
+
 }  // namespace
 }  // namespace zk::formats

@@ -168,6 +168,19 @@ TEST(ParticleConfigTest, InflateRespectsItsBound) {
   EXPECT_EQ(Inflate(packed, big.size()), big);
   EXPECT_FALSE(Inflate(packed, big.size() - 1).has_value());
   EXPECT_FALSE(Inflate(std::span(packed).first(packed.size() - 5), big.size()).has_value());
+  // A size hint short of, at or past the result changes nothing but the copying.
+  Bytes varied(100000);
+  for (size_t i = 0; i < varied.size(); ++i) varied[i] = static_cast<uint8_t>((i * 131) ^ (i >> 7));
+  const Bytes varied_packed = Deflate(varied, 15);
+  for (size_t hint : {size_t{1}, size_t{4096}, varied.size(), varied.size() * 3}) {
+    EXPECT_EQ(Inflate(varied_packed, varied.size(), hint), varied) << hint;
+    EXPECT_FALSE(Inflate(varied_packed, varied.size() - 1, hint).has_value()) << hint;
+    EXPECT_FALSE(
+        Inflate(std::span(varied_packed).first(varied_packed.size() / 2), varied.size(), hint)
+            .has_value())
+        << hint;
+  }
+  EXPECT_EQ(Inflate(Deflate({}, 15), 0), Bytes{});
   EXPECT_EQ(DecodeBase64("aGVs\nbG8="), (Bytes{'h', 'e', 'l', 'l', 'o'}));
   EXPECT_FALSE(DecodeBase64("aGVsbG8=x").has_value());
   EXPECT_FALSE(DecodeBase64("a").has_value());

@@ -1,10 +1,10 @@
 #include "tests/formats/seed_corpus.h"
 
+#include <zlib.h>
+
 #include "engine/formats/image.h"
 #include "engine/formats/plist.h"
-#include "engine/formats/sheet_container.h"
 #include "engine/formats/sprite_sheet.h"
-#include "fuzz/formats/fuzz_sheet_key.h"
 
 namespace zk::formats::testing {
 namespace {
@@ -22,6 +22,25 @@ std::vector<uint8_t> Text(const std::string& s) {
   return {s.begin(), s.end()};
 }
 
+// Inputs of the sheet-container fuzz target (see SealFuzzInput): the inside
+// of a sheet (mode 0: declared length, then the zlib stream) or its PVR bytes
+// (mode 1).
+std::vector<uint8_t> SheetInside(const std::vector<uint8_t>& pvr) {
+  uLongf size = compressBound(static_cast<uLong>(pvr.size()));
+  std::vector<uint8_t> out(1 + 8 + size);
+  out[0] = 0;
+  for (size_t i = 0; i < 8; ++i) out[1 + i] = static_cast<uint8_t>(uint64_t{pvr.size()} >> (8 * i));
+  compress2(out.data() + 9, &size, pvr.data(), static_cast<uLong>(pvr.size()), Z_BEST_COMPRESSION);
+  out.resize(9 + size);
+  return out;
+}
+
+std::vector<uint8_t> SheetPvr(const std::vector<uint8_t>& pvr) {
+  std::vector<uint8_t> out{1};
+  out.insert(out.end(), pvr.begin(), pvr.end());
+  return out;
+}
+
 PlistValue V(PlistValue::Storage s) {
   return PlistValue(std::move(s));
 }
@@ -35,10 +54,10 @@ std::vector<SeedFile> MakeSeedCorpus() {
   seeds.push_back({"image_decode", "photo.jpg", EncodeJpeg(Pattern(9, 9), 80)});
   seeds.push_back({"image_decode", "rgba8888.pvr", EncodePvrRgba8888(small)});
 
-  seeds.push_back({"sheet_container", "small.pvr.ccz",
-                   SealSheetContainer(EncodePvrRgba8888(small), fuzzing::kFuzzSheetKey)});
-  seeds.push_back({"sheet_container", "square.pvr.ccz",
-                   SealSheetContainer(EncodePvrRgba8888(Pattern(4, 4)), fuzzing::kFuzzSheetKey)});
+  seeds.push_back({"sheet_container", "small.inside", SheetInside(EncodePvrRgba8888(small))});
+  seeds.push_back(
+      {"sheet_container", "square.inside", SheetInside(EncodePvrRgba8888(Pattern(4, 4)))});
+  seeds.push_back({"sheet_container", "small.pvr", SheetPvr(EncodePvrRgba8888(small))});
 
   SheetIndex index;
   index.texture_file = "sheet.pvr.ccz";
@@ -63,6 +82,11 @@ std::vector<SeedFile> MakeSeedCorpus() {
   misc["data"] = V(PlistValue::Data{1, 2, 3, 4, 5});
   misc["list"] = V(PlistArray{V(false), V(int64_t{-3}), V(std::string("x&y"))});
   seeds.push_back({"plist", "types.plist", Text(WritePlist(V(misc)))});
+
+  // Nested to the reader's depth limit, so that a mutation crosses it.
+  PlistValue nested = V(std::string("leaf"));
+  for (int i = 0; i < 128; ++i) nested = V(PlistArray{std::move(nested)});
+  seeds.push_back({"plist", "nested.plist", Text(WritePlist(nested))});
   return seeds;
 }
 

@@ -29,7 +29,8 @@ TEST(SeedCorpusTest, CommittedSeedsMatchTheGeneratorAndAreValid) {
     if (seed.corpus == "image_decode") {
       EXPECT_TRUE(DecodeImage(committed, seed.file).has_value());
     } else if (seed.corpus == "sheet_container") {
-      auto pvr = OpenSheetContainer(committed, fuzzing::kFuzzSheetKey, seed.file);
+      auto pvr =
+          OpenSheetContainer(fuzzing::SealFuzzInput(committed), fuzzing::kFuzzSheetKey, seed.file);
       ASSERT_TRUE(pvr.has_value());
       EXPECT_TRUE(DecodePvr(*pvr, seed.file).has_value());
     } else {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "engine/formats/image.h"
 #include "engine/formats/sheet_container.h"
@@ -127,6 +128,42 @@ TEST_F(SheetContainerTest, BuildKeyOpensWhatItSealed) {
   LogCapture log;
   EXPECT_EQ(OpenSheetContainer(SealSheetContainer(pvr_, build_key), "built.pvr.ccz"), pvr_);
   EXPECT_TRUE(log.lines().empty());
+}
+
+// Authentic seals around insides no sound writer makes: the reader behind
+// authentication refuses each with one line.
+TEST_F(SheetContainerTest, AuthenticSheetWithABadInsideIsRefused) {
+  uLongf size = compressBound(static_cast<uLong>(pvr_.size()));
+  Bytes stream(size);
+  ASSERT_EQ(compress2(stream.data(), &size, pvr_.data(), static_cast<uLong>(pvr_.size()), 9), Z_OK);
+  stream.resize(size);
+  EXPECT_EQ(OpenSheetContainer(SealCompressedSheet(stream, pvr_.size(), kKey), kKey, "ok"), pvr_);
+
+  struct Inside {
+    const char* name;
+    Bytes compressed;
+    uint64_t declared;
+  };
+  const Inside insides[] = {
+      {"not_a_stream", Bytes(64, 0x42), pvr_.size()},
+      {"empty_stream", {}, pvr_.size()},
+      {"stream_cut_short", Bytes(stream.begin(), stream.begin() + stream.size() / 2), pvr_.size()},
+      {"declared_shorter", stream, pvr_.size() - 1},
+      {"declared_longer", stream, pvr_.size() + 1},
+      {"declared_zero", stream, 0},
+      {"declared_beyond_any_picture", stream, uint64_t{1} << 40},
+  };
+  for (const Inside& inside : insides) {
+    const Bytes bad = SealCompressedSheet(inside.compressed, inside.declared, kKey);
+    ASSERT_FALSE(bad.empty()) << inside.name;
+    LogCapture log;
+    EXPECT_FALSE(OpenSheetContainer(bad, kKey, "inside.pvr.ccz").has_value()) << inside.name;
+    EXPECT_TRUE(log.OneLineNaming("inside.pvr.ccz")) << inside.name;
+  }
+  // The nonce covers the declared length: one stream, two lengths, two nonces.
+  const Bytes a = SealCompressedSheet(stream, 10, kKey);
+  const Bytes b = SealCompressedSheet(stream, 11, kKey);
+  EXPECT_NE(Bytes(a.begin() + 5, a.begin() + 17), Bytes(b.begin() + 5, b.begin() + 17));
 }
 
 }  // namespace

@@ -143,6 +143,34 @@ TEST_F(PlatformSettingsStore, CorruptFileIsSetAsideAndReplacedByEmptyStore) {
   }
 }
 
+// Sound JSON, but more than the store ever writes: set aside unread.
+TEST_F(PlatformSettingsStore, FileOverOneMegabyteIsSetAsideAsCorrupt) {
+  const auto store_of = [](size_t bytes) {
+    std::string text = "{\"ScaleRatio\": 1.5, \"Pad\": \"";
+    const std::string end = "\"}";
+    text.append(bytes - text.size() - end.size(), 'x');
+    return text + end;
+  };
+  tmp_.Write(SettingsStore::kFileName, store_of(size_t{1} << 20));
+  Reopen();
+  EXPECT_EQ(store().GetFloat("ScaleRatio"), 1.5f);  // exactly 1 MB still loads
+
+  const std::string big = store_of((size_t{1} << 20) + 1);
+  tmp_.Write(SettingsStore::kFileName, big);
+  Reopen();
+  LogCapture log;
+  EXPECT_FALSE(store().HasKey("ScaleRatio"));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find(StorePath()), std::string::npos) << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find("larger than 1 MB"), std::string::npos) << log.lines()[0];
+  EXPECT_EQ(Slurp(StorePath() + ".corrupt"), big);
+  EXPECT_FALSE(std::filesystem::exists(StorePath()));
+  store().SetInt("Count", 3);
+  ASSERT_TRUE(store().Flush());
+  Reopen();
+  EXPECT_EQ(store().GetInt("Count"), 3);
+}
+
 TEST_F(PlatformSettingsStore, InterruptedWriteLosesNothingFlushedBefore) {
   store().SetFloat("ScaleRatio", 1.5f);
   ASSERT_TRUE(store().Flush());

@@ -50,6 +50,13 @@ GLuint Compile(GLenum stage, const std::string& source, std::string* log) {
 
 }  // namespace
 
+// Made on a current context: the limit is the context's.
+GlDevice::GlDevice() {
+  GLint size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  max_texture_size_ = size > 0 ? size : 0;
+}
+
 GlDevice::~GlDevice() {
   if (context_lost_) return;
   if (vertex_buffer_) glDeleteBuffers(1, &vertex_buffer_);

@@ -10,12 +10,13 @@ namespace zk::gl {
 
 class GlDevice : public RenderDevice {
  public:
-  GlDevice() = default;
+  GlDevice();
   ~GlDevice() override;
   GlDevice(const GlDevice&) = delete;
   GlDevice& operator=(const GlDevice&) = delete;
 
   const char* Name() const override { return "gles2"; }
+  int MaxTextureSize() const override { return max_texture_size_; }
   uint32_t CreateTexture(int width, int height, const uint8_t* rgba) override;
   void UpdateTexture(uint32_t texture, int x, int y, int width, int height,
                      const uint8_t* rgba) override;
@@ -44,6 +45,7 @@ class GlDevice : public RenderDevice {
  private:
   void EnsureBuffers();
 
+  int max_texture_size_ = 0;
   uint32_t vertex_buffer_ = 0;
   uint32_t index_buffer_ = 0;
   std::map<uint32_t, uint32_t> target_textures_;
