@@ -47,7 +47,18 @@ zk::FiniteTimeAction* Travel(float sy, zk::Vec2 to) {
 
 }  // namespace
 
-ActivityMenuBar::ActivityMenuBar(Activity activity) : a_(std::move(activity)) {
+ActivityMenuBar::ActivityMenuBar() = default;
+ActivityMenuBar::~ActivityMenuBar() = default;
+
+ActivityMenuBar* ActivityMenuBar::create(Activity activity) {
+  return zk::CreateWith<ActivityMenuBar>(
+      [&activity](ActivityMenuBar* bar) { return bar->Build(std::move(activity)); });
+}
+
+bool ActivityMenuBar::Build(Activity activity) {
+  if (!activity.layer || !Init()) return false;
+  a_ = std::move(activity);
+  a_.layer->AddChild(this);
   using zk::ui::MenuItemImage;
   using zk::ui::MenuItemToggle;
   const float sx = a_.sx;
@@ -111,9 +122,8 @@ ActivityMenuBar::ActivityMenuBar(Activity activity) : a_(std::move(activity)) {
     slider_->SetScale(sx);
     slider_->SetPercent(static_cast<int>(a_.start_percent));
   }
+  return true;
 }
-
-ActivityMenuBar::~ActivityMenuBar() = default;
 
 zk::Vec2 ActivityMenuBar::Place(int i) const {
   return {DoubleScaled(kPlaceX[i], a_.sx), DoubleScaled(kBarY, a_.sy)};

@@ -1,7 +1,10 @@
 // The settings menu (home, music, preview, share, save) and the vertical hue
-// slider that both activities carry. An activity builds it into its layer and
+// slider that both activities carry. An activity creates it as a child node,
 // describes the nodes the bar hides and shows and the rows of its hue table;
-// the handlers then act on those nodes only.
+// the handlers then act on those nodes only. The bar is owned by the scene
+// graph like the nodes whose callbacks reach it. Its menu and slider stand on
+// the activity layer itself, where their z-orders place them among the
+// activity's own nodes for drawing and for touches.
 #pragma once
 
 #include <functional>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/node.h"
 #include "engine/core/ref.h"
 #include "engine/core/touch.h"
 #include "engine/ui/slider.h"
@@ -29,7 +33,7 @@ class MenuItemToggle;
 }  // namespace ui
 }  // namespace zk
 
-class ActivityMenuBar {
+class ActivityMenuBar : public zk::Node {
  public:
   // Design x of the settings place and of the five open places, in the order
   // settings, home, music, preview, share, save; all stand at kBarY.
@@ -87,11 +91,13 @@ class ActivityMenuBar {
     bool log_preview_state = false;
   };
 
-  // Builds the menu (z 100) and the slider (z 8) into `activity.layer`.
-  explicit ActivityMenuBar(Activity activity);
-  ~ActivityMenuBar();
-  ActivityMenuBar(const ActivityMenuBar&) = delete;
-  ActivityMenuBar& operator=(const ActivityMenuBar&) = delete;
+  // Builds the menu (z 100) and the slider (z 8) into `activity.layer` and
+  // adds the bar itself to it; nullptr without a layer.
+  static ActivityMenuBar* create(Activity activity);
+  const char* ClassName() const override { return "ActivityMenuBar"; }
+
+  ActivityMenuBar();
+  ~ActivityMenuBar() override;
 
   // The back key's listener on the activity layer (released key 6).
   void RegisterBackKey();
@@ -123,6 +129,7 @@ class ActivityMenuBar {
   zk::Vec2 SliderPlace() const;
 
  private:
+  bool Build(Activity activity);
   bool Guarded() const;
   // A toggle's tap: the handler, or, when guarded, the toggle's previous state.
   void ToggleTapped(zk::ui::MenuItemToggle* toggle, void (ActivityMenuBar::*handler)());

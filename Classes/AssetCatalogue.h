@@ -43,6 +43,16 @@ constexpr int PatternSlots(std::string_view pattern) {
   return slots;
 }
 
+// Whether row i of `rows` carries `first` + i in its `key` field: a table that
+// is indexed by a code checks with it that its rows stand in code order.
+template <class Row, std::size_t N, class Key>
+constexpr bool RowsCarryTheirIndex(const Row (&rows)[N], Key Row::*key, int first = 0) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (static_cast<int>(rows[i].*key) != first + static_cast<int>(i)) return false;
+  }
+  return true;
+}
+
 // A point in design or skeleton units.
 struct Point {
   float x = 0;
@@ -97,6 +107,10 @@ inline constexpr char kPageBackButton[] = "btn_game_back_normal.png";
 inline constexpr char kHandHint[] = "hand.png";
 inline constexpr char kHueSliderBar[] = "hue_slider.png";
 inline constexpr char kHueSliderThumb[] = "hue_slider_scroll_btn_normal.png";
+// Page arrows: dimmed while there is no page their way, usable from kPageArrowUsable.
+inline constexpr unsigned char kPageArrowShown = 255;
+inline constexpr unsigned char kPageArrowDimmed = 150;
+inline constexpr unsigned char kPageArrowUsable = 200;
 
 // Activity menu bar.
 inline constexpr char kMenuSettingsButton[] = "btn_game_settings_normal.png";

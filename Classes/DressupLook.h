@@ -1,16 +1,11 @@
-// The look-state globals behind the names the dress-up catalogue stores as text.
+// The look-state values behind a dress-up category, as its catalogue row names them.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "DressupCatalogue.h"
 
 namespace dressup_look {
-
-// nullptr for a name that is not an item-number or a hue-percent global.
-int32_t* ItemNumber(std::string_view global_name);
-float* HuePercent(std::string_view global_name);
 
 // The item number and hue percent of a category; nullptr out of range.
 int32_t* ItemNumber(catalogue::DressupCategory category);

@@ -2,6 +2,7 @@
 
 #include "AssetCatalogue.h"
 #include "DressupLook.h"
+#include "DressupOutfit.h"
 #include "DressupTaps.h"
 #include "HueManger.h"
 #include "LoadingScreenToLevel.h"
@@ -45,24 +46,54 @@ struct Effect {
 };
 
 const Effect kEffects[] = {
-    {DressupCategory::kDress, {384, 512}, catalogue::kParticleSparkleDress, {340, 530.5f}},
-    {DressupCategory::kSandal, {375, 197.5f}, catalogue::kParticleSparkle, {375, 197.5f}},
-    {DressupCategory::kBangles, {226, 595}, catalogue::kParticleSparkle, {541, 714}},
-    {DressupCategory::kTop, {384, 512}, catalogue::kParticleSparkleDress, {408.5f, 866.5f}},
-    {DressupCategory::kHairstyle, {391, 839}, catalogue::kParticleSparkle, {391, 839}},
-    {DressupCategory::kCrown, {401, 850}, catalogue::kParticleSparkle, {403, 847}},
-    {DressupCategory::kEarrings, {360, 792}, catalogue::kParticleSparkle, {355.5f, 785.5f}},
-    {DressupCategory::kHandOn, {541, 761}, catalogue::kParticleSparkle, {386, 555}},
-    {DressupCategory::kNecklace, {383, 701}, catalogue::kParticleSparkle, {401.5f, 711}},
-    {DressupCategory::kBackground,
-     {397, 579.5f},
-     catalogue::kParticleSparkleBackground,
-     {397, 579.5f}},
-    {DressupCategory::kBottom,
-     {384, 512},
-     catalogue::kParticleSparkleDress,
-     {DressupView::kBottomSparkleX, DressupView::kBottomSparkleY}},
-    {DressupCategory::kWaistband, {416, 490}, catalogue::kParticleSparkle, {383, 519}},
+    {.category = DressupCategory::kDress,
+     .flight_target = {384, 512},
+     .sparkle = catalogue::kParticleSparkleDress,
+     .sparkle_at = {340, 530.5f}},
+    {.category = DressupCategory::kSandal,
+     .flight_target = {375, 197.5f},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {375, 197.5f}},
+    {.category = DressupCategory::kBangles,
+     .flight_target = {226, 595},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {541, 714}},
+    {.category = DressupCategory::kTop,
+     .flight_target = {384, 512},
+     .sparkle = catalogue::kParticleSparkleDress,
+     .sparkle_at = {408.5f, 866.5f}},
+    {.category = DressupCategory::kHairstyle,
+     .flight_target = {391, 839},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {391, 839}},
+    {.category = DressupCategory::kCrown,
+     .flight_target = {401, 850},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {403, 847}},
+    {.category = DressupCategory::kEarrings,
+     .flight_target = {360, 792},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {355.5f, 785.5f}},
+    {.category = DressupCategory::kHandOn,
+     .flight_target = {541, 761},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {386, 555}},
+    {.category = DressupCategory::kNecklace,
+     .flight_target = {383, 701},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {401.5f, 711}},
+    {.category = DressupCategory::kBackground,
+     .flight_target = {397, 579.5f},
+     .sparkle = catalogue::kParticleSparkleBackground,
+     .sparkle_at = {397, 579.5f}},
+    {.category = DressupCategory::kBottom,
+     .flight_target = {384, 512},
+     .sparkle = catalogue::kParticleSparkleDress,
+     .sparkle_at = {DressupView::kBottomSparkleX, DressupView::kBottomSparkleY}},
+    {.category = DressupCategory::kWaistband,
+     .flight_target = {416, 490},
+     .sparkle = catalogue::kParticleSparkle,
+     .sparkle_at = {383, 519}},
 };
 constexpr zk::Vec2 kSecondEarringSparkle{449, 785.5f};
 
@@ -98,23 +129,19 @@ DressupView::DressupView() = default;
 DressupView::~DressupView() = default;
 
 zk::Scene* DressupView::createScene() {
-  DressupView* layer = create();
-  if (!layer) return nullptr;
-  zk::Scene* scene = zk::Scene::Create();
-  scene->AddChild(layer);
-  return scene;
+  return screen_kit::SceneWithLayer<DressupView>();
 }
 
 DressupView* DressupView::create() {
   return zk::CreateWith<DressupView>([](DressupView* layer) { return layer->Init(); });
 }
 
-zk::Sprite* DressupView::GetCategoryButton(DressupCategory category) const {
-  return ValidCategory(category) ? category_buttons_[Index(category)] : nullptr;
+zk::Sprite* DressupNodes::CategoryButton(DressupCategory category) const {
+  return ValidCategory(category) ? category_buttons[Index(category)] : nullptr;
 }
 
-const std::vector<zk::ui::Button*>& DressupView::GetThumbnails(DressupCategory category) const {
-  return ValidCategory(category) ? thumbnails_[Index(category)] : kNoThumbnails;
+const std::vector<zk::ui::Button*>& DressupNodes::Thumbnails(DressupCategory category) const {
+  return ValidCategory(category) ? thumbnails[Index(category)] : kNoThumbnails;
 }
 
 HueManger* DressupView::GetGroupManager(DressupHueGroup group) const {
@@ -138,45 +165,45 @@ bool DressupView::Init() {
   const zk::Vec2 centre{w_ / 2, h_ / 2};
   const std::string first_bg = FormatPattern(catalogue::kBackgroundPattern, 1);
 
-  reference_bg_ = zk::Sprite::Create(first_bg);
-  if (!reference_bg_) reference_bg_ = zk::Sprite::Create();
-  reference_bg_->SetPosition(centre);
-  reference_bg_->SetScale(sy_);
-  AddChild(reference_bg_);
+  nodes_.reference_background = zk::Sprite::Create(first_bg);
+  if (!nodes_.reference_background) nodes_.reference_background = zk::Sprite::Create();
+  nodes_.reference_background->SetPosition(centre);
+  nodes_.reference_background->SetScale(sy_);
+  AddChild(nodes_.reference_background);
 
-  background_ = zk::Sprite::Create(first_bg);
-  if (!background_) background_ = zk::Sprite::Create();
-  background_->SetPosition(centre);
-  background_->SetScaleXY(sx_, sy_);
-  AddChild(background_);
-  if (BgNo >= 1) background_->SetTexture(FormatPattern(catalogue::kBackgroundPattern, BgNo));
+  nodes_.background = zk::Sprite::Create(first_bg);
+  if (!nodes_.background) nodes_.background = zk::Sprite::Create();
+  nodes_.background->SetPosition(centre);
+  nodes_.background->SetScaleXY(sx_, sy_);
+  AddChild(nodes_.background);
+  if (BgNo >= 1) nodes_.background->SetTexture(FormatPattern(catalogue::kBackgroundPattern, BgNo));
 
   screen_kit::AddParticles(this, catalogue::kParticleBackgroundSparkle, centre, sx_, sy_);
   screen_kit::AddParticles(this, catalogue::kParticleBackground, centre, sx_, sy_);
 
-  title_logo_ = screen_kit::AddSprite(this, catalogue::kTitleLogo, {170 * sx_, 914 * sy_},
-                                      0.6f * sx_, 0.6f * sx_);
-  if (title_logo_) title_logo_->SetVisible(false);
+  nodes_.title = screen_kit::AddSprite(this, catalogue::kTitleLogo, {170 * sx_, 914 * sy_},
+                                       0.6f * sx_, 0.6f * sx_);
+  if (nodes_.title) nodes_.title->SetVisible(false);
 
   BuildDoll();
   BuildPanels();
   BuildThumbnails();
-  hint_ =
+  nodes_.hand =
       screen_kit::AddSprite(this, catalogue::kHandHint, {129 * sx_, 765 * sy_}, sy_, sy_, kHintZ);
-  if (hint_) {
-    hint_->RunAction(zk::RepeatForever::Create(zk::Sequence::Create(
+  if (nodes_.hand) {
+    nodes_.hand->RunAction(zk::RepeatForever::Create(zk::Sequence::Create(
         zk::MoveBy::Create(1, {0, -100 * sy_}), zk::MoveBy::Create(1, {0, 100 * sy_}))));
   }
   BuildMenuBar();
   ApplyHueStates();
 
   ShowCategory(DressupCategory::kDress);
-  if (zk::Sprite* dress = GetCategoryButton(DressupCategory::kDress)) {
+  if (zk::Sprite* dress = nodes_.CategoryButton(DressupCategory::kDress)) {
     dress->RunAction(zk::RepeatForever::Create(Wiggle()));
   }
   activeCategory = DressupCategory::kDress;
 
-  bar_->RegisterBackKey();
+  if (bar_) bar_->RegisterBackKey();
 
   screen_kit::SetInputGate(true);
   ScheduleUpdate();
@@ -185,14 +212,15 @@ bool DressupView::Init() {
 }
 
 void DressupView::BuildDoll() {
-  skeleton_ = zk::skel::SkeletonAnimation::CreateWithFiles(catalogue::kSkeletonJson,
-                                                           catalogue::kSkeletonAtlas, 1);
-  zk::Node* holder = skeleton_;
-  if (skeleton_) {
-    skeleton_->SetPosition(reference_bg_->ConvertToWorldSpace(kDollAnchorOnReference));
-    AddChild(skeleton_);
-    skeleton_->SetScaleXY(sy_, sy_);
-    skeleton_->SetAnimation(0, catalogue::kSkeletonIdleAnimation, true);
+  nodes_.skeleton = zk::skel::SkeletonAnimation::CreateWithFiles(catalogue::kSkeletonJson,
+                                                                 catalogue::kSkeletonAtlas, 1);
+  zk::Node* holder = nodes_.skeleton;
+  if (nodes_.skeleton) {
+    nodes_.skeleton->SetPosition(
+        nodes_.reference_background->ConvertToWorldSpace(kDollAnchorOnReference));
+    AddChild(nodes_.skeleton);
+    nodes_.skeleton->SetScaleXY(sy_, sy_);
+    nodes_.skeleton->SetAnimation(0, catalogue::kSkeletonIdleAnimation, true);
   } else {
     // Without the skeleton the layers still exist, so every handler finds them.
     holder = zk::Node::Create();
@@ -201,18 +229,19 @@ void DressupView::BuildDoll() {
 
   for (const catalogue::DollLayerInfo& info : catalogue::kDollLayers) {
     SkeletonSprite* sprite =
-        skeleton_ ? SkeletonSprite::create(std::string(info.first_image), skeleton_) : nullptr;
+        nodes_.skeleton ? SkeletonSprite::create(std::string(info.first_image), nodes_.skeleton)
+                        : nullptr;
     if (!sprite) {
       sprite = SkeletonSprite::create();
       holder->AddChild(sprite);
     }
-    if (skeleton_) sprite->AttachBone(std::string(info.bone), info.offset.x, info.offset.y);
+    if (nodes_.skeleton) sprite->AttachBone(std::string(info.bone), info.offset.x, info.offset.y);
     sprite->SetLocalZOrder(info.z);
     if (!info.follows_bone_position) {
       sprite->CanUpdatePosition(false);
       sprite->SetPosition(catalogue::kSandalPosition.x, catalogue::kSandalPosition.y);
     }
-    layers_[static_cast<size_t>(info.layer)] = sprite;
+    nodes_.layers[static_cast<size_t>(info.layer)] = sprite;
   }
   DressFromLook();
   BuildMakeupFromLook();
@@ -240,7 +269,7 @@ void DressupView::ReleaseUnshownFirstImages() {
   // cache alone would keep it resident for the whole visit.
   zk::TextureCache& cache = zk::TextureCache::Get();
   auto shown = [this](const zk::Texture* texture) {
-    for (const SkeletonSprite* layer : layers_) {
+    for (const SkeletonSprite* layer : nodes_.layers) {
       if (layer && layer->GetTexture() == texture) return true;
     }
     return false;
@@ -264,80 +293,22 @@ void DressupView::SetShown(std::initializer_list<DollLayer> layers, bool shown) 
 
 void DressupView::DressFromLook() {
   using D = DollLayer;
-  const int dress = DressNo >= 1 ? DressNo : 1;
-  SetImage(D::kDressBack, dress);
-  SetImage(D::kDressBackGold, dress);
-  SetShown({D::kDressBack, D::kDressBackGold}, true);
-
-  SetShown({D::kTopBack, D::kTopBackGold}, false);
-  if (BottomNo >= 1) SetShown({D::kTopBack, D::kTopBackGold}, true);
-  if (TopNo >= 1) {
-    SetShown({D::kDressBackGold, D::kDressBack}, false);
-    SetShown({D::kTopBack, D::kTopBackGold}, true);
-    SetImage(D::kTopBack, TopNo);
-    SetImage(D::kTopBackGold, TopNo);
-  } else {
-    SetImage(D::kTopBack, 1);
-    SetImage(D::kTopBackGold, 1);
+  // The outfit: every part shows or hides as the outcome table says and wears
+  // its category's number (image 1 when nothing is chosen there).
+  const catalogue::OutfitOutcome& outfit = catalogue::OutfitFor(DressNo, TopNo, BottomNo);
+  for (const catalogue::OutfitPartInfo& part : catalogue::kOutfitParts) {
+    const int32_t chosen = *dressup_look::ItemNumber(part.category);
+    for (D layer : {part.layer, part.gold}) {
+      SetImage(layer, chosen >= 1 ? chosen : 1);
+      L(layer)->SetVisible(outfit.shows[part.part]);
+    }
   }
 
   if (SandalNo >= 1) SetImage(D::kSandal, SandalNo);
-
-  SetImage(D::kDress, dress);
-  SetImage(D::kDressGold, dress);
-  SetShown({D::kDress, D::kDressGold}, true);
-
-  SetShown({D::kBottom, D::kBottomGold}, false);
-  if (BottomNo >= 1) {
-    SetShown({D::kBottom, D::kBottomGold}, true);
-    SetShown({D::kDress, D::kDressBackGold, D::kDressBack, D::kDressGold}, false);
-    SetImage(D::kBottom, BottomNo);
-    SetImage(D::kBottomGold, BottomNo);
-  } else {
-    SetImage(D::kBottom, 1);
-    SetImage(D::kBottomGold, 1);
-  }
-
   if (BraceletNo >= 1) {
     SetImage(D::kBangles, BraceletNo);
   } else {
     L(D::kBangles)->SetOpacity(0);
-  }
-
-  SetShown({D::kTop, D::kTopGold}, false);
-  if (BottomNo >= 1) SetShown({D::kTop, D::kTopGold}, true);
-  if (TopNo >= 1) {
-    SetShown({D::kBottom, D::kBottomGold}, true);
-    SetShown({D::kDress, D::kDressBackGold, D::kDressBack, D::kDressGold}, false);
-    SetShown({D::kTop, D::kTopGold}, true);
-    SetImage(D::kTop, TopNo);
-    SetImage(D::kTopGold, TopNo);
-  } else {
-    SetImage(D::kTop, 1);
-    SetImage(D::kTopGold, 1);
-  }
-
-  SetShown({D::kDressFront, D::kDressFrontGold}, true);
-  SetImage(D::kDressFront, dress);
-  SetImage(D::kDressFrontGold, dress);
-
-  if (BottomNo >= 1) {
-    SetShown({D::kTopFront, D::kTopFrontGold}, true);
-    SetShown({D::kDressFront, D::kDressFrontGold}, false);
-  }
-  if (TopNo >= 1) {
-    SetShown({D::kDressFront, D::kDressFrontGold}, false);
-    SetShown({D::kTopFront, D::kTopFrontGold}, true);
-    SetImage(D::kTopFront, TopNo);
-    SetImage(D::kTopFrontGold, TopNo);
-  } else {
-    SetShown({D::kTopFront, D::kTopFrontGold}, false);
-    SetImage(D::kTopFront, 1);
-    SetImage(D::kTopFrontGold, 1);
-  }
-  if (DressNo >= 1) {
-    SetShown({D::kDressFront, D::kDressFrontGold}, true);
-    SetShown({D::kTopFront, D::kTopFrontGold}, false);
   }
 
   if (WaistbandNo >= 1) {
@@ -446,7 +417,7 @@ void DressupView::ApplyHueStates() {
 
   paint_layer(D::kLashesOpen, LashesPercent);
   paint_layer(D::kLashesClosed, LashesPercent);
-  paint(background_, G::kBackground, BgPercent);
+  paint(nodes_.background, G::kBackground, BgPercent);
 
   struct Worn {
     D layer;
@@ -470,33 +441,33 @@ void DressupView::ApplyHueStates() {
 }
 
 void DressupView::BuildPanels() {
-  side_panel_layer_ = zk::Layer::Create();
-  AddChild(side_panel_layer_, kPanelZ);
-  bottom_panel_ = screen_kit::AddSprite(this, catalogue::kBottomOptionPanel, {w_ / 2, 87 * sy_},
-                                        sx_, sy_, kPanelZ);
-  side_panel_ = screen_kit::AddSprite(side_panel_layer_, catalogue::kSidePanel,
-                                      {702 * sx_, 574 * sy_}, sy_, sy_);
+  nodes_.panel_layer = zk::Layer::Create();
+  AddChild(nodes_.panel_layer, kPanelZ);
+  nodes_.bottom_panel = screen_kit::AddSprite(this, catalogue::kBottomOptionPanel,
+                                              {w_ / 2, 87 * sy_}, sx_, sy_, kPanelZ);
+  nodes_.side_panel = screen_kit::AddSprite(nodes_.panel_layer, catalogue::kSidePanel,
+                                            {702 * sx_, 574 * sy_}, sy_, sy_);
 
-  page1_ = zk::Layer::Create();
-  page2_ = zk::Layer::Create();
-  for (zk::Layer* page : {page1_, page2_}) {
+  nodes_.pages[0] = zk::Layer::Create();
+  nodes_.pages[1] = zk::Layer::Create();
+  for (zk::Layer* page : {nodes_.pages[0], nodes_.pages[1]}) {
     AddChild(page, kPageZ);
     page->SetPosition(kPageOffscreenX, 0);
   }
-  page1_->SetPosition(0, 0);
+  nodes_.pages[0]->SetPosition(0, 0);
 
   for (DressupCategory category : catalogue::kDressupCreationOrder) {
     const catalogue::DressupCategoryInfo& info = *catalogue::FindDressupCategory(category);
-    zk::Layer* page = info.page == 1 ? page1_ : page2_;
-    category_buttons_[Index(category)] = screen_kit::AddSprite(
+    zk::Layer* page = info.page == 1 ? nodes_.pages[0] : nodes_.pages[1];
+    nodes_.category_buttons[Index(category)] = screen_kit::AddSprite(
         page, std::string(info.button_image),
         {info.button_x * sx_, catalogue::kCategoryButtonY * sy_}, 0.8f * sx_, 0.8f * sx_);
   }
 
-  next_ = screen_kit::AddSprite(this, catalogue::kPageNextButton, {723 * sx_, 159 * sy_},
-                                0.9f * sx_, 0.9f * sx_, kPanelZ);
-  back_ = screen_kit::AddSprite(this, catalogue::kPageBackButton, {45 * sx_, 159 * sy_}, 0.9f * sx_,
-                                0.9f * sx_, kPanelZ);
+  nodes_.next_button = screen_kit::AddSprite(
+      this, catalogue::kPageNextButton, {723 * sx_, 159 * sy_}, 0.9f * sx_, 0.9f * sx_, kPanelZ);
+  nodes_.back_button = screen_kit::AddSprite(
+      this, catalogue::kPageBackButton, {45 * sx_, 159 * sy_}, 0.9f * sx_, 0.9f * sx_, kPanelZ);
 
   zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
   touches->on_touch_began = [this](zk::Touch* touch, zk::Event*) { return OnTouchBegan(touch); };
@@ -506,24 +477,25 @@ void DressupView::BuildPanels() {
 }
 
 float DressupView::InnerWidth() const {
-  return (side_panel_ ? side_panel_->GetContentSize().width : 0) * sx_;
+  return (nodes_.side_panel ? nodes_.side_panel->GetContentSize().width : 0) * sx_;
 }
 
 void DressupView::BuildThumbnails() {
   cell_ = {catalogue::kThumbnailCellWidth * sx_, catalogue::kThumbnailCellHeight * sy_};
-  scroll_ = zk::ui::ScrollView::Create();
+  nodes_.scroll = zk::ui::ScrollView::Create();
   const float height = cell_.height * catalogue::kThumbnailViewHeightFactor;
-  scroll_->SetContentSize({InnerWidth(), height});
-  scroll_->SetAnchorPoint({0.5f, 0.5f});
-  const zk::Vec2 panel = side_panel_ ? side_panel_->GetPosition() : zk::Vec2{702 * sx_, 574 * sy_};
-  scroll_->SetPosition(panel.x + 10 * sx_, panel.y);
-  scroll_->SetDirectionalPadEnabled(false);
-  side_panel_layer_->AddChild(scroll_, kScrollViewZ);
+  nodes_.scroll->SetContentSize({InnerWidth(), height});
+  nodes_.scroll->SetAnchorPoint({0.5f, 0.5f});
+  const zk::Vec2 panel =
+      nodes_.side_panel ? nodes_.side_panel->GetPosition() : zk::Vec2{702 * sx_, 574 * sy_};
+  nodes_.scroll->SetPosition(panel.x + 10 * sx_, panel.y);
+  nodes_.scroll->SetDirectionalPadEnabled(false);
+  nodes_.panel_layer->AddChild(nodes_.scroll, kScrollViewZ);
 
-  const float x = scroll_->GetContentSize().width / 2;
+  const float x = nodes_.scroll->GetContentSize().width / 2;
   for (DressupCategory category : catalogue::kDressupCreationOrder) {
     const catalogue::DressupCategoryInfo& info = *catalogue::FindDressupCategory(category);
-    std::vector<zk::ui::Button*>& list = thumbnails_[Index(category)];
+    std::vector<zk::ui::Button*>& list = nodes_.thumbnails[Index(category)];
     float y = height / static_cast<float>(info.first_thumb_divisor);
     for (int n = info.first_item; n <= info.last_item; ++n) {
       const std::string file = FormatPattern(info.thumbnail_pattern, n);
@@ -534,7 +506,7 @@ void DressupView::BuildThumbnails() {
       });
       button->SetTag(info.tag_base + n);
       button->SetScale(0);
-      scroll_->AddChild(button, kThumbnailZ);
+      nodes_.scroll->AddChild(button, kThumbnailZ);
       button->SetPosition(x, y);
       y += info.step * sy_;
       list.push_back(button);
@@ -549,12 +521,12 @@ void DressupView::BuildMenuBar() {
   a.layer = this;
   a.sx = sx_;
   a.sy = sy_;
-  a.page_arrows = {next_, back_};
-  a.pages = {page1_, page2_};
-  a.bottom_panel = bottom_panel_;
-  a.side_panel_layer = side_panel_layer_;
-  a.slider_hint = hint_;
-  a.title_logo = title_logo_;
+  a.page_arrows = {nodes_.next_button, nodes_.back_button};
+  a.pages = {nodes_.pages[0], nodes_.pages[1]};
+  a.bottom_panel = nodes_.bottom_panel;
+  a.side_panel_layer = nodes_.panel_layer;
+  a.slider_hint = nodes_.hand;
+  a.title_logo = nodes_.title;
   a.eye_open = L(D::kEye);
   a.lashes_open = L(D::kLashesOpen);
   a.eye_colour = L(D::kEyeColour);
@@ -576,25 +548,26 @@ void DressupView::BuildMenuBar() {
       row(C::kEarrings, L(D::kEarrings), {L(D::kEarrings)}),
       row(C::kHandOn, L(D::kHandOn), {L(D::kHandOn)}),
       row(C::kNecklace, L(D::kNecklace), {L(D::kNecklace)}),
-      row(C::kBackground, nullptr, {background_}),
+      row(C::kBackground, nullptr, {nodes_.background}),
       row(C::kBottom, nullptr, {L(D::kBottom)}),
       row(C::kWaistband, nullptr, {L(D::kWaistband)}),
   };
-  bar_ = std::make_unique<ActivityMenuBar>(std::move(a));
+  bar_ = ActivityMenuBar::create(std::move(a));
+  nodes_.slider = bar_ ? bar_->GetSlider() : nullptr;
 }
 
 void DressupView::ShowCategory(DressupCategory category) {
   const catalogue::DressupCategoryInfo* info = catalogue::FindDressupCategory(category);
   if (!info) return;
   HideAllscrolls();
-  for (zk::ui::Button* button : thumbnails_[Index(category)]) button->SetScale(sx_);
-  scroll_->SetInnerContainerSize(
+  for (zk::ui::Button* button : nodes_.thumbnails[Index(category)]) button->SetScale(sx_);
+  nodes_.scroll->SetInnerContainerSize(
       {InnerWidth(), catalogue::kThumbnailCellHeight * sy_ * info->inner_height_factor});
-  scroll_->ScrollToBottom(kScrollTime, true);
+  nodes_.scroll->ScrollToBottom(kScrollTime, true);
 }
 
 void DressupView::HideAllscrolls() {
-  for (const auto& list : thumbnails_) {
+  for (const auto& list : nodes_.thumbnails) {
     for (zk::ui::Button* button : list) button->SetScale(0);
   }
 }
@@ -609,29 +582,38 @@ void DressupView::OnExit() {
 }
 
 void DressupView::Update(float /*dt*/) {
-  if (back_) back_->SetOpacity(page1_->GetPosition().x == 0 ? kArrowDimmed : 255);
-  if (next_) next_->SetOpacity(page2_->GetPosition().x == 0 ? kArrowDimmed : 255);
-  if (zk::ui::Slider* slider = bar_->GetSlider()) slider->SetEnabled(!IsPopupOpen);
+  if (nodes_.back_button) {
+    nodes_.back_button->SetOpacity(
+        nodes_.pages[0]->GetPosition().x == 0 ? kArrowDimmed : catalogue::kPageArrowShown);
+  }
+  if (nodes_.next_button) {
+    nodes_.next_button->SetOpacity(
+        nodes_.pages[1]->GetPosition().x == 0 ? kArrowDimmed : catalogue::kPageArrowShown);
+  }
+  if (zk::ui::Slider* slider = nodes_.slider) slider->SetEnabled(!IsPopupOpen);
 }
 
 bool DressupView::OnTouchBegan(zk::Touch* touch) {
   const zk::Vec2 p = screen_kit::TouchInNode(this, touch);
   if (IsPopupOpen || isPreviewOn || ConfirmationOpen()) return false;
-  const bool arrows_idle = (!next_ || next_->GetNumberOfRunningActions() == 0) &&
-                           (!back_ || back_->GetNumberOfRunningActions() == 0);
-  if (screen_kit::Hits(next_, p) && next_->GetOpacity() >= kArrowUsable && arrows_idle) {
+  const bool arrows_idle =
+      (!nodes_.next_button || nodes_.next_button->GetNumberOfRunningActions() == 0) &&
+      (!nodes_.back_button || nodes_.back_button->GetNumberOfRunningActions() == 0);
+  if (screen_kit::Hits(nodes_.next_button, p) && nodes_.next_button->GetOpacity() >= kArrowUsable &&
+      arrows_idle) {
     NextPage();
   }
-  if (screen_kit::Hits(back_, p) && back_->GetOpacity() >= kArrowUsable && arrows_idle) {
+  if (screen_kit::Hits(nodes_.back_button, p) && nodes_.back_button->GetOpacity() >= kArrowUsable &&
+      arrows_idle) {
     PreviousPage();
   }
   for (DressupCategory category : catalogue::kDressupCreationOrder) {
-    zk::Sprite* button = GetCategoryButton(category);
+    zk::Sprite* button = nodes_.CategoryButton(category);
     if (!button) continue;
     zk::Node* page = button->GetParent();
     const zk::Vec2 on_page = screen_kit::TouchInNode(page, touch);
-    if (screen_kit::Hits(button, on_page) && page->GetPosition().x == 0 && bottom_panel_ &&
-        bottom_panel_->IsVisible() && !busy_) {
+    if (screen_kit::Hits(button, on_page) && page->GetPosition().x == 0 && nodes_.bottom_panel &&
+        nodes_.bottom_panel->IsVisible() && !busy_) {
       OpenCategory(category);
     }
   }
@@ -639,46 +621,46 @@ bool DressupView::OnTouchBegan(zk::Touch* touch) {
 }
 
 void DressupView::NextPage() {
-  zk::ui::Slider* slider = bar_->GetSlider();
+  zk::ui::Slider* slider = nodes_.slider;
   if (slider) slider->SetVisible(false);
-  side_panel_layer_->SetVisible(false);
+  nodes_.panel_layer->SetVisible(false);
   screen_kit::PlayEffect(catalogue::kSoundClick);
-  next_->RunAction(zk::MoveBy::Create(kArrowHoldTime, {0, 0}));
+  nodes_.next_button->RunAction(zk::MoveBy::Create(kArrowHoldTime, {0, 0}));
   ++page_index_;
-  if (hint_) hint_->SetVisible(false);
-  next_->RunAction(screen_kit::PressAnimation(sx_, 0.9f, 0.5f));
-  if (zk::Layer* leaving = GetPage(page_index_ - 1)) {
+  if (nodes_.hand) nodes_.hand->SetVisible(false);
+  nodes_.next_button->RunAction(screen_kit::PressAnimation(sx_, 0.9f, 0.5f));
+  if (zk::Layer* leaving = nodes_.Page(page_index_ - 1)) {
     leaving->RunAction(zk::MoveTo::Create(kPageSlideTime, {-5000, 0}));
   }
-  if (zk::Layer* coming = GetPage(page_index_)) {
+  if (zk::Layer* coming = nodes_.Page(page_index_)) {
     coming->RunAction(zk::EaseBackInOut::Create(zk::MoveTo::Create(kPageSlideTime, {0, 0})));
   }
 }
 
 void DressupView::PreviousPage() {
-  zk::ui::Slider* slider = bar_->GetSlider();
+  zk::ui::Slider* slider = nodes_.slider;
   if (slider) slider->SetVisible(false);
-  side_panel_layer_->SetVisible(false);
+  nodes_.panel_layer->SetVisible(false);
   screen_kit::PlayEffect(catalogue::kSoundClick);
-  back_->RunAction(screen_kit::PressAnimation(sx_, 0.9f, 0.5f));
-  back_->RunAction(zk::MoveBy::Create(kArrowHoldTime, {0, 0}));
-  if (zk::Layer* leaving = GetPage(page_index_)) {
+  nodes_.back_button->RunAction(screen_kit::PressAnimation(sx_, 0.9f, 0.5f));
+  nodes_.back_button->RunAction(zk::MoveBy::Create(kArrowHoldTime, {0, 0}));
+  if (zk::Layer* leaving = nodes_.Page(page_index_)) {
     leaving->RunAction(zk::MoveTo::Create(kPageSlideTime, {5000, 0}));
   }
   --page_index_;
-  if (zk::Layer* coming = GetPage(page_index_)) {
+  if (zk::Layer* coming = nodes_.Page(page_index_)) {
     coming->RunAction(zk::EaseBackInOut::Create(zk::MoveTo::Create(kPageSlideTime, {0, 0})));
   }
 }
 
 void DressupView::OpenCategory(DressupCategory category) {
-  zk::ui::Slider* slider = bar_->GetSlider();
+  zk::ui::Slider* slider = nodes_.slider;
   if (slider) slider->SetVisible(true);
-  side_panel_layer_->SetVisible(true);
+  nodes_.panel_layer->SetVisible(true);
   activeCategory = category;
-  zk::Sprite* chosen = GetCategoryButton(category);
+  zk::Sprite* chosen = nodes_.CategoryButton(category);
   chosen->SetLocalZOrder(kChosenButtonZ);
-  for (zk::Sprite* button : category_buttons_) {
+  for (zk::Sprite* button : nodes_.category_buttons) {
     if (!button) continue;
     button->StopAllActions();
     button->SetRotation(0);
@@ -698,11 +680,12 @@ void DressupView::onOptionButtonCallback(zk::ui::Button* button) {
   const int tag = button->GetTag();
   zk::audio::AudioEngine::Get().StopAllEffects();
   screen_kit::PlayEffect(catalogue::kSoundObjectTap);
-  if (hint_) hint_->SetVisible(false);
+  if (nodes_.hand) nodes_.hand->SetVisible(false);
 
   const std::optional<dressup_taps::TapRow> row = dressup_taps::FindTapRow(tag);
   const bool page_ok =
-      row && (row->page == 0 || (GetPage(row->page) && GetPage(row->page)->GetPosition().x == 0));
+      row &&
+      (row->page == 0 || (nodes_.Page(row->page) && nodes_.Page(row->page)->GetPosition().x == 0));
   if (row && page_ok && !busy_) {
     const int n = tag - row->base;
     if (int32_t* item = dressup_look::ItemNumber(row->category)) *item = n;
@@ -710,7 +693,7 @@ void DressupView::onOptionButtonCallback(zk::ui::Button* button) {
       MoveParticle();
       ScheduleOnce([this](float dt) { ApplyItem(dt); }, kBusyTime, "ApplyItem");
     } else {
-      if (zk::ui::Slider* slider = bar_->GetSlider()) slider->SetVisible(false);
+      if (zk::ui::Slider* slider = nodes_.slider) slider->SetVisible(false);
       TakeOff(WornLayer(row->category));
     }
   }
@@ -723,9 +706,9 @@ void DressupView::MoveParticle() {
   zk::ParticleSystem* particles = zk::ParticleSystem::Create(catalogue::kParticleTrail);
   if (!particles || !effect) return;
   particles->SetName(catalogue::kParticleTrail);
-  side_panel_layer_->AddChild(particles);
+  nodes_.panel_layer->AddChild(particles);
   particles->SetScaleXY(sx_, sy_);
-  particles->SetPosition(scroll_->GetTouchBeganPosition());
+  particles->SetPosition(nodes_.scroll->GetTouchBeganPosition());
   const zk::Vec2 target{effect->flight_target.x * sx_, effect->flight_target.y * sy_};
   particles->RunAction(
       zk::Sequence::Create(zk::MoveTo::Create(kFlightTime, target), zk::RemoveSelf::Create()));
@@ -760,7 +743,7 @@ void DressupView::TakeOff(std::optional<DollLayer> worn) {
 }
 
 void DressupView::PutOn(DollLayer worn, int n) {
-  if (zk::ui::Slider* slider = bar_->GetSlider()) slider->SetVisible(true);
+  if (zk::ui::Slider* slider = nodes_.slider) slider->SetVisible(true);
   ToolCompleteParticle();
   L(worn)->SetVisible(true);
   L(worn)->SetOpacity(255);
@@ -819,7 +802,7 @@ void DressupView::ApplyItem(float /*dt*/) {
       const std::optional<D> worn = WornLayer(activeCategory);
       if (n == 0) {
         TakeOff(worn);
-        if (zk::ui::Slider* slider = bar_->GetSlider()) slider->SetVisible(false);
+        if (zk::ui::Slider* slider = nodes_.slider) slider->SetVisible(false);
         break;
       }
       if (activeCategory == C::kWaistband) {
@@ -841,7 +824,7 @@ void DressupView::ApplyItem(float /*dt*/) {
       break;
     case C::kBackground:
       ToolCompleteParticle();
-      background_->SetTexture(FormatPattern(catalogue::kBackgroundPattern, BgNo));
+      nodes_.background->SetTexture(FormatPattern(catalogue::kBackgroundPattern, BgNo));
       break;
     case C::kNone:
       break;

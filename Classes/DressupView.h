@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,11 +24,49 @@ class SkeletonAnimation;
 namespace ui {
 class Button;
 class ScrollView;
+class Slider;
 }  // namespace ui
 }  // namespace zk
 
 // The slider's hue manager: every slider event replaces it.
 extern zk::RefPtr<HueManger> huemanger1;
+
+// Every node the activity keeps a plain reference to; all are children of the
+// activity or of its layers, owned by the scene graph.
+struct DressupNodes {
+  static constexpr size_t kCategoryCount = std::size(catalogue::kDressupCategories);
+
+  zk::Sprite* reference_background = nullptr;
+  zk::Sprite* background = nullptr;
+  zk::Sprite* title = nullptr;
+  zk::skel::SkeletonAnimation* skeleton = nullptr;
+  std::array<SkeletonSprite*, std::size(catalogue::kDollLayers)> layers{};  // by DollLayer
+
+  zk::Layer* panel_layer = nullptr;  // the side panel and the thumbnails
+  zk::Sprite* bottom_panel = nullptr;
+  zk::Sprite* side_panel = nullptr;
+  zk::ui::ScrollView* scroll = nullptr;
+
+  std::array<zk::Layer*, 2> pages{};
+  std::array<zk::Sprite*, kCategoryCount> category_buttons{};  // by code - 1
+  zk::Sprite* next_button = nullptr;
+  zk::Sprite* back_button = nullptr;
+  std::array<std::vector<zk::ui::Button*>, kCategoryCount> thumbnails;  // by code - 1
+
+  zk::ui::Slider* slider = nullptr;
+  zk::Sprite* hand = nullptr;  // the slider hint
+
+  SkeletonSprite* Layer(catalogue::DollLayer layer) const {
+    return layers[static_cast<size_t>(layer)];
+  }
+  // Page 1 or 2; nullptr for another index.
+  zk::Layer* Page(int index) const {
+    return index == 1 || index == 2 ? pages[static_cast<size_t>(index - 1)] : nullptr;
+  }
+  // nullptr (an empty list) for kNone or a code out of range.
+  zk::Sprite* CategoryButton(catalogue::DressupCategory category) const;
+  const std::vector<zk::ui::Button*>& Thumbnails(catalogue::DressupCategory category) const;
+};
 
 class DressupView : public zk::Layer {
  public:
@@ -38,8 +75,8 @@ class DressupView : public zk::Layer {
   static constexpr float kFlightTime = 0.5f;
   static constexpr float kPageSlideTime = 0.5f;
   static constexpr float kArrowHoldTime = 1.0f;
-  static constexpr uint8_t kArrowDimmed = 150;
-  static constexpr uint8_t kArrowUsable = 200;
+  static constexpr uint8_t kArrowDimmed = catalogue::kPageArrowDimmed;
+  static constexpr uint8_t kArrowUsable = catalogue::kPageArrowUsable;
   static constexpr float kPageOffscreenX = 3000;
   static constexpr int kChosenButtonZ = 50;
   static constexpr int kThumbnailZ = 100;
@@ -70,31 +107,13 @@ class DressupView : public zk::Layer {
   void ApplyEnable(float dt);
 
   // --- state and nodes
+  const DressupNodes& Nodes() const { return nodes_; }
+  ActivityMenuBar* GetMenuBar() const { return bar_; }
   catalogue::DressupCategory GetActiveCategory() const { return activeCategory; }
   int GetPageIndex() const { return page_index_; }
   bool IsBusy() const { return busy_; }
   float GetSx() const { return sx_; }
   float GetSy() const { return sy_; }
-  SkeletonSprite* GetLayer(catalogue::DollLayer layer) const {
-    return layers_[static_cast<size_t>(layer)];
-  }
-  zk::skel::SkeletonAnimation* GetSkeleton() const { return skeleton_; }
-  zk::Sprite* GetReferenceBackground() const { return reference_bg_; }
-  zk::Sprite* GetBackground() const { return background_; }
-  zk::Sprite* GetTitleLogo() const { return title_logo_; }
-  zk::Sprite* GetCategoryButton(catalogue::DressupCategory category) const;
-  zk::Layer* GetPage(int index) const {
-    return index == 1 ? page1_ : index == 2 ? page2_ : nullptr;
-  }
-  zk::Sprite* GetNextButton() const { return next_; }
-  zk::Sprite* GetBackButton() const { return back_; }
-  zk::Layer* GetSidePanelLayer() const { return side_panel_layer_; }
-  zk::Sprite* GetBottomPanel() const { return bottom_panel_; }
-  zk::Sprite* GetSidePanel() const { return side_panel_; }
-  zk::ui::ScrollView* GetScrollView() const { return scroll_; }
-  const std::vector<zk::ui::Button*>& GetThumbnails(catalogue::DressupCategory category) const;
-  zk::Sprite* GetSliderHint() const { return hint_; }
-  ActivityMenuBar* GetMenuBar() const { return bar_.get(); }
   // The hue manager each group got when the screen was built.
   HueManger* GetGroupManager(catalogue::DressupHueGroup group) const;
 
@@ -117,7 +136,7 @@ class DressupView : public zk::Layer {
   void ShowCategory(catalogue::DressupCategory category);
   void NextPage();
   void PreviousPage();
-  SkeletonSprite* L(catalogue::DollLayer layer) const { return GetLayer(layer); }
+  SkeletonSprite* L(catalogue::DollLayer layer) const { return nodes_.Layer(layer); }
   void SetImage(catalogue::DollLayer layer, int n);
   void SetShown(std::initializer_list<catalogue::DollLayer> layers, bool shown);
   // The doll layer an accessory category is worn on.
@@ -127,24 +146,9 @@ class DressupView : public zk::Layer {
   float InnerWidth() const;
 
   float w_ = 0, h_ = 0, sx_ = 1, sy_ = 1;
-  zk::Sprite* reference_bg_ = nullptr;
-  zk::Sprite* background_ = nullptr;
-  zk::Sprite* title_logo_ = nullptr;
-  zk::skel::SkeletonAnimation* skeleton_ = nullptr;
-  std::array<SkeletonSprite*, std::size(catalogue::kDollLayers)> layers_{};
-  zk::Layer* side_panel_layer_ = nullptr;
-  zk::Sprite* bottom_panel_ = nullptr;
-  zk::Sprite* side_panel_ = nullptr;
-  zk::Layer* page1_ = nullptr;
-  zk::Layer* page2_ = nullptr;
-  std::array<zk::Sprite*, std::size(catalogue::kDressupCategories)> category_buttons_{};
-  zk::Sprite* next_ = nullptr;
-  zk::Sprite* back_ = nullptr;
+  DressupNodes nodes_;
   zk::Size cell_{};
-  zk::ui::ScrollView* scroll_ = nullptr;
-  std::array<std::vector<zk::ui::Button*>, std::size(catalogue::kDressupCategories)> thumbnails_;
-  zk::Sprite* hint_ = nullptr;
-  std::unique_ptr<ActivityMenuBar> bar_;
+  ActivityMenuBar* bar_ = nullptr;
   std::array<zk::RefPtr<HueManger>, std::size(catalogue::kDressupHueGroups)> group_managers_;
 
   int page_index_ = 1;

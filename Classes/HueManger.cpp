@@ -22,6 +22,9 @@ zk::ShaderProgram* HueProgram() {
   zk::ShaderProgram* program = zk::ShaderProgram::Create(
       zk::StandardVertexShader(), HueManger::colorRotationShaderBody(), HueManger::kProgramKey);
   if (!program) return nullptr;
+  // The rotation leaves the texture's alpha as it is, so an opaque picture
+  // drawn with it still hides what lies under it.
+  program->SetKeepsAlpha(true);
   cache.AddProgram(program, HueManger::kProgramKey);
   return program;
 }

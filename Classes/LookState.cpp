@@ -1,136 +1,89 @@
 #include "LookState.h"
 
-int32_t DressNo = 1;
-int32_t TopNo = 0;
-int32_t BottomNo = 0;
-int32_t WaistbandNo = 0;
-int32_t SandalNo = 0;
-int32_t BraceletNo = 0;
-int32_t HandsonNo = 0;
-int32_t CrownNo = 0;
-int32_t BgNo = 0;
-int32_t HairNo = 0;
-int32_t EarringNo = 0;
-int32_t NeckLaceNo = 0;
-int32_t LensNo = 0;
-int32_t EyeShadowNo = 0;
-int32_t GlowNo = 0;
-int32_t LipsNo = 0;
-int32_t WhicheyeBrow = 0;
-int32_t WhichEyelash = 0;
-int32_t EyelashNo = 0;
-int32_t WhichLiner = 0;
-int32_t BindiNo = 0;
-int32_t NoseRingNo = 0;
+#include <array>
+#include <type_traits>
 
-float Hairpercent = 0.0f;
-float DressPercent = 0.0f;
-float TopPercent = 0.0f;
-float BottomPercent = 0.0f;
-float WaistbandPercent = 0.0f;
-float SandalPercent = 0.0f;
-float BraceletPercent = 0.0f;
-float HandonPercent = 0.0f;
-float CrownPercent = 0.0f;
-float BgPercent = 0.0f;
-float EarringPercent = 0.0f;
-float NecklacePercent = 0.0f;
-float LensPercent = 0.0f;
-float EyebrowPercent = 0.0f;
-float LinerPercent = 0.0f;
-float EyeshadowPercent = 0.0f;
-float LashesPercent = 0.0f;
-float GlowPercent = 0.0f;
-float LipsPercent = 0.0f;
-float BindiPercent = 0.0f;
-float NoseringPercent = 0.0f;
-float GlovesPercent = 0.0f;
+#define ZK_LOOK_DEFINE(group, type, name, start) type name{start};
+ZK_LOOK_STATE(ZK_LOOK_DEFINE)
+#undef ZK_LOOK_DEFINE
 
-bool IsEyeGlow = false;
-bool IsCheekGlowApply = false;
+namespace {
 
-bool Sound_flag = true;
-bool PlayBg = false;
-int32_t WHichLevel = 0;
-bool isPreviewOn = false;
-bool IsLoadingPresent = false;
-bool IsPopupOpen = false;
-std::atomic<int32_t> zipFlag{0};
+// The value type a slot reports: the atomic flag reads as a plain integer.
+template <class T>
+struct Reported {
+  using type = T;
+};
+template <>
+struct Reported<std::atomic<int32_t>> {
+  using type = int32_t;
+};
+
+constexpr std::array<LookSlot, kLookVarCount> kSlots = {{
+#define ZK_LOOK_SLOT(group, storage, name, start) \
+  {LookVar::name, LookGroup::k##group, &name, LookValue(Reported<storage>::type(start))},
+    ZK_LOOK_STATE(ZK_LOOK_SLOT)
+#undef ZK_LOOK_SLOT
+}};
+
+constexpr bool SlotsInListOrder() {
+  for (size_t i = 0; i < kSlots.size(); ++i) {
+    if (static_cast<size_t>(kSlots[i].var) != i) return false;
+  }
+  return true;
+}
+static_assert(SlotsInListOrder(), "slot i carries the value i of the list");
+
+}  // namespace
+
+std::span<const LookSlot> LookSlots() {
+  return kSlots;
+}
+
+LookValue ReadLook(const LookSlot& slot) {
+  return std::visit(
+      [](auto* p) -> LookValue {
+        if constexpr (std::is_same_v<decltype(p), std::atomic<int32_t>*>) {
+          return p->load();
+        } else {
+          return *p;
+        }
+      },
+      slot.storage);
+}
+
+void WriteLook(const LookSlot& slot, LookValue value) {
+  std::visit(
+      [&value](auto* p) {
+        using Stored = typename Reported<std::remove_pointer_t<decltype(p)>>::type;
+        if (const Stored* v = std::get_if<Stored>(&value)) *p = *v;
+      },
+      slot.storage);
+}
 
 void ResetLook() {
-  DressNo = 1;
-  for (float* p :
-       {&Hairpercent,      &DressPercent,    &TopPercent,    &BottomPercent,  &WaistbandPercent,
-        &SandalPercent,    &BraceletPercent, &HandonPercent, &CrownPercent,   &BgPercent,
-        &EarringPercent,   &NecklacePercent, &LensPercent,   &EyebrowPercent, &LinerPercent,
-        &EyeshadowPercent, &LashesPercent,   &GlowPercent,   &LipsPercent,    &BindiPercent,
-        &NoseringPercent,  &GlovesPercent}) {
-    *p = 0.0f;
-  }
-  IsCheekGlowApply = false;
-  IsEyeGlow = false;
-  for (int32_t* p :
-       {&WaistbandNo, &NoseRingNo,   &BindiNo, &BottomNo,  &TopNo,       &EyelashNo, &WhichEyelash,
-        &WhichLiner,  &WhicheyeBrow, &BgNo,    &HandsonNo, &BraceletNo,  &CrownNo,   &SandalNo,
-        &NeckLaceNo,  &EarringNo,    &LipsNo,  &GlowNo,    &EyeShadowNo, &LensNo,    &HairNo}) {
-    *p = 0;
+  for (const LookSlot& slot : kSlots) {
+    if (slot.group != LookGroup::kControl) WriteLook(slot, slot.start);
   }
 }
 
+int32_t* LookItem(LookVar var) {
+  const LookSlot& slot = kSlots[static_cast<size_t>(var)];
+  int32_t* const* p = std::get_if<int32_t*>(&slot.storage);
+  return slot.group == LookGroup::kItem && p ? *p : nullptr;
+}
+
+float* LookPercent(LookVar var) {
+  const LookSlot& slot = kSlots[static_cast<size_t>(var)];
+  float* const* p = std::get_if<float*>(&slot.storage);
+  return slot.group == LookGroup::kHue && p ? *p : nullptr;
+}
+
 std::vector<LookEntry> LookStateTable() {
-  return {
-      {"DressNo", DressNo},
-      {"TopNo", TopNo},
-      {"BottomNo", BottomNo},
-      {"WaistbandNo", WaistbandNo},
-      {"SandalNo", SandalNo},
-      {"BraceletNo", BraceletNo},
-      {"HandsonNo", HandsonNo},
-      {"CrownNo", CrownNo},
-      {"BgNo", BgNo},
-      {"HairNo", HairNo},
-      {"EarringNo", EarringNo},
-      {"NeckLaceNo", NeckLaceNo},
-      {"LensNo", LensNo},
-      {"EyeShadowNo", EyeShadowNo},
-      {"GlowNo", GlowNo},
-      {"LipsNo", LipsNo},
-      {"WhicheyeBrow", WhicheyeBrow},
-      {"WhichEyelash", WhichEyelash},
-      {"EyelashNo", EyelashNo},
-      {"WhichLiner", WhichLiner},
-      {"BindiNo", BindiNo},
-      {"NoseRingNo", NoseRingNo},
-      {"Hairpercent", Hairpercent},
-      {"DressPercent", DressPercent},
-      {"TopPercent", TopPercent},
-      {"BottomPercent", BottomPercent},
-      {"WaistbandPercent", WaistbandPercent},
-      {"SandalPercent", SandalPercent},
-      {"BraceletPercent", BraceletPercent},
-      {"HandonPercent", HandonPercent},
-      {"CrownPercent", CrownPercent},
-      {"BgPercent", BgPercent},
-      {"EarringPercent", EarringPercent},
-      {"NecklacePercent", NecklacePercent},
-      {"LensPercent", LensPercent},
-      {"EyebrowPercent", EyebrowPercent},
-      {"LinerPercent", LinerPercent},
-      {"EyeshadowPercent", EyeshadowPercent},
-      {"LashesPercent", LashesPercent},
-      {"GlowPercent", GlowPercent},
-      {"LipsPercent", LipsPercent},
-      {"BindiPercent", BindiPercent},
-      {"NoseringPercent", NoseringPercent},
-      {"GlovesPercent", GlovesPercent},
-      {"IsEyeGlow", IsEyeGlow},
-      {"IsCheekGlowApply", IsCheekGlowApply},
-      {"Sound_flag", Sound_flag},
-      {"PlayBg", PlayBg},
-      {"WHichLevel", WHichLevel},
-      {"isPreviewOn", isPreviewOn},
-      {"IsLoadingPresent", IsLoadingPresent},
-      {"IsPopupOpen", IsPopupOpen},
-      {"zipFlag", zipFlag.load()},
-  };
+  std::vector<LookEntry> out;
+  out.reserve(kSlots.size());
+  for (const LookSlot& slot : kSlots) {
+    out.push_back({look_list::kNames[static_cast<size_t>(slot.var)].data(), ReadLook(slot)});
+  }
+  return out;
 }

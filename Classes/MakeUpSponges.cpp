@@ -91,8 +91,8 @@ void MakeUpView::OnTouchMoved(zk::Touch* touch) {
 }
 
 void MakeUpView::RubEyeGlow(zk::Vec2 p) {
-  nodes_.eye_glow_sponge->SetPosition({p.x - 70 * sx_, p.y});
-  nodes_.probe->SetPosition({p.x - 110 * sx_, p.y});
+  nodes_.eye_glow_sponge->SetPosition({p.x - catalogue::kEyeGlowSpongeLead * sx_, p.y});
+  nodes_.probe->SetPosition({p.x - catalogue::kEyeGlowProbeLead * sx_, p.y});
   const bool covered = Overlap(nodes_.probe, nodes_.eyelid_region);
   EyeClosingWhileCovering(covered);
   if (!covered) return;
@@ -133,7 +133,7 @@ void MakeUpView::RubCheekGlow(zk::Vec2 p) {
 
 void MakeUpView::RubCleaner(zk::Vec2 p) {
   nodes_.remover_sponge->SetPosition(p);
-  switch (currentPage) {
+  switch (page_index_) {
     case 2:
       CleanEyebrows();
       break;

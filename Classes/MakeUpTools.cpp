@@ -20,37 +20,17 @@
 using catalogue::FaceLayer;
 using catalogue::FormatPattern;
 using catalogue::MakeupCategory;
+using catalogue::MakeupList;
 using screen_kit::Hits;
 using screen_kit::PlayEffect;
 
 namespace {
 
-constexpr float kCellHeight = 130;
-constexpr float kListScrollTime = 1.5f;
 constexpr float kPageSlideTime = 0.5f;
 
-// Indices into catalogue::kMakeupPictureLists.
-enum ListIndex : int {
-  kHairstyles = 0,
-  kLensColours = 1,
-  kEyelashSet1 = 2,
-  kEyeShadows = 6,
-  kBlushes = 7,
-  kLipsticks = 8,
-  kLipGlosses = 9,
-  kEarringsList = 10,
-  kNecklaces = 11,
-  kBindis = 12,
-  kNoseRings = 13,
-};
-
-constexpr int Code(MakeupCategory c) {
-  return static_cast<int>(c);
-}
-
-const catalogue::MakeupEffectAnchor* AnchorOf(int category) {
+const catalogue::MakeupEffectAnchor* AnchorOf(MakeupCategory category) {
   for (const auto& anchor : catalogue::kMakeupEffectAnchors) {
-    if (Code(anchor.code) == category) return &anchor;
+    if (anchor.code == category) return &anchor;
   }
   return nullptr;
 }
@@ -66,51 +46,9 @@ bool MakeUpView::InputBlocked() const {
   return IsPopupOpen || GetChildByTag(LoadingScreenToLevel::kTag) != nullptr;
 }
 
-bool MakeUpView::PageOnScreen(int page) const {
-  if (page < 1 || page > catalogue::kMakeupPageCount) return false;
-  return nodes_.pages[static_cast<size_t>(page - 1)]->GetPosition().x == 0;
-}
-
-bool MakeUpView::PanelVisible() const {
-  return nodes_.bottom_panel->IsVisible();
-}
-
-void MakeUpView::HideAllscrolls() {
-  for (const auto& list : nodes_.lists) {
-    for (zk::ui::Button* button : list) button->SetScale(0);
-  }
-}
-
-void MakeUpView::ShowList(int list_index) {
-  const catalogue::MakeupPictureList& list =
-      catalogue::kMakeupPictureLists[static_cast<size_t>(list_index)];
-  HideAllscrolls();
-  for (zk::ui::Button* button : nodes_.lists[static_cast<size_t>(list_index)]) {
-    button->SetScale(sx_);
-  }
-  nodes_.scroll->SetInnerContainerSize(
-      {nodes_.side_panel->GetContentSize().width * sx_, kCellHeight * sy_ * list.height_factor});
-  nodes_.scroll->ScrollToBottom(kListScrollTime, true);
-}
-
-void MakeUpView::SetSliderPercent(float percent) {
-  if (nodes_.slider) nodes_.slider->SetPercent(static_cast<int>(percent));
-}
-
-void MakeUpView::ShowSlider(float percent) {
-  if (!nodes_.slider) return;
-  nodes_.slider->SetVisible(true);
-  SetSliderPercent(percent);
-}
-
-void MakeUpView::StopPencilsAndMascaras() {
-  for (zk::Sprite* pencil : nodes_.pencils) pencil->StopAllActions();
-  for (zk::Sprite* mascara : nodes_.mascaras) mascara->StopAllActions();
-}
-
 void MakeUpView::TurnPage(bool forward) {
   zk::Sprite* pressed = forward ? nodes_.next_button : nodes_.back_button;
-  const int to = currentPage + (forward ? 1 : -1);
+  const int to = page_index_ + (forward ? 1 : -1);
   if (to < 1 || to > catalogue::kMakeupPageCount) return;
   StopPencilsAndMascaras();
   if (forward) nodes_.hand->SetVisible(false);
@@ -121,11 +59,11 @@ void MakeUpView::TurnPage(bool forward) {
   // stay blocked for that long.
   pressed->RunAction(zk::MoveBy::Create(kPageBlock, {0, 0}));
   pressed->RunAction(screen_kit::PressAnimation(sy_, 0.9f, 0.5f));
-  zk::Node* leaving = nodes_.pages[static_cast<size_t>(currentPage - 1)];
+  zk::Node* leaving = nodes_.pages[static_cast<size_t>(page_index_ - 1)];
   zk::Node* coming = nodes_.pages[static_cast<size_t>(to - 1)];
   leaving->RunAction(zk::MoveTo::Create(kPageSlideTime, {(forward ? -5000.0f : 5000.0f) * sx_, 0}));
   coming->RunAction(zk::EaseBackInOut::Create(zk::MoveTo::Create(kPageSlideTime, {0, 0})));
-  currentPage = to;
+  page_index_ = to;
 }
 
 bool MakeUpView::OnTouchBegan(zk::Touch* touch) {
@@ -157,32 +95,34 @@ void MakeUpView::TouchListTools(zk::Vec2 p, bool after_pencils) {
     SliderRule slider;
     float percent;
     MakeupCategory category;
-    int list;
+    MakeupList list;
   };
   const Row first[] = {
       {nodes_.hairstyle_tool, 1, SliderRule::kShow, Hairpercent, MakeupCategory::kHairstyle,
-       kHairstyles},
+       MakeupList::kHairstyles},
       {nodes_.eye_colour_tool, 1, SliderRule::kShow, LensPercent, MakeupCategory::kLensColour,
-       kLensColours},
+       MakeupList::kLensColours},
   };
   const Row later[] = {
       {nodes_.eye_shadow_tool, 4, SliderRule::kPercentOnly, EyeshadowPercent,
-       MakeupCategory::kEyeShadow, kEyeShadows},
-      {nodes_.blush_tool, 5, SliderRule::kShow, GlowPercent, MakeupCategory::kBlush, kBlushes},
+       MakeupCategory::kEyeShadow, MakeupList::kEyeShadows},
+      {nodes_.blush_tool, 5, SliderRule::kShow, GlowPercent, MakeupCategory::kBlush,
+       MakeupList::kBlushes},
       {nodes_.lipstick_tool, 6, SliderRule::kShow, LipsPercent, MakeupCategory::kLipColour,
-       kLipsticks},
+       MakeupList::kLipsticks},
       {nodes_.lipgloss_tool, 6, SliderRule::kShow, LipsPercent, MakeupCategory::kLipColour,
-       kLipGlosses},
+       MakeupList::kLipGlosses},
       {nodes_.earrings_tool, 7, SliderRule::kShow, EarringPercent, MakeupCategory::kEarrings,
-       kEarringsList},
+       MakeupList::kEarrings},
       {nodes_.necklace_tool, 7, SliderRule::kShow, NecklacePercent, MakeupCategory::kNecklace,
-       kNecklaces},
-      {nodes_.bindi_tool, 8, SliderRule::kShow, BindiPercent, MakeupCategory::kBindi, kBindis},
+       MakeupList::kNecklaces},
+      {nodes_.bindi_tool, 8, SliderRule::kShow, BindiPercent, MakeupCategory::kBindi,
+       MakeupList::kBindis},
       {nodes_.nose_ring_tool, 8, SliderRule::kShow, NoseringPercent, MakeupCategory::kNoseRing,
-       kNoseRings},
+       MakeupList::kNoseRings},
   };
   auto act = [&](const Row& row) {
-    if (!Hits(row.tool, p) || !PageOnScreen(row.page) || !PanelVisible() || optionBusy) return;
+    if (!Hits(row.tool, p) || !PageOnScreen(row.page) || !PanelVisible() || busy_) return;
     if (row.slider == SliderRule::kShow) {
       ShowSlider(row.percent);
     } else {
@@ -190,7 +130,7 @@ void MakeUpView::TouchListTools(zk::Vec2 p, bool after_pencils) {
     }
     nodes_.panel_layer->SetVisible(true);
     PlayEffect(catalogue::kSoundClick);
-    activeCategory = Code(row.category);
+    activeCategory = row.category;
     ShowList(row.list);
   };
   if (after_pencils) {
@@ -204,11 +144,11 @@ void MakeUpView::TouchPencils(zk::Vec2 p) {
   for (size_t i = 0; i < nodes_.pencils.size(); ++i) {
     zk::Sprite* pencil = nodes_.pencils[i];
     if (!Hits(pencil, p)) continue;
-    if (!PageOnScreen(2) || !PanelVisible() || optionBusy) return;
+    if (!PageOnScreen(2) || !PanelVisible() || busy_) return;
     for (zk::Sprite* other : nodes_.pencils) other->StopAllActions();
     pencil->RunAction(Pulse(sx_, 0.95f));
     ShowSlider(EyebrowPercent);
-    activeCategory = Code(MakeupCategory::kEyebrows);
+    activeCategory = MakeupCategory::kEyebrows;
     PlayEffect(catalogue::kSoundClick);
     HideAllscrolls();
     WhicheyeBrow = static_cast<int32_t>(i) + 1;
@@ -227,25 +167,26 @@ void MakeUpView::TouchMascaras(zk::Vec2 p) {
   for (size_t i = 0; i < nodes_.mascaras.size(); ++i) {
     zk::Sprite* mascara = nodes_.mascaras[i];
     mascara->StopAllActions();
-    if (!Hits(mascara, p) || !PageOnScreen(3) || !PanelVisible() || optionBusy) continue;
+    if (!Hits(mascara, p) || !PageOnScreen(3) || !PanelVisible() || busy_) continue;
     const catalogue::MascaraTool& tool = catalogue::kMascaras[i];
     mascara->RunAction(Pulse(sx_, 0.95f));
     WhichEyelash = tool.eyelash_set;
     ShowSlider(LashesPercent);
     nodes_.panel_layer->SetVisible(true);
-    activeCategory = Code(MakeupCategory::kEyelashes);
+    activeCategory = MakeupCategory::kEyelashes;
     PlayEffect(catalogue::kSoundClick);
-    ShowList(kEyelashSet1 + tool.eyelash_set - 1);
+    ShowList(
+        static_cast<MakeupList>(static_cast<int>(MakeupList::kEyelashSet1) + tool.eyelash_set - 1));
   }
 }
 
 void MakeUpView::TouchSpongeTools(zk::Vec2 p) {
-  if (Hits(nodes_.eye_glow_tool, p) && PageOnScreen(4) && PanelVisible() && !optionBusy) {
+  if (Hits(nodes_.eye_glow_tool, p) && PageOnScreen(4) && PanelVisible() && !busy_) {
     PlayEffect(catalogue::kSoundClick);
     eyeGlowRubbing = true;
     nodes_.eye_glow_tool->SetTexture(catalogue::kGlowToolHeldImage);
   }
-  if (Hits(nodes_.cheek_tool, p) && PageOnScreen(5) && PanelVisible() && !optionBusy) {
+  if (Hits(nodes_.cheek_tool, p) && PageOnScreen(5) && PanelVisible() && !busy_) {
     PlayEffect(catalogue::kSoundClick);
     cheekGlowRubbing = true;
     nodes_.cheek_tool->SetTexture(catalogue::kGlowToolHeldImage);
@@ -281,8 +222,8 @@ void MakeUpView::onOptionButtonCallback(zk::Ref* sender) {
   nodes_.hand->SetVisible(false);
   zk::audio::AudioEngine::Get().StopAllEffects();
   PlayEffect(catalogue::kSoundObjectTap);
-  if (!optionBusy) ChooseItem(button->GetTag());
-  optionBusy = true;
+  if (!busy_) ChooseItem(button->GetTag());
+  busy_ = true;
   ScheduleOnce([this](float dt) { ApplyEnable(dt); }, kItemDelay, "ApplyEnable");
 }
 
@@ -322,10 +263,10 @@ void MakeUpView::ChooseItem(int tag) {
       break;
     case MakeupCategory::kEarrings:
     case MakeupCategory::kNecklace: {
-      const bool earrings = list->category == MakeupCategory::kEarrings;
-      (earrings ? EarringNo : NeckLaceNo) = item;
+      const catalogue::MakeupCategoryInfo& info = *catalogue::FindMakeupCategory(list->category);
+      *LookItem(info.item) = item;
       if (item == 0) {
-        nodes_.Face(earrings ? FaceLayer::kEarrings : FaceLayer::kNecklace)->SetVisible(false);
+        nodes_.Face(info.face)->SetVisible(false);
         return;
       }
       MoveItem();
@@ -340,7 +281,7 @@ void MakeUpView::ChooseItem(int tag) {
 }
 
 void MakeUpView::ApplyEnable(float /*dt*/) {
-  optionBusy = false;
+  busy_ = false;
 }
 
 void MakeUpView::ApplyParticle() {
@@ -372,16 +313,17 @@ void MakeUpView::MoveParticle() {
 }
 
 void MakeUpView::MoveItem() {
-  const bool earrings = activeCategory == Code(MakeupCategory::kEarrings);
-  if (!earrings && activeCategory != Code(MakeupCategory::kNecklace)) return;
-  const FaceLayer layer = earrings ? FaceLayer::kEarrings : FaceLayer::kNecklace;
+  const MakeupCategory category = activeCategory;
+  if (category != MakeupCategory::kEarrings && category != MakeupCategory::kNecklace) return;
+  const catalogue::MakeupCategoryInfo& info = *catalogue::FindMakeupCategory(category);
+  const FaceLayer layer = info.face;
   const std::string frame =
-      FormatPattern(catalogue::GetFaceLayer(layer).pattern, earrings ? EarringNo : NeckLaceNo);
+      FormatPattern(catalogue::GetFaceLayer(layer).pattern, *LookItem(info.item));
   zk::Sprite* copy = zk::Sprite::CreateWithSpriteFrameName(frame);
   if (!copy) return;
   huemanger = HueManger::create();
   if (huemanger) {
-    const float percent = earrings ? EarringPercent : NecklacePercent;
+    const float percent = *LookPercent(info.percent);
     if (zk::ProgramState* state = huemanger->getHueGLProgramState(percent / 100.0f * 360.0f)) {
       copy->SetProgramState(state);
     }
@@ -406,9 +348,9 @@ void MakeUpView::ApplyItem(float /*dt*/) {
   auto show_slider = [this] {
     if (nodes_.slider) nodes_.slider->SetVisible(true);
   };
-  switch (static_cast<MakeupCategory>(activeCategory)) {
+  switch (activeCategory) {
     case MakeupCategory::kHairstyle: {
-      const bool back = HasBackHair(HairNo);
+      const bool back = catalogue::HasHairBack(HairNo);
       if (back)
         SetFaceImage(FaceLayer::kBackHair, FormatPattern(pattern(FaceLayer::kBackHair), HairNo));
       face(FaceLayer::kBackHair)->SetVisible(back);
@@ -463,15 +405,9 @@ void MakeUpView::ApplyItem(float /*dt*/) {
     case MakeupCategory::kNecklace:
     case MakeupCategory::kBindi:
     case MakeupCategory::kNoseRing: {
-      const auto category = static_cast<MakeupCategory>(activeCategory);
-      const FaceLayer layer = category == MakeupCategory::kEarrings   ? FaceLayer::kEarrings
-                              : category == MakeupCategory::kNecklace ? FaceLayer::kNecklace
-                              : category == MakeupCategory::kBindi    ? FaceLayer::kBindi
-                                                                      : FaceLayer::kNoseRing;
-      const int item = category == MakeupCategory::kEarrings   ? EarringNo
-                       : category == MakeupCategory::kNecklace ? NeckLaceNo
-                       : category == MakeupCategory::kBindi    ? BindiNo
-                                                               : NoseRingNo;
+      const catalogue::MakeupCategoryInfo& info = *catalogue::FindMakeupCategory(activeCategory);
+      const FaceLayer layer = info.face;
+      const int item = *LookItem(info.item);
       if (item != 0) {
         ApplyParticle();
         show_full(layer);
@@ -484,18 +420,20 @@ void MakeUpView::ApplyItem(float /*dt*/) {
     default:
       break;
   }
-  optionBusy = false;
+  busy_ = false;
 }
 
 void MakeUpView::Update(float /*dt*/) {
-  nodes_.back_button->SetOpacity(PageOnScreen(1) ? 150 : 255);
-  if (PageOnScreen(8)) {
-    nodes_.next_button->SetOpacity(150);
-    nodes_.next_button->SetPosition({5000 * sx_, 159 * sy_});
-  } else {
-    nodes_.next_button->SetOpacity(255);
+  using catalogue::kFinishButtonPosition;
+  nodes_.back_button->SetOpacity(PageOnScreen(1) ? catalogue::kPageArrowDimmed
+                                                 : catalogue::kPageArrowShown);
+  if (PageOnScreen(catalogue::kMakeupPageCount)) {
+    nodes_.next_button->SetOpacity(catalogue::kPageArrowDimmed);
     nodes_.next_button->SetPosition(
-        {catalogue::kFinishButtonPosition.x * sx_, catalogue::kFinishButtonPosition.y * sy_});
+        {catalogue::kNextButtonParkedX * sx_, kFinishButtonPosition.y * sy_});
+  } else {
+    nodes_.next_button->SetOpacity(catalogue::kPageArrowShown);
+    nodes_.next_button->SetPosition({kFinishButtonPosition.x * sx_, kFinishButtonPosition.y * sy_});
   }
   if (nodes_.slider) nodes_.slider->SetEnabled(!IsPopupOpen);
 }

@@ -31,7 +31,6 @@ zk::RefPtr<HueManger> huemanger;
 
 namespace {
 
-constexpr float kCellHeight = 130;
 constexpr float kBlinkOpen = 3.0f;
 constexpr float kBlinkClosed = 0.2f;
 
@@ -98,22 +97,11 @@ void MakeUpView::OnExit() {
 }
 
 zk::Scene* MakeUpView::createScene() {
-  MakeUpView* layer = create();
-  if (!layer) return nullptr;
-  zk::Scene* scene = zk::Scene::Create();
-  scene->AddChild(layer);
-  return scene;
+  return screen_kit::SceneWithLayer<MakeUpView>();
 }
 
 MakeUpView* MakeUpView::create() {
   return zk::CreateWith<MakeUpView>([](MakeUpView* layer) { return layer->Init(); });
-}
-
-bool MakeUpView::HasBackHair(int hair) {
-  for (int style : {2, 4, 5, 7, 9, 10, 11, 14, 16, 19, 20, 22, 24}) {
-    if (style == hair) return true;
-  }
-  return false;
 }
 
 void MakeUpView::RegisterRoute() {
@@ -124,8 +112,8 @@ bool MakeUpView::Init() {
   if (!Layer::Init()) return false;
   GASetScreen(kScreenName);
   NativeInterface::showMoreButton(1);
-  currentPage = 1;
-  activeCategory = static_cast<int>(catalogue::MakeupCategory::kHairstyle);
+  page_index_ = 1;
+  activeCategory = catalogue::MakeupCategory::kHairstyle;
   screen_kit::PurgeTextures(true);
   UseSheetKey();  // before the prefetch, which opens the sheets too
   // The screen's pictures decode at once, ahead of the build that uses them.
@@ -157,7 +145,7 @@ bool MakeUpView::Init() {
   BuildSponges();
 
   HideAllscrolls();
-  ShowList(0);
+  ShowList(catalogue::MakeupList::kHairstyles);
   RecolourAtStart();
   ScheduleUpdate();
   BuildHandHint();
@@ -175,14 +163,6 @@ void MakeUpView::LoadSheets() {
   }
 }
 
-zk::Vec2 MakeUpView::FacePoint(catalogue::Point p) const {
-  return nodes_.reference_background->NodeToParentTransform().Apply({p.x, p.y});
-}
-
-zk::Vec2 MakeUpView::DollPoint(catalogue::Point p) const {
-  return nodes_.Face(FaceLayer::kBaseDoll)->NodeToParentTransform().Apply({p.x, p.y});
-}
-
 zk::Sprite* MakeUpView::AddFaceLayer(FaceLayer layer, const std::string& image) {
   const catalogue::FaceLayerInfo& info = catalogue::GetFaceLayer(layer);
   zk::Sprite* sprite = MakeSprite(image, info.source);
@@ -192,15 +172,6 @@ zk::Sprite* MakeUpView::AddFaceLayer(FaceLayer layer, const std::string& image) 
   AddChild(sprite, 0);
   nodes_.face[static_cast<size_t>(layer)] = sprite;
   return sprite;
-}
-
-void MakeUpView::SetFaceImage(FaceLayer layer, const std::string& image) {
-  zk::Sprite* sprite = nodes_.Face(layer);
-  if (catalogue::GetFaceLayer(layer).source == ImageSource::kSheetFrame) {
-    sprite->SetSpriteFrame(image);
-  } else {
-    sprite->SetTexture(image);
-  }
 }
 
 void MakeUpView::BuildFaceLayers() {
@@ -214,10 +185,10 @@ void MakeUpView::BuildFaceLayers() {
   };
 
   zk::Sprite* back_hair =
-      AddFaceLayer(FaceLayer::kBackHair, HasBackHair(HairNo)
+      AddFaceLayer(FaceLayer::kBackHair, catalogue::HasHairBack(HairNo)
                                              ? FormatPattern(pattern(FaceLayer::kBackHair), HairNo)
                                              : start(FaceLayer::kBackHair));
-  back_hair->SetVisible(HasBackHair(HairNo));
+  back_hair->SetVisible(catalogue::HasHairBack(HairNo));
   AddFaceLayer(FaceLayer::kBaseDoll, start(FaceLayer::kBaseDoll));
   AddFaceLayer(FaceLayer::kBaseDress, start(FaceLayer::kBaseDress));
   AddFaceLayer(FaceLayer::kEyeShadow, item_or_first(FaceLayer::kEyeShadow, EyeShadowNo))
@@ -366,7 +337,8 @@ void MakeUpView::BuildPages() {
 void MakeUpView::BuildPictureLists() {
   zk::ui::ScrollView* scroll = zk::ui::ScrollView::Create();
   const float width = nodes_.side_panel->GetContentSize().width * sx_;
-  scroll->SetContentSize({width, kCellHeight * sy_ * catalogue::kListViewHeightFactor});
+  scroll->SetContentSize(
+      {width, catalogue::kListCellHeight * sy_ * catalogue::kListViewHeightFactor});
   scroll->SetAnchorPoint({0.5f, 0.5f});
   const zk::Vec2 side = nodes_.side_panel->GetPosition();
   scroll->SetPosition({side.x + 10 * sx_, side.y});
@@ -442,7 +414,7 @@ void MakeUpView::BuildListeners() {
   touches->on_touch_moved = [this](zk::Touch* touch, zk::Event*) { OnTouchMoved(touch); };
   touches->on_touch_ended = [this](zk::Touch* touch, zk::Event*) { OnTouchEnded(touch); };
   zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, this);
-  menu_bar_->RegisterBackKey();
+  if (bar_) bar_->RegisterBackKey();
 }
 
 void MakeUpView::BuildMenuBar() {
@@ -468,7 +440,7 @@ void MakeUpView::BuildMenuBar() {
   a.shown_in_pictures = {face(FaceLayer::kNaturalLashes)};
   a.start_percent = Hairpercent;
   a.hue_manager = &huemanger;
-  a.active_category = [this] { return activeCategory; };
+  a.active_category = [this] { return static_cast<int>(activeCategory); };
   a.log_preview_state = true;
   a.hue_rows = {
       {code(MakeupCategory::kHairstyle),
@@ -508,6 +480,6 @@ void MakeUpView::BuildMenuBar() {
        face(FaceLayer::kNoseRing),
        {face(FaceLayer::kNoseRing)}},
   };
-  menu_bar_ = std::make_unique<ActivityMenuBar>(std::move(a));
-  nodes_.slider = menu_bar_->GetSlider();
+  bar_ = ActivityMenuBar::create(std::move(a));
+  nodes_.slider = bar_ ? bar_->GetSlider() : nullptr;
 }

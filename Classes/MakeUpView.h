@@ -5,11 +5,12 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "HueManger.h"
+#include "MakeUpNodes.h"
+#include "MakeUpPanel.h"
 #include "MakeupCatalogue.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
@@ -27,74 +28,17 @@ class Slider;
 
 class ActivityMenuBar;
 
-// Every node the activity keeps a plain reference to; all are children of the
-// activity or of its layers. A picture that could not be loaded still gets an
-// empty sprite, so the handlers never meet a missing layer or tool.
-struct MakeUpNodes {
-  static constexpr int kListCount = 14;
-  static constexpr int kCleanerCount = 5;
-
-  zk::Sprite* reference_background = nullptr;
-  zk::Sprite* background = nullptr;
-  zk::Sprite* title = nullptr;
-  std::array<zk::Sprite*, 21> face{};  // by catalogue::FaceLayer
-
-  zk::Sprite* eyelid_region = nullptr;
-  zk::Sprite* cheek_region = nullptr;
-  zk::Sprite* lip_region = nullptr;
-  zk::Sprite* probe = nullptr;
-
-  zk::Node* panel_layer = nullptr;
-  zk::Sprite* bottom_panel = nullptr;
-  zk::Sprite* side_panel = nullptr;
-  zk::ui::ScrollView* scroll = nullptr;
-
-  std::array<zk::Node*, catalogue::kMakeupPageCount> pages{};
-  zk::Sprite* hairstyle_tool = nullptr;
-  zk::Sprite* eye_colour_tool = nullptr;
-  std::array<zk::Sprite*, kCleanerCount> cleaners{};  // pages 2..6
-  std::array<zk::Sprite*, catalogue::kEyebrowPencilCount> pencils{};
-  std::array<zk::Sprite*, 4> mascaras{};  // left to right: sets 1..4
-  zk::Sprite* eye_shadow_tool = nullptr;
-  zk::Sprite* eye_glow_tool = nullptr;
-  zk::Sprite* blush_tool = nullptr;
-  zk::Sprite* cheek_tool = nullptr;
-  zk::Sprite* lipstick_tool = nullptr;
-  zk::Sprite* lipgloss_tool = nullptr;
-  zk::Sprite* earrings_tool = nullptr;
-  zk::Sprite* necklace_tool = nullptr;
-  zk::Sprite* bindi_tool = nullptr;
-  zk::Sprite* nose_ring_tool = nullptr;
-  zk::Sprite* finish_button = nullptr;
-  zk::Sprite* next_button = nullptr;
-  zk::Sprite* back_button = nullptr;
-
-  // In the order of catalogue::kMakeupPictureLists.
-  std::array<std::vector<zk::ui::Button*>, kListCount> lists;
-
-  zk::Sprite* eye_glow_sponge = nullptr;
-  zk::Sprite* cheek_sponge = nullptr;
-  zk::Sprite* remover_sponge = nullptr;
-
-  zk::ui::Slider* slider = nullptr;
-  zk::Sprite* hand = nullptr;
-
-  zk::Sprite* Face(catalogue::FaceLayer layer) const { return face[static_cast<size_t>(layer)]; }
-};
-
 class MakeUpView : public zk::Layer {
  public:
   static constexpr const char* kScreenName = "ZelkiDoll-2 : MakeUpView";
   static constexpr float kItemDelay = 0.5f;
   static constexpr float kPageBlock = 1.0f;
-  static constexpr uint8_t kPageUsableOpacity = 200;
+  static constexpr uint8_t kPageUsableOpacity = catalogue::kPageArrowUsable;
 
   static zk::Scene* createScene();
   static MakeUpView* create();
   // Lets the loading screen open this activity for WHichLevel 2.
   static void RegisterRoute();
-  // Whether hairstyle `hair` has a part behind the face.
-  static bool HasBackHair(int hair);
 
   bool Init() override;
   const char* ClassName() const override { return "MakeUpView"; }
@@ -109,7 +53,7 @@ class MakeUpView : public zk::Layer {
   void ApplyParticle();
   void MoveParticle();
   void MoveItem();
-  void HideAllscrolls();
+  void HideAllscrolls() { makeup_panel::HideAllscrolls(nodes_); }
   // The blink layers during rubbing.
   void EyeCloseAnimation();
   void EyeOpenAnimation();
@@ -120,10 +64,10 @@ class MakeUpView : public zk::Layer {
   void OnTouchEnded(zk::Touch* touch);
 
   const MakeUpNodes& Nodes() const { return nodes_; }
-  ActivityMenuBar* GetMenuBar() const { return menu_bar_.get(); }
-  int GetCurrentPage() const { return currentPage; }
-  int GetActiveCategory() const { return activeCategory; }
-  bool IsOptionBusy() const { return optionBusy; }
+  ActivityMenuBar* GetMenuBar() const { return bar_; }
+  int GetPageIndex() const { return page_index_; }
+  catalogue::MakeupCategory GetActiveCategory() const { return activeCategory; }
+  bool IsBusy() const { return busy_; }
   bool IsEyeGlowRubbing() const { return eyeGlowRubbing; }
   bool IsEyeGlowDone() const { return eyeGlowDone; }
   bool IsCheekGlowRubbing() const { return cheekGlowRubbing; }
@@ -133,10 +77,10 @@ class MakeUpView : public zk::Layer {
   float GetSy() const { return sy_; }
   // A point of the reference background's or the base doll's picture in the
   // activity's coordinates.
-  zk::Vec2 FacePoint(catalogue::Point p) const;
-  zk::Vec2 DollPoint(catalogue::Point p) const;
-  bool PageOnScreen(int page) const;
-  bool PanelVisible() const;
+  zk::Vec2 FacePoint(catalogue::Point p) const { return makeup_panel::FacePoint(nodes_, p); }
+  zk::Vec2 DollPoint(catalogue::Point p) const { return makeup_panel::DollPoint(nodes_, p); }
+  bool PageOnScreen(int page) const { return makeup_panel::PageOnScreen(nodes_, page); }
+  bool PanelVisible() const { return makeup_panel::PanelVisible(nodes_); }
 
  public:
   MakeUpView();
@@ -159,13 +103,17 @@ class MakeUpView : public zk::Layer {
   void BuildHandHint();
   void BuildListeners();
   zk::Sprite* AddFaceLayer(catalogue::FaceLayer layer, const std::string& image);
-  void SetFaceImage(catalogue::FaceLayer layer, const std::string& image);
+  void SetFaceImage(catalogue::FaceLayer layer, const std::string& image) {
+    makeup_panel::SetFaceImage(nodes_, layer, image);
+  }
+
+  // The side panel, the slider and the tool pulses, on the nodes alone.
+  void ShowList(catalogue::MakeupList list) { makeup_panel::ShowList(nodes_, list, sx_, sy_); }
+  void ShowSlider(float percent) { makeup_panel::ShowSlider(nodes_, percent); }
+  void SetSliderPercent(float percent) { makeup_panel::SetSliderPercent(nodes_, percent); }
+  void StopPencilsAndMascaras() { makeup_panel::StopPencilsAndMascaras(nodes_); }
 
   // Tools and pages, in MakeUpTools.cpp.
-  void ShowList(int list_index);
-  void ShowSlider(float percent);
-  void SetSliderPercent(float percent);
-  void StopPencilsAndMascaras();
   void TurnPage(bool forward);
   void TouchListTools(zk::Vec2 p, bool after_pencils);
   void TouchPencils(zk::Vec2 p);
@@ -194,11 +142,11 @@ class MakeUpView : public zk::Layer {
 
   float w_ = 0, h_ = 0, sx_ = 1, sy_ = 1;
   MakeUpNodes nodes_;
-  std::unique_ptr<ActivityMenuBar> menu_bar_;
+  ActivityMenuBar* bar_ = nullptr;
 
-  int currentPage = 1;
-  int activeCategory = 1;
-  bool optionBusy = false;
+  int page_index_ = 1;
+  catalogue::MakeupCategory activeCategory = catalogue::MakeupCategory::kHairstyle;
+  bool busy_ = false;
   bool eyeGlowRubbing = false;
   bool eyeGlowDone = false;
   bool cheekGlowRubbing = false;

@@ -1,10 +1,10 @@
 #include "ScreenPictures.h"
 
+#include <optional>
 #include <string_view>
 
 #include "AssetCatalogue.h"
 #include "DressupCatalogue.h"
-#include "DressupLook.h"
 #include "LookState.h"
 #include "MakeupCatalogue.h"
 
@@ -13,16 +13,16 @@ namespace {
 
 using catalogue::FormatPattern;
 
-// The look's item number behind a global's name; 1 (the item a layer falls
-// back to) when the name is empty, unknown or the item is unset.
-int ItemOrFirst(std::string_view global) {
-  const int32_t* n = global.empty() ? nullptr : dressup_look::ItemNumber(global);
+// The look's item number; 1 (the item a layer falls back to) when there is
+// none or it is unset.
+int ItemOrFirst(std::optional<LookVar> var) {
+  const int32_t* n = var ? LookItem(*var) : nullptr;
   return n && *n >= 1 ? *n : 1;
 }
 
 // The worn picture of `pattern` for the look and for item 1.
-void AddWorn(std::vector<std::string>& out, std::string_view pattern, std::string_view first,
-             std::string_view second) {
+void AddWorn(std::vector<std::string>& out, std::string_view pattern, std::optional<LookVar> first,
+             std::optional<LookVar> second) {
   if (pattern.empty()) return;
   const int slots = catalogue::PatternSlots(pattern);
   const int a = ItemOrFirst(first);
@@ -87,7 +87,7 @@ std::vector<std::string> Dressup() {
   out.emplace_back(catalogue::kSkeletonAtlasPage);
   for (const catalogue::DollLayerInfo& info : catalogue::kDollLayers) {
     out.emplace_back(info.first_image);
-    AddWorn(out, info.worn_pattern, info.item_global, info.second_item_global);
+    AddWorn(out, info.worn_pattern, info.item, info.second_item);
   }
   AddActivityFrame(out);
   for (catalogue::DressupCategory category : catalogue::kDressupCreationOrder) {
@@ -114,8 +114,8 @@ std::vector<std::string> MakeUp() {
     const catalogue::MakeupCategoryInfo* category = catalogue::FindMakeupCategory(info.shows);
     if (!category) continue;
     const bool lashes = catalogue::PatternSlots(info.pattern) == 2;
-    AddWorn(out, info.pattern, lashes ? "WhichEyelash" : category->item_global,
-            lashes ? category->item_global : "");
+    AddWorn(out, info.pattern, lashes ? LookVar::WhichEyelash : category->item,
+            lashes ? std::optional<LookVar>(category->item) : std::nullopt);
   }
   for (const char* picture :
        {catalogue::kEyelidRegion, catalogue::kCheekRegion, catalogue::kLipRegion, catalogue::kProbe,

@@ -52,6 +52,10 @@ std::optional<Image> DecodeImage(std::span<const uint8_t> bytes, const std::stri
 std::vector<uint8_t> EncodePng(const Image& image);
 // Alpha is dropped; quality 1..100.
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality = 90);
+// The same from RGBA rows where they lie, top row first or, with
+// `bottom_first`, as GL reads them back; nothing is copied or converted.
+std::vector<uint8_t> EncodeJpegRgba(const uint8_t* rgba, int width, int height, bool bottom_first,
+                                    int quality = 90);
 // Uncompressed PVR v3, RGBA8888.
 std::vector<uint8_t> EncodePvrRgba8888(const Image& image);
 

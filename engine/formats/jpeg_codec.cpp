@@ -1,5 +1,6 @@
 // JPEG through libjpeg-turbo. Errors longjmp back into the function that
 // holds the setjmp; the objects it touches live in the caller.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cstdlib>
@@ -80,28 +81,33 @@ bool ReadJpeg(jpeg_decompress_struct* cinfo, JpegError* err, std::span<const uin
   return true;
 }
 
-bool WriteJpeg(jpeg_compress_struct* cinfo, JpegError* err, const Image& image, int quality,
-               unsigned char** buffer, unsigned long* size, std::vector<uint8_t>* rgb_row) {
+// libjpeg-turbo reads the RGBA rows where they lie (the fourth byte is
+// skipped); bottom-first rows are handed over in reverse by their pointers.
+bool WriteJpeg(jpeg_compress_struct* cinfo, JpegError* err, const uint8_t* rgba, int width,
+               int height, bool bottom_first, int quality, unsigned char** buffer,
+               unsigned long* size) {
   if (setjmp(err->jump)) return false;
   jpeg_create_compress(cinfo);
   jpeg_mem_dest(cinfo, buffer, size);
-  cinfo->image_width = static_cast<JDIMENSION>(image.width);
-  cinfo->image_height = static_cast<JDIMENSION>(image.height);
-  cinfo->input_components = 3;
-  cinfo->in_color_space = JCS_RGB;
+  cinfo->image_width = static_cast<JDIMENSION>(width);
+  cinfo->image_height = static_cast<JDIMENSION>(height);
+  cinfo->input_components = 4;
+  cinfo->in_color_space = JCS_EXT_RGBX;
   jpeg_set_defaults(cinfo);
   jpeg_set_quality(cinfo, quality, TRUE);
   jpeg_start_compress(cinfo, TRUE);
-  rgb_row->resize(static_cast<size_t>(image.width) * 3);
+  const size_t stride = static_cast<size_t>(width) * 4;
+  constexpr JDIMENSION kRowsPerCall = 16;
+  JSAMPROW rows[kRowsPerCall];
   while (cinfo->next_scanline < cinfo->image_height) {
-    const uint8_t* src = image.rgba.data() + size_t{cinfo->next_scanline} * image.width * 4;
-    for (int x = 0; x < image.width; ++x) {
-      (*rgb_row)[size_t(x) * 3 + 0] = src[size_t(x) * 4 + 0];
-      (*rgb_row)[size_t(x) * 3 + 1] = src[size_t(x) * 4 + 1];
-      (*rgb_row)[size_t(x) * 3 + 2] = src[size_t(x) * 4 + 2];
+    const JDIMENSION first = cinfo->next_scanline;
+    const JDIMENSION count = std::min(kRowsPerCall, cinfo->image_height - first);
+    for (JDIMENSION i = 0; i < count; ++i) {
+      const size_t y = bottom_first ? static_cast<size_t>(height) - 1 - (first + i) : first + i;
+      // libjpeg only reads through these pointers.
+      rows[i] = const_cast<JSAMPROW>(rgba + y * stride);
     }
-    JSAMPROW row = rgb_row->data();
-    jpeg_write_scanlines(cinfo, &row, 1);
+    jpeg_write_scanlines(cinfo, rows, count);
   }
   jpeg_finish_compress(cinfo);
   return true;
@@ -131,7 +137,17 @@ std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes, const std::strin
 }
 
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
-  if (!detail::EncodableImage(image) || quality < 1 || quality > 100) {
+  if (!detail::EncodableImage(image)) {
+    detail::LogRejected("JPEG encode failed", "<image>", "bad image size or quality");
+    return {};
+  }
+  return EncodeJpegRgba(image.rgba.data(), image.width, image.height, false, quality);
+}
+
+std::vector<uint8_t> EncodeJpegRgba(const uint8_t* rgba, int width, int height, bool bottom_first,
+                                    int quality) {
+  if (!rgba || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+      quality < 1 || quality > 100) {
     detail::LogRejected("JPEG encode failed", "<image>", "bad image size or quality");
     return {};
   }
@@ -141,8 +157,8 @@ std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
   cinfo.err = &err.base;
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  std::vector<uint8_t> rgb_row;
-  const bool ok = WriteJpeg(&cinfo, &err, image, quality, &buffer, &size, &rgb_row);
+  const bool ok =
+      WriteJpeg(&cinfo, &err, rgba, width, height, bottom_first, quality, &buffer, &size);
   jpeg_destroy_compress(&cinfo);
   std::vector<uint8_t> out;
   if (ok && buffer != nullptr) out.assign(buffer, buffer + size);

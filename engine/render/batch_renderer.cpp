@@ -10,6 +10,26 @@
 
 namespace zk {
 
+bool HidesWholeTarget(const Quad& quad, const Material& material, int width, int height) {
+  constexpr uint32_t kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303, kZero = 0;
+  if (!material.texture || !material.texture->IsOpaque()) return false;
+  ShaderProgram* program = material.program ? material.program->GetProgram() : nullptr;
+  if (material.program && (!program || !program->KeepsAlpha())) return false;
+  const BlendFunc blend = material.blend;
+  if (blend.src != kOne && blend.src != kSrcAlpha) return false;
+  if (blend.dst != kOneMinusSrcAlpha && blend.dst != kZero) return false;
+  for (const QuadVertex& v : quad.v) {
+    if (v.color.a != 255) return false;
+  }
+  // Corners bottom-left, bottom-right, top-left, top-right: unrotated and
+  // unskewed means two horizontal and two vertical edges (a flip is fine).
+  const QuadVertex* v = quad.v;
+  if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[2].x || v[1].x != v[3].x) return false;
+  const float x0 = std::min(v[0].x, v[1].x), x1 = std::max(v[0].x, v[1].x);
+  const float y0 = std::min(v[0].y, v[2].y), y1 = std::max(v[0].y, v[2].y);
+  return x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(width) && y1 >= static_cast<float>(height);
+}
+
 void OrthoProjection(float width, float height, float out[16]) {
   for (int i = 0; i < 16; ++i) out[i] = 0;
   out[0] = 2.0f / width;
@@ -51,7 +71,9 @@ void BatchRenderer::Bind(const TargetState& state) {
 void BatchRenderer::BeginFrame() {
   draw_calls_ = 0;
   quads_drawn_ = 0;
+  quads_hidden_ = 0;
   vertices_.clear();
+  batches_.clear();
   targets_.resize(1);
   clips_.clear();
   ApplyClip();
@@ -98,38 +120,56 @@ void BatchRenderer::AddQuad(const Quad& quad, const Material& material) {
   const float ax = quad.v[1].x - quad.v[0].x, ay = quad.v[1].y - quad.v[0].y;
   const float bx = quad.v[2].x - quad.v[0].x, by = quad.v[2].y - quad.v[0].y;
   if (std::fabs(ax * by - ay * bx) < 1e-6f) return;
-  if (!vertices_.empty() && !(material == current_)) Flush();
-  current_ = material;
+  // Held draws go to the current target under the current clip, so with no
+  // clip a quad covering the whole target hides them all.
+  if (!vertices_.empty() && clips_.empty() &&
+      (material.texture == nullptr || material.texture->GetDevice() == device_.get())) {
+    const TargetState& target = targets_.back();
+    if (HidesWholeTarget(quad, material, target.width, target.height)) {
+      quads_hidden_ += static_cast<uint32_t>(vertices_.size() / 4);
+      vertices_.clear();
+      batches_.clear();
+    }
+  }
+  const size_t first = vertices_.size() / 4;
+  if (batches_.empty() || !(batches_.back().material == material)) {
+    batches_.push_back({material, first, 0});
+  }
+  ++batches_.back().quad_count;
   vertices_.insert(vertices_.end(), quad.v, quad.v + 4);
 }
 
 void BatchRenderer::Flush() {
   if (vertices_.empty()) return;
+  device_->SetQuadVertices(vertices_.data(), vertices_.size() / 4);
+  for (const Batch& batch : batches_) DrawBatch(batch);
+  vertices_.clear();
+  batches_.clear();
+}
+
+void BatchRenderer::DrawBatch(const Batch& batch) {
+  const Material& material = batch.material;
   ShaderProgram* program = nullptr;
-  if (current_.program) program = current_.program->GetProgram();
+  if (material.program) program = material.program->GetProgram();
   // A program or texture of another device (a view that is gone) cannot draw here.
   if (program && program->GetDevice() != device_.get()) program = nullptr;
   if (!program) program = ProgramCache::Get().GetStandardProgram();
   uint32_t texture = WhiteTexture();
-  if (current_.texture) {
-    texture = current_.texture->GetDevice() == device_.get() ? current_.texture->GetHandle() : 0;
+  if (material.texture) {
+    texture = material.texture->GetDevice() == device_.get() ? material.texture->GetHandle() : 0;
   }
-  if (program && program->GetDevice() == device_.get() && texture != 0) {
-    const TargetState& target = targets_.back();
-    float projection[16];
-    OrthoProjection(static_cast<float>(target.width), static_cast<float>(target.height),
-                    projection);
-    program->Use();
-    program->SetUniformMatrix4(program->GetUniform(kUniformMvpMatrix), projection);
-    program->SetUniformInt(program->GetUniform(kUniformTexture), 0);
-    if (current_.program && current_.program->GetProgram() == program) current_.program->Apply();
-    device_->SetBlend(current_.blend);
-    const size_t quads = vertices_.size() / 4;
-    device_->DrawQuads(texture, vertices_.data(), quads);
-    ++draw_calls_;
-    quads_drawn_ += static_cast<uint32_t>(quads);
-  }
-  vertices_.clear();
+  if (!program || program->GetDevice() != device_.get() || texture == 0) return;
+  const TargetState& target = targets_.back();
+  float projection[16];
+  OrthoProjection(static_cast<float>(target.width), static_cast<float>(target.height), projection);
+  program->Use();
+  program->SetUniformMatrix4(program->GetUniform(kUniformMvpMatrix), projection);
+  program->SetUniformInt(program->GetUniform(kUniformTexture), 0);
+  if (material.program && material.program->GetProgram() == program) material.program->Apply();
+  device_->SetBlend(material.blend);
+  device_->DrawQuadRange(texture, batch.first_quad, batch.quad_count);
+  ++draw_calls_;
+  quads_drawn_ += static_cast<uint32_t>(batch.quad_count);
 }
 
 void BatchRenderer::PushTarget(uint32_t target, int width, int height) {

@@ -1,5 +1,8 @@
 // The renderer the scene graph draws into: quads arrive in window pixels and
-// consecutive quads of one material share a draw call.
+// consecutive quads of one material share a draw call. Draws are held until
+// a flush (a target or clip change, a custom draw, the frame's end) and then
+// sent with one vertex upload; an opaque picture covering the whole target
+// drops the held draws it hides.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,9 @@ class BatchRenderer : public Renderer {
   void PopClip() override;
   uint32_t DrawCalls() const override { return draw_calls_; }
   uint32_t QuadsDrawn() const override { return quads_drawn_; }
+  // Quads of this frame that were not sent because a later opaque quad
+  // covered the whole target.
+  uint32_t QuadsHidden() const { return quads_hidden_; }
 
   void SetSurfaceSize(Size size);
   Size GetSurfaceSize() const { return surface_; }
@@ -47,7 +53,13 @@ class BatchRenderer : public Renderer {
     uint32_t target;
     int width, height;
   };
+  struct Batch {
+    Material material;
+    size_t first_quad;
+    size_t quad_count;
+  };
   void Bind(const TargetState& state);
+  void DrawBatch(const Batch& batch);
   void ApplyClip();
   uint32_t WhiteTexture();
 
@@ -55,13 +67,20 @@ class BatchRenderer : public Renderer {
   Size surface_;
   Color4F clear_color_{0, 0, 0, 1};
   std::vector<TargetState> targets_;
-  std::vector<Rect> clips_;  // intersected as pushed; the last applies
-  std::vector<QuadVertex> vertices_;
-  Material current_;
+  std::vector<Rect> clips_;           // intersected as pushed; the last applies
+  std::vector<QuadVertex> vertices_;  // held quads, reused frame after frame
+  std::vector<Batch> batches_;        // held draws; the last one still grows
   uint32_t white_ = 0;
   uint32_t draw_calls_ = 0;
   uint32_t quads_drawn_ = 0;
+  uint32_t quads_hidden_ = 0;
 };
+
+// Whether `quad` drawn with `material` replaces every pixel of a
+// width x height target: an opaque picture, full opacity, a program that
+// keeps alpha, a blend that lets an opaque source replace the destination,
+// and an axis-aligned quad reaching past every edge.
+bool HidesWholeTarget(const Quad& quad, const Material& material, int width, int height);
 
 // Column-major orthographic projection of a width x height pixel area.
 void OrthoProjection(float width, float height, float out[16]);

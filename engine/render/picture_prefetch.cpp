@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/platform/file_utils.h"
+#include "engine/render/texture.h"
 
 namespace zk {
 namespace {
@@ -16,21 +17,6 @@ bool IsSealedSheet(const std::string& name) {
   static constexpr std::string_view kSuffix = ".pvr.ccz";
   return name.size() >= kSuffix.size() &&
          name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
-}
-
-// The texture's own convention (colour times alpha), done here so that the
-// GL thread only uploads. Opaque pixels are left as they are.
-void Premultiply(formats::Image& image) {
-  const size_t pixels = static_cast<size_t>(image.width) * image.height;
-  uint8_t* rgba = image.rgba.data();
-  for (size_t i = 0; i < pixels; ++i) {
-    uint8_t* p = &rgba[i * 4];
-    const unsigned a = p[3];
-    if (a == 255) continue;
-    p[0] = static_cast<uint8_t>((p[0] * a + 127) / 255);
-    p[1] = static_cast<uint8_t>((p[1] * a + 127) / 255);
-    p[2] = static_cast<uint8_t>((p[2] * a + 127) / 255);
-  }
 }
 
 std::atomic<size_t> g_ahead_limit{PicturePrefetch::kDefaultAheadBytes};
@@ -94,7 +80,7 @@ struct PicturePrefetch::Batch {
         }
       }
     }
-    if (image) Premultiply(*image);
+    if (image) Texture::PremultiplyAlpha(*image);
     {
       std::lock_guard lock(mutex);
       if (image) ahead_bytes += image->rgba.size();

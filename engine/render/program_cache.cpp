@@ -42,6 +42,7 @@ ShaderProgram* ProgramCache::GetStandardProgram() {
   ShaderProgram* program =
       ShaderProgram::Create(StandardVertexShader(), StandardFragmentShader(), kStandardProgramKey);
   if (!program) return nullptr;
+  program->SetKeepsAlpha(true);
   AddProgram(program, kStandardProgramKey);
   return program;
 }

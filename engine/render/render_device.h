@@ -56,6 +56,17 @@ class RenderDevice {
   // Draws `quad_count` quads (4 vertices each, core corner order) with the
   // program in use and `texture` bound to unit 0.
   virtual void DrawQuads(uint32_t texture, const QuadVertex* vertices, size_t quad_count) = 0;
+  // The vertices of the draws that follow, given once (one upload for many
+  // draws); DrawQuadRange then draws `quad_count` of those quads from
+  // `first_quad`. The pointer must stay valid until the last such draw.
+  virtual void SetQuadVertices(const QuadVertex* vertices, size_t quad_count) {
+    staged_vertices_ = vertices;
+    staged_quads_ = quad_count;
+  }
+  virtual void DrawQuadRange(uint32_t texture, size_t first_quad, size_t quad_count) {
+    if (first_quad + quad_count > staged_quads_) return;
+    DrawQuads(texture, staged_vertices_ + first_quad * 4, quad_count);
+  }
 
   // --- off-screen targets: a framebuffer with its own colour texture.
   virtual uint32_t CreateTarget(int width, int height) = 0;
@@ -86,6 +97,10 @@ class RenderDevice {
   bool context_lost_ = false;
   size_t live_textures_ = 0;
   size_t live_programs_ = 0;
+
+ private:
+  const QuadVertex* staged_vertices_ = nullptr;
+  size_t staged_quads_ = 0;
 };
 
 // The device textures and programs are created on: the one of the view that

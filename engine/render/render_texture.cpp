@@ -128,16 +128,33 @@ bool RenderTexture::SaveToFile(const std::string& name, Format format, SaveCallb
   return true;
 }
 
+bool RenderTexture::WriteToFile(const std::string& name, Format format) {
+  if (!IsPlainFileName(name)) {
+    LogError("RenderTexture: refusing to save to \"%s\": not a plain file name", name.c_str());
+    return false;
+  }
+  const std::string path = FileUtils::Get().GetWritablePath() + name;
+  std::vector<uint8_t> bytes;
+  if (format == Format::kJpeg) {
+    // The encoder takes the rows bottom first, so they are neither flipped
+    // nor copied.
+    std::vector<uint8_t> rows;
+    device_->BindTarget(target_);
+    const bool read = ReadStraightRows(*device_, width_, height_, &rows);
+    device_->BindTarget(0);
+    if (read) bytes = formats::EncodeJpegRgba(rows.data(), width_, height_, true, 90);
+  } else if (std::optional<formats::Image> image = ReadImage()) {
+    bytes = formats::EncodePng(*image);
+  }
+  const bool ok = !bytes.empty() && FileUtils::WriteFileAtomically(path, bytes, 0644);
+  if (!ok) LogError("RenderTexture: cannot write %s", path.c_str());
+  return ok;
+}
+
 void RenderTexture::FinishSave(const std::string& name, Format format,
                                const SaveCallback& callback) {
   const std::string path = FileUtils::Get().GetWritablePath() + name;
-  bool ok = false;
-  if (std::optional<formats::Image> image = ReadImage()) {
-    std::vector<uint8_t> bytes =
-        format == Format::kJpeg ? formats::EncodeJpeg(*image, 90) : formats::EncodePng(*image);
-    ok = !bytes.empty() && FileUtils::WriteFileAtomically(path, bytes, 0644);
-  }
-  if (!ok) LogError("RenderTexture: cannot write %s", path.c_str());
+  const bool ok = WriteToFile(name, format);
   Director::Get().Post([this, path, ok, callback] {
     if (callback) callback(this, path, ok);
     Release();

@@ -42,12 +42,19 @@ class RenderTexture : public Node {
   // texture stays alive until then. `name` must be a plain file name.
   bool SaveToFile(const std::string& name, Format format, SaveCallback callback = {});
 
+  // Reads, encodes and writes GetWritablePath() + name at once (between
+  // frames, with the view's context current); what SaveToFile does after
+  // the next frame. `name` must be a plain file name.
+  bool WriteToFile(const std::string& name, Format format);
+
   // The current pixels, straight from the target, top row first.
   std::optional<formats::Image> ReadImage();
 
   int GetPixelsWide() const { return width_; }
   int GetPixelsHigh() const { return height_; }
   Sprite* GetSprite() const { return sprite_; }
+  // The device's name for the off-screen framebuffer.
+  uint32_t GetTarget() const { return target_; }
 
   void Draw(Renderer& renderer, const Affine& world) override;
 
@@ -66,7 +73,7 @@ class RenderTexture : public Node {
   void FinishSave(const std::string& name, Format format, const SaveCallback& callback);
 
   std::shared_ptr<RenderDevice> device_;
-  uint32_t target_ = 0;
+  uint32_t target_ = 0;  // the device's framebuffer
   int width_ = 0;
   int height_ = 0;
   Sprite* sprite_ = nullptr;  // retained; shows the target flipped upright

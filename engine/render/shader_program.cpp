@@ -1,5 +1,6 @@
 #include "engine/render/shader_program.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_set>
 
@@ -88,6 +89,8 @@ bool ShaderProgram::Restore() {
   handle_ = device_->CreateProgram(vertex_source_, fragment_source_, &log);
   for (auto& uniform : uniforms_) {
     uniform->location = handle_ == 0 ? -1 : device_->GetUniformLocation(handle_, uniform->name);
+    // A new program starts with its uniforms at zero: everything goes again.
+    uniform->uploaded.clear();
   }
   if (handle_ == 0) {
     LogError("ShaderProgram %s: cannot be compiled again after the context was lost: %s",
@@ -123,12 +126,23 @@ Uniform* ShaderProgram::GetUniform(const std::string& name) {
   return uniforms_.back().get();
 }
 
+bool ShaderProgram::Changed(const Uniform* uniform, const float* values, size_t count) {
+  if (uniform->location < 0) return false;
+  if (uniform->uploaded.size() == count &&
+      std::equal(values, values + count, uniform->uploaded.begin())) {
+    return false;
+  }
+  uniform->uploaded.assign(values, values + count);
+  return true;
+}
+
 void ShaderProgram::SetUniformFloats(const Uniform* uniform, int components, const float* values) {
   if (!uniform) return;
   if (capture_) {
     capture_->assign(values, values + components);
     return;
   }
+  if (!Changed(uniform, values, static_cast<size_t>(components))) return;
   device_->UniformFloats(uniform->location, components, 1, values);
 }
 
@@ -138,6 +152,8 @@ void ShaderProgram::SetUniformInt(const Uniform* uniform, int value) {
     capture_->assign(1, static_cast<float>(value));
     return;
   }
+  const float as_float = static_cast<float>(value);
+  if (!Changed(uniform, &as_float, 1)) return;
   device_->UniformInt(uniform->location, value);
 }
 
@@ -147,6 +163,7 @@ void ShaderProgram::SetUniformMatrix3(const Uniform* uniform, const float values
     capture_->assign(values, values + 9);
     return;
   }
+  if (!Changed(uniform, values, 9)) return;
   device_->UniformMatrix3(uniform->location, 1, values);
 }
 
@@ -156,6 +173,7 @@ void ShaderProgram::SetUniformMatrix4(const Uniform* uniform, const float values
     capture_->assign(values, values + 16);
     return;
   }
+  if (!Changed(uniform, values, 16)) return;
   device_->UniformMatrix4(uniform->location, 1, values);
 }
 

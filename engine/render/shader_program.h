@@ -30,6 +30,9 @@ enum class UniformType { kFloat, kVec2, kVec3, kVec4, kInt, kMat3, kMat4 };
 struct Uniform {
   std::string name;
   int location = -1;  // -1: not active in the program (uploads do nothing)
+  // What was last uploaded: a program keeps its uniforms, so an equal value
+  // is not sent again.
+  mutable std::vector<float> uploaded;
 };
 
 class ShaderProgram : public Ref {
@@ -55,6 +58,13 @@ class ShaderProgram : public Ref {
   RenderDevice* GetDevice() const { return device_.get(); }
   const std::string& GetLabel() const { return label_; }
 
+  // Whether the fragment shader writes the picture's own alpha (times the
+  // vertex alpha at most), so an opaque picture at full opacity comes out
+  // opaque. The renderer then lets such a sprite covering the whole target
+  // hide what was drawn before it. The standard program does.
+  void SetKeepsAlpha(bool keeps) { keeps_alpha_ = keeps; }
+  bool KeepsAlpha() const { return keeps_alpha_; }
+
   // Records uploads into *out (nullptr ends the capture).
   void SetCapture(std::vector<float>* out) { capture_ = out; }
 
@@ -70,6 +80,9 @@ class ShaderProgram : public Ref {
   ~ShaderProgram() override;
 
  private:
+  // Records `values` as the uniform's and says whether they differ from the
+  // last upload (an inactive uniform never needs one).
+  static bool Changed(const Uniform* uniform, const float* values, size_t count);
   bool Init(const std::string& vertex_source, const std::string& fragment_source,
             const std::string& label);
 
@@ -80,6 +93,7 @@ class ShaderProgram : public Ref {
   std::string fragment_source_;
   std::vector<std::unique_ptr<Uniform>> uniforms_;
   std::vector<float>* capture_ = nullptr;
+  bool keeps_alpha_ = false;
 };
 
 }  // namespace zk

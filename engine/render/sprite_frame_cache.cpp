@@ -55,20 +55,8 @@ Texture* SpriteFrameCache::LoadSheetTexture(const std::string& texture_file,
   if (!pvr) return nullptr;
   std::optional<formats::Image> image = formats::DecodePvr(*pvr, full);
   if (!image) return nullptr;
-  Texture* texture = TextureCache::Get().AddImage(*image, full);
   // A lost context opens the sheet again with the key set at that time.
-  if (texture) {
-    texture->SetReloader([full]() -> std::optional<formats::Image> {
-      std::optional<std::vector<uint8_t>> sealed = FileUtils::Get().ReadFile(full);
-      std::optional<formats::SheetKey> sheet_key = formats::GetSheetKey();
-      if (!sealed || !sheet_key) return std::nullopt;
-      std::optional<std::vector<uint8_t>> opened =
-          formats::OpenSheetContainer(*sealed, *sheet_key, full);
-      if (!opened) return std::nullopt;
-      return formats::DecodePvr(*opened, full);
-    });
-  }
-  return texture;
+  return TextureCache::Get().AddImageOfFile(*image, full);
 }
 
 bool SpriteFrameCache::AddSpriteFramesWithFile(const std::string& plist) {

@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <unordered_set>
@@ -48,6 +49,11 @@ void PremultiplyInPlace(uint8_t* rgba, size_t pixels) {
   }
 }
 }  // namespace
+
+void Texture::PremultiplyAlpha(formats::Image& image) {
+  PremultiplyInPlace(image.rgba.data(), std::min(image.rgba.size() / 4,
+                                                 static_cast<size_t>(image.width) * image.height));
+}
 
 Texture* Texture::CreateWithImage(const formats::Image& image) {
   if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
@@ -108,6 +114,9 @@ bool Texture::InitWithPixels(int width, int height, std::vector<uint8_t> premult
     return false;
   }
   device_ = GetCurrentDevice();
+  // Premultiplying leaves alpha as it is.
+  opaque_ = !premultiplied.empty() &&
+            !HasTranslucentPixels(premultiplied.data(), static_cast<size_t>(width) * height);
   handle_ =
       device_->CreateTexture(width, height, premultiplied.empty() ? nullptr : premultiplied.data());
   if (handle_ == 0) {

@@ -31,6 +31,9 @@ class Texture : public Ref {
   // Pixels premultiplied already (decoded off the GL thread): uploaded and
   // kept as they are, with no copy.
   static Texture* CreateWithPremultipliedImage(formats::Image&& image);
+  // Colour times alpha in place, the textures' own convention; opaque pixels
+  // are left as they are. For work done off the GL thread before the upload.
+  static void PremultiplyAlpha(formats::Image& image);
   // `rgba` straight alpha unless `premultiplied`; top row first.
   static Texture* CreateWithRgba(int width, int height, const uint8_t* rgba,
                                  bool premultiplied = false);
@@ -40,6 +43,9 @@ class Texture : public Ref {
   Size GetContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
   size_t GetByteSize() const { return static_cast<size_t>(width_) * height_ * 4; }
   bool HasPremultipliedAlpha() const { return true; }
+  // Every pixel has alpha 255 (a render target's colour never counts as
+  // opaque: what is drawn into it can change).
+  bool IsOpaque() const { return opaque_; }
 
   uint32_t GetHandle() const { return handle_; }
   RenderDevice* GetDevice() const { return device_.get(); }
@@ -88,6 +94,7 @@ class Texture : public Ref {
   int height_ = 0;
   bool owns_handle_ = true;
   bool counted_ = false;
+  bool opaque_ = false;
   std::string path_;
   std::vector<uint8_t> kept_pixels_;  // premultiplied, top row first
   Reloader reloader_;

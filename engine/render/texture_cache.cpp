@@ -69,26 +69,26 @@ Texture* TextureCache::AddImage(const std::string& file) {
   if (!bytes) return nullptr;  // FileUtils logged the missing file
   std::optional<formats::Image> image = formats::DecodeImage(*bytes, key);
   if (!image) return nullptr;  // the decoder logged the file
-  Texture* texture = Texture::CreateWithImage(std::move(*image));
-  if (!texture) {
-    LogError("TextureCache: cannot create a texture for %s", key.c_str());
-    return nullptr;
-  }
-  texture->SetPath(key);
-  texture->SetReloader(ReloaderFor(key));
-  texture->Retain();
-  textures_[key] = texture;
-  return texture;
+  return Keep(Texture::CreateWithImage(std::move(*image)), key, true);
 }
 
 Texture* TextureCache::AddImage(const formats::Image& image, const std::string& key) {
   ++decodes_;
-  Texture* texture = Texture::CreateWithImage(image);
+  return Keep(Texture::CreateWithImage(image), key, false);
+}
+
+Texture* TextureCache::AddImageOfFile(const formats::Image& image, const std::string& full_path) {
+  ++decodes_;
+  return Keep(Texture::CreateWithImage(image), full_path, true);
+}
+
+Texture* TextureCache::Keep(Texture* texture, const std::string& key, bool from_file) {
   if (!texture) {
     LogError("TextureCache: cannot create a texture for %s", key.c_str());
     return nullptr;
   }
   texture->SetPath(key);
+  if (from_file) texture->SetReloader(ReloaderFor(key));
   texture->Retain();
   auto it = textures_.find(key);
   if (it != textures_.end()) {
@@ -137,22 +137,7 @@ Texture* TextureCache::AddPrefetched(const std::string& key) {
 
 Texture* TextureCache::Insert(formats::Image image, const std::string& key) {
   // The prefetch premultiplied the pixels already.
-  Texture* texture = Texture::CreateWithPremultipliedImage(std::move(image));
-  if (!texture) {
-    LogError("TextureCache: cannot create a texture for %s", key.c_str());
-    return nullptr;
-  }
-  texture->SetPath(key);
-  texture->SetReloader(ReloaderFor(key));
-  texture->Retain();
-  auto it = textures_.find(key);
-  if (it != textures_.end()) {
-    it->second->Release();
-    it->second = texture;
-  } else {
-    textures_[key] = texture;
-  }
-  return texture;
+  return Keep(Texture::CreateWithPremultipliedImage(std::move(image)), key, true);
 }
 
 std::vector<Texture*> TextureCache::AddImages(const std::vector<std::string>& files) {

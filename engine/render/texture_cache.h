@@ -26,6 +26,9 @@ class TextureCache {
   Texture* AddImage(const std::string& file);
   // Caches a decoded picture under `key` (replacing any texture there).
   Texture* AddImage(const formats::Image& image, const std::string& key);
+  // The same for pixels decoded from the file at `full_path` (a picture or a
+  // sealed sheet): after a lost GL context the file is decoded again.
+  Texture* AddImageOfFile(const formats::Image& image, const std::string& full_path);
 
   // By full path or by the name as given to AddImage; nullptr when absent.
   Texture* GetTextureForKey(const std::string& key) const;
@@ -82,6 +85,10 @@ class TextureCache {
   TextureCache() = default;
   std::string KeyFor(const std::string& file) const;
   Texture* Insert(formats::Image image, const std::string& key);
+  // Keeps a new texture under `key` (replacing and releasing an older one);
+  // a texture that has a file gets its reloader for a lost GL context.
+  // nullptr (logged) when the texture could not be made.
+  Texture* Keep(Texture* texture, const std::string& key, bool from_file);
 
   std::map<std::string, Texture*> textures_;  // each retained once
   std::unique_ptr<PicturePrefetch> prefetch_;

@@ -12,15 +12,6 @@ static_assert(static_cast<jbyte>(-1) < 0, "jbyte must be signed where char is no
 namespace zk::host {
 namespace {
 
-// Detaches a thread that this transport attached, when the thread ends.
-struct AttachedThread {
-  JavaVM* vm = nullptr;
-  ~AttachedThread() {
-    if (vm) vm->DetachCurrentThread();
-  }
-};
-thread_local AttachedThread t_attached;
-
 // The return type is what follows ')' in the signature.
 char ReturnKind(const std::string& signature) {
   size_t close = signature.find(')');
@@ -67,16 +58,7 @@ JniTransport::JniTransport(JavaVM* vm, std::string class_name)
     : vm_(vm), class_name_(std::move(class_name)) {}
 
 JNIEnv* JniTransport::Env() {
-  JNIEnv* env = nullptr;
-  jint status = vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-  if (status == JNI_OK) return env;
-  if (status != JNI_EDETACHED) return nullptr;
-  if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
-    LogError("host: cannot attach the engine thread to the Java VM");
-    return nullptr;
-  }
-  t_attached.vm = vm_;
-  return env;
+  return AttachedEnv(vm_);
 }
 
 CallResult JniTransport::CallStatic(const std::string& method, const std::string& signature,

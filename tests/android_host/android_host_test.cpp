@@ -31,14 +31,7 @@
 #include "host/api/plugin_backend.h"
 #include "testSplash.h"
 #include "tests/hosted/egl_test_context.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ZK_SANITIZED 1
-#endif
-#endif
+#include "tests/support/test_jvm.h"
 
 namespace {
 
@@ -78,16 +71,6 @@ jbyteArray ReadPixels(JNIEnv* env, jclass) {
   return out;
 }
 
-std::mutex g_output_mutex;
-std::string g_jvm_output;
-jint CaptureJvmOutput(FILE*, const char* format, va_list args) {
-  char line[4096];
-  int n = vsnprintf(line, sizeof(line), format, args);
-  std::lock_guard lock(g_output_mutex);
-  g_jvm_output += line;
-  return n;
-}
-
 template <class T>
 T* RunningScreen() {
   zk::Scene* scene = zk::Director::Get().GetRunningScene();
@@ -119,17 +102,7 @@ class AndroidHostRun : public ::testing::Test {
   }
   void MakeVm() {
     if (vm_) return;  // one VM per process: a JVM cannot be made twice
-    const std::string class_path = std::string("-Djava.class.path=") + ZK_ANDROID_HOST_JAR;
-    JavaVMOption options[3] = {};
-    options[0].optionString = const_cast<char*>(class_path.c_str());
-    options[1].optionString = const_cast<char*>("-Xcheck:jni");
-    options[2].optionString = const_cast<char*>("vfprintf");
-    options[2].extraInfo = reinterpret_cast<void*>(&CaptureJvmOutput);
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 3;
-    args.options = options;
-    ASSERT_EQ(JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env_), &args), JNI_OK);
+    ASSERT_EQ(zk::testing_support::StartTestJvm(ZK_ANDROID_HOST_JAR, &vm_, &env_), JNI_OK);
     jclass surface = env_->FindClass("com/zelkiana/test/TestSurface");
     ASSERT_NE(surface, nullptr);
     const JNINativeMethod natives[] = {
@@ -487,8 +460,8 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   EXPECT_EQ(Drain("pluginCalls"), "reviewShow:true\nreviewShow:true\n");
   EXPECT_EQ(LogCount("IllegalStateException: review service is broken"), 1u);
 
-  std::lock_guard lock(g_output_mutex);
-  EXPECT_EQ(g_jvm_output.find("WARNING"), std::string::npos) << g_jvm_output;
+  const std::string jvm_output = zk::testing_support::TestJvmOutput();
+  EXPECT_EQ(jvm_output.find("WARNING"), std::string::npos) << jvm_output;
   EXPECT_FALSE(env_->ExceptionCheck());
 }
 

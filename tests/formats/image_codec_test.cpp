@@ -220,6 +220,30 @@ TEST(ImageEncodeTest, JpegRoundTripIsCloseAndOpaque) {
   EXPECT_LT(back->rgba[1], 20);
 }
 
+// Rows handed over bottom first (as GL reads them) encode to the very bytes
+// of the upright picture, and the alpha byte never reaches the colours.
+TEST(ImageEncodeTest, JpegFromBottomFirstRgbaRowsMatchesTheUprightPicture) {
+  const Image upright = Gradient(37, 21);
+  Image flipped = upright;
+  const size_t row = size_t{37} * 4;
+  for (size_t y = 0; y < 21; ++y) {
+    std::copy_n(&upright.rgba[(20 - y) * row], row, &flipped.rgba[y * row]);
+  }
+  const Bytes expected = EncodeJpeg(upright, 90);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(EncodeJpegRgba(flipped.rgba.data(), 37, 21, true, 90), expected);
+  EXPECT_EQ(EncodeJpegRgba(upright.rgba.data(), 37, 21, false, 90), expected);
+  Image other_alpha = upright;
+  for (size_t i = 3; i < other_alpha.rgba.size(); i += 4) other_alpha.rgba[i] ^= 0x5a;
+  EXPECT_EQ(EncodeJpeg(other_alpha, 90), expected);
+
+  LogCapture log;
+  EXPECT_TRUE(EncodeJpegRgba(nullptr, 4, 4, true).empty());
+  EXPECT_TRUE(EncodeJpegRgba(upright.rgba.data(), 0, 4, true).empty());
+  EXPECT_TRUE(EncodeJpegRgba(upright.rgba.data(), 4, kMaxImageSide + 1, true).empty());
+  EXPECT_EQ(log.lines().size(), 3u);
+}
+
 TEST(ImageEncodeTest, EncodersRefuseInconsistentImages) {
   const Image cases[] = {{0, 4, {}}, {2, 2, Bytes(15)}, {kMaxImageSide + 1, 1, {}}};
   for (const Image& bad : cases) {

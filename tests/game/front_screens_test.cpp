@@ -2,10 +2,14 @@
 // window, with the audio, host and plug-in calls they make.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <variant>
+
 #include "ActivityRoutes.h"
 #include "AppDelegate.h"
 #include "LevelScreen.h"
 #include "LoadingScreen.h"
+#include "LookState.h"
 #include "MainScreen.h"
 #include "ScreenKit.h"
 #include "engine/core/transition_fade.h"
@@ -157,6 +161,37 @@ TEST_F(FrontScreensTest, ModeSelectResetsTheLookOnEveryBuildButNotTheControls) {
   EXPECT_FALSE(Sound_flag);
   EXPECT_TRUE(GateOpen());
   EXPECT_EQ(plugins_.Count("SetScreen:ZelkiDoll-2 : LevelScreen|ZelkiDoll-2 : LevelScreen"), 1u);
+}
+
+// Walks the whole look list: a value the reset forgets, or a control it
+// touches, fails here by name.
+TEST_F(FrontScreensTest, ModeSelectResetsEveryLookValueOfTheListAndNoControl) {
+  // A value other than the start value, of the slot's own type.
+  auto moved = [](const LookSlot& slot) {
+    return std::visit(
+        [](auto start) -> LookValue {
+          if constexpr (std::is_same_v<decltype(start), bool>) {
+            return !start;
+          } else {
+            return static_cast<decltype(start)>(start + 7);
+          }
+        },
+        slot.start);
+  };
+  for (const LookSlot& slot : LookSlots()) WriteLook(slot, moved(slot));
+  for (const LookSlot& slot : LookSlots())
+    ASSERT_NE(ReadLook(slot), slot.start) << LookName(slot.var);
+
+  Run(LevelScreen::createScene());
+
+  size_t reset = 0;
+  for (const LookSlot& slot : LookSlots()) {
+    const bool control = slot.group == LookGroup::kControl;
+    EXPECT_EQ(ReadLook(slot), control ? moved(slot) : slot.start) << LookName(slot.var);
+    reset += !control;
+  }
+  // Twenty-two item numbers, twenty-two hues and the two glow flags.
+  EXPECT_EQ(reset, 46u);
 }
 
 TEST_F(FrontScreensTest, ActivityButtonsGrowInFromNothing) {

@@ -176,15 +176,9 @@ class GameTest : public ::testing::Test {
     ResetControls();
     std::filesystem::remove_all(dir_);
   }
+  // Every look-state value, controls included, back to its start value.
   static void ResetControls() {
-    ResetLook();
-    Sound_flag = true;
-    PlayBg = false;
-    WHichLevel = 0;
-    isPreviewOn = false;
-    IsLoadingPresent = false;
-    IsPopupOpen = false;
-    zipFlag.store(0);
+    for (const LookSlot& slot : LookSlots()) WriteLook(slot, slot.start);
   }
   static void ClearCaches() {
     zk::SpriteFrameCache::Get().RemoveSpriteFrames();

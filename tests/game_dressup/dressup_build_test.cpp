@@ -50,6 +50,16 @@ std::map<D, std::string> TwoPiece(int top, int bottom, bool top_front) {
   return out;
 }
 
+// A dress number left beside a top or a bottom (its fitting still on the way)
+// keeps the dress's front over the two-piece.
+std::map<D, std::string> TwoPieceUnderDressFront(int dress, int top, int bottom) {
+  std::map<D, std::string> out = TwoPiece(top, bottom, false);
+  const std::string d = std::to_string(dress);
+  out[D::kDressFront] = "dress_" + d + "_front.png";
+  out[D::kDressFrontGold] = "dress_" + d + "_front_gold.png";
+  return out;
+}
+
 class OutfitOutcome : public DressupTest, public ::testing::WithParamInterface<OutfitCase> {};
 
 TEST_P(OutfitOutcome, ShowsExactlyTheOutfitOfTheLook) {
@@ -71,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OutfitCase{"NothingChosen", 0, 0, 0, DressLayers(1)},
                       OutfitCase{"TopAndBottom", 0, 5, 3, TwoPiece(5, 3, true)},
                       OutfitCase{"TopOnly", 0, 5, 0, TwoPiece(5, 1, true)},
-                      OutfitCase{"BottomOnly", 0, 0, 3, TwoPiece(1, 3, false)}),
+                      OutfitCase{"BottomOnly", 0, 0, 3, TwoPiece(1, 3, false)},
+                      OutfitCase{"DressBesideTop", 2, 5, 0, TwoPieceUnderDressFront(2, 5, 1)},
+                      OutfitCase{"DressBesideBottom", 2, 0, 3, TwoPieceUnderDressFront(2, 1, 3)},
+                      OutfitCase{"DressBesideBoth", 2, 5, 3, TwoPieceUnderDressFront(2, 5, 3)}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(DressupTest, StartLookShowsDressOneAndNoAccessoriesOnPageOne) {
@@ -81,7 +94,7 @@ TEST_F(DressupTest, StartLookShowsDressOneAndNoAccessoriesOnPageOne) {
   EXPECT_EQ(Shown(D::kHair), "dressup_hair_1.png");
   EXPECT_EQ(Shown(D::kHairBack), "");
   EXPECT_EQ(Shown(D::kCrown), "");
-  EXPECT_EQ(view_->GetBackground()->GetImageName(), "bg_ (1).jpg");
+  EXPECT_EQ(view_->Nodes().background->GetImageName(), "bg_ (1).jpg");
   // Hidden while absent: crown, bindi, nose ring. Transparent but visible: the rest.
   for (D hidden : {D::kCrown, D::kBindi, D::kNoseRing}) EXPECT_FALSE(Layer(hidden)->IsVisible());
   for (D clear : {D::kBangles, D::kWaistband, D::kNecklace, D::kHandOn, D::kEarrings, D::kEyeShadow,
@@ -95,11 +108,11 @@ TEST_F(DressupTest, StartLookShowsDressOneAndNoAccessoriesOnPageOne) {
   EXPECT_EQ(Layer(D::kWaistband)->GetLocalZOrder(), 2);
 
   EXPECT_EQ(view_->GetPageIndex(), 1);
-  EXPECT_EQ(view_->GetPage(1)->GetPosition(), (zk::Vec2{0, 0}));
-  EXPECT_EQ(view_->GetPage(2)->GetPosition(), (zk::Vec2{3000, 0}));
+  EXPECT_EQ(view_->Nodes().Page(1)->GetPosition(), (zk::Vec2{0, 0}));
+  EXPECT_EQ(view_->Nodes().Page(2)->GetPosition(), (zk::Vec2{3000, 0}));
   EXPECT_EQ(view_->GetActiveCategory(), DressupCategory::kDress);
   EXPECT_FALSE(view_->IsBusy());
-  EXPECT_FALSE(view_->GetTitleLogo()->IsVisible());
+  EXPECT_FALSE(view_->Nodes().title->IsVisible());
   EXPECT_EQ(plugins_.Count("SetScreen:ZelkiDoll-2 : DressupView|ZelkiDoll-2 : DressupView"), 1u);
   EXPECT_EQ(host_.Methods(), (std::vector<std::string>{"showMoreButton(1)"}));
   EXPECT_TRUE(zk::Director::Get().GetEventDispatcher().IsEnabled());
@@ -110,7 +123,7 @@ TEST_F(DressupTest, OnlyDressThumbnailsAndTheSettingsButtonShowAfterTheBuild) {
   ASSERT_NE(Open(), nullptr);
   size_t total = 0;
   for (const auto& info : catalogue::kDressupCategories) {
-    const auto& list = view_->GetThumbnails(info.code);
+    const auto& list = view_->Nodes().Thumbnails(info.code);
     ASSERT_EQ(list.size(), static_cast<size_t>(info.last_item - info.first_item + 1)) << info.name;
     total += list.size();
     for (size_t i = 0; i < list.size(); ++i) {
@@ -120,10 +133,10 @@ TEST_F(DressupTest, OnlyDressThumbnailsAndTheSettingsButtonShowAfterTheBuild) {
   }
   EXPECT_EQ(total, 213u);
   // Dress: first at H / 5 = 96.2, step 150, container 34.8 cells.
-  const auto& dress = view_->GetThumbnails(DressupCategory::kDress);
+  const auto& dress = view_->Nodes().Thumbnails(DressupCategory::kDress);
   EXPECT_NEAR(dress.front()->GetPosition().y, 96.2f, 1e-3);
   EXPECT_NEAR(dress.back()->GetPosition().y, 4446.2f, 1e-2);
-  EXPECT_NEAR(view_->GetScrollView()->GetInnerContainerSize().height, 4524, 1e-2);
+  EXPECT_NEAR(view_->Nodes().scroll->GetInnerContainerSize().height, 4524, 1e-2);
 
   ActivityMenuBar* bar = view_->GetMenuBar();
   for (zk::ui::MenuItem* item : std::initializer_list<zk::ui::MenuItem*>{
@@ -143,8 +156,8 @@ TEST_F(DressupTest, FullLookAndBackgroundFourShowFromTheFirstFrame) {
   NeckLaceNo = 2;
   WaistbandNo = 5;
   ASSERT_NE(Open(), nullptr);
-  EXPECT_EQ(view_->GetBackground()->GetImageName(), "bg_ (4).jpg");
-  EXPECT_EQ(view_->GetReferenceBackground()->GetImageName(), "bg_ (1).jpg");
+  EXPECT_EQ(view_->Nodes().background->GetImageName(), "bg_ (4).jpg");
+  EXPECT_EQ(view_->Nodes().reference_background->GetImageName(), "bg_ (1).jpg");
   EXPECT_EQ(Shown(D::kHairBack), "dressup_hair_7_back.png");
   EXPECT_EQ(Shown(D::kCrown), "dressup_crown_3.png");
   EXPECT_EQ(Layer(D::kNecklace)->GetOpacity(), 255);
@@ -187,7 +200,7 @@ TEST_F(DressupTest, MakeupAndHuesCarriedOverFollowTheBuildConditions) {
     ASSERT_TRUE(got.has_value()) << catalogue::GetDollLayer(layer).first_image;
     EXPECT_NEAR(*got, degrees, 0.05) << catalogue::GetDollLayer(layer).first_image;
   }
-  EXPECT_NEAR(HueDegrees(view_->GetBackground()).value_or(-1), 270, 0.05);
+  EXPECT_NEAR(HueDegrees(view_->Nodes().background).value_or(-1), 270, 0.05);
   // Conditions not met, and layers that are never recoloured.
   for (D plain : {D::kSandal, D::kBindi, D::kEyeColour, D::kWaistband, D::kDressGold,
                   D::kDressBackGold, D::kDressFrontGold, D::kEye, D::kEyeShadowShine,
@@ -195,7 +208,7 @@ TEST_F(DressupTest, MakeupAndHuesCarriedOverFollowTheBuildConditions) {
     EXPECT_EQ(Layer(plain)->GetProgramState(), nullptr)
         << catalogue::GetDollLayer(plain).first_image;
   }
-  EXPECT_EQ(view_->GetReferenceBackground()->GetProgramState(), nullptr);
+  EXPECT_EQ(view_->Nodes().reference_background->GetProgramState(), nullptr);
 }
 
 TEST_F(DressupTest, EyesCloseForAFifthOfASecondEveryThreePointTwoSeconds) {

@@ -55,7 +55,7 @@ class FittingTest : public DressupTest {
   // Clicks a thumbnail by tag, as its button would.
   void Click(C category, int item) {
     const auto& info = *catalogue::FindDressupCategory(category);
-    for (zk::ui::Button* b : view_->GetThumbnails(category)) {
+    for (zk::ui::Button* b : view_->Nodes().Thumbnails(category)) {
       if (b->GetTag() == info.tag_base + item) return view_->onOptionButtonCallback(b);
     }
     FAIL() << "no thumbnail " << item;
@@ -84,7 +84,7 @@ TEST_F(FittingTest, PageBoundTagsCountOnlyWithTheirPageInFront) {
   Click(C::kTop, 2);
   EXPECT_EQ(TopNo, 2);
   driver_.Advance(0.55);
-  TapNode(view_->GetNextButton());
+  TapNode(view_->Nodes().next_button);
   driver_.Advance(1.1);
   Click(C::kCrown, 4);  // page 1 now off screen
   EXPECT_EQ(CrownNo, 0);
@@ -131,7 +131,7 @@ TEST_F(FittingTest, ItemZeroTakesAnAccessoryOffAtOnceWithoutParticles) {
     driver_.Advance(0.55);
     EXPECT_EQ(Effects(), (std::vector<std::string>{"PlayEffect:object_tap.mp3"}));
     EXPECT_EQ(view_->GetChildren().size(), children);  // no sparkle
-    EXPECT_TRUE(Particles(view_->GetSidePanelLayer(), "MoveParticle.plist").empty());
+    EXPECT_TRUE(Particles(view_->Nodes().panel_layer, "MoveParticle.plist").empty());
   }
 }
 
@@ -186,12 +186,12 @@ TEST_F(FittingTest, HairBackFollowsTheHairstyle) {
 
 TEST_F(FittingTest, FlyingParticleStartsAtTheFingerAndLandsOnTheTarget) {
   driver_.Advance(1.6);  // the list has scrolled to its first items
-  const zk::Vec2 finger = WorldCentre(view_->GetThumbnails(C::kDress)[1]);
+  const zk::Vec2 finger = WorldCentre(view_->Nodes().Thumbnails(C::kDress)[1]);
   driver_.TouchDown(finger);
   driver_.Step();
   driver_.TouchUp(finger);  // the click: the particle starts here
   EXPECT_EQ(DressNo, 2);
-  const auto flying = Particles(view_->GetSidePanelLayer(), "MoveParticle.plist");
+  const auto flying = Particles(view_->Nodes().panel_layer, "MoveParticle.plist");
   ASSERT_EQ(flying.size(), 1u);
   EXPECT_NEAR(flying[0]->GetPosition().x, finger.x, 1.0);
   EXPECT_NEAR(flying[0]->GetPosition().y, finger.y, 1.0);
@@ -257,8 +257,8 @@ TEST_F(FittingTest, BottomSparkleLiesOnTheWornBottom) {
 }
 
 TEST_F(FittingTest, PageArrowsSlideThePagesAndHoldForASecond) {
-  zk::Sprite* next = view_->GetNextButton();
-  zk::Sprite* back = view_->GetBackButton();
+  zk::Sprite* next = view_->Nodes().next_button;
+  zk::Sprite* back = view_->Nodes().back_button;
   EXPECT_EQ(back->GetOpacity(), 150);
   EXPECT_EQ(next->GetOpacity(), 255);
   TapNode(back);  // dimmed: nothing happens
@@ -268,26 +268,26 @@ TEST_F(FittingTest, PageArrowsSlideThePagesAndHoldForASecond) {
   audio_->Clear();
   TapNode(next);
   EXPECT_EQ(view_->GetPageIndex(), 2);
-  EXPECT_FALSE(view_->GetSidePanelLayer()->IsVisible());
+  EXPECT_FALSE(view_->Nodes().panel_layer->IsVisible());
   EXPECT_FALSE(view_->GetMenuBar()->GetSlider()->IsVisible());
-  EXPECT_FALSE(view_->GetSliderHint()->IsVisible());
+  EXPECT_FALSE(view_->Nodes().hand->IsVisible());
   EXPECT_EQ(Effects(), (std::vector<std::string>{"PlayEffect:btn_click.mp3"}));
   // Mid-slide both arrows look usable; a category button of the arriving page is ignored.
   driver_.Advance(0.25);
   EXPECT_EQ(back->GetOpacity(), 255);
   EXPECT_EQ(next->GetOpacity(), 255);
-  EXPECT_LT(view_->GetPage(1)->GetPosition().x, 0);
-  TapNode(view_->GetCategoryButton(C::kNecklace));
+  EXPECT_LT(view_->Nodes().Page(1)->GetPosition().x, 0);
+  TapNode(view_->Nodes().CategoryButton(C::kNecklace));
   EXPECT_EQ(view_->GetActiveCategory(), C::kDress);
   // The back-in-out easing overshoots past the goal before settling.
   float min_x = 1e9f;
   for (int i = 0; i < 20; ++i) {
     driver_.Step();
-    min_x = std::min(min_x, view_->GetPage(2)->GetPosition().x);
+    min_x = std::min(min_x, view_->Nodes().Page(2)->GetPosition().x);
   }
   EXPECT_LT(min_x, 0);
-  EXPECT_EQ(view_->GetPage(2)->GetPosition().x, 0);
-  EXPECT_EQ(view_->GetPage(1)->GetPosition().x, -5000);
+  EXPECT_EQ(view_->Nodes().Page(2)->GetPosition().x, 0);
+  EXPECT_EQ(view_->Nodes().Page(1)->GetPosition().x, -5000);
   // Still held: back ignored until a second has passed since the tap.
   TapNode(back);
   EXPECT_EQ(view_->GetPageIndex(), 2);
@@ -297,27 +297,27 @@ TEST_F(FittingTest, PageArrowsSlideThePagesAndHoldForASecond) {
   TapNode(back);
   EXPECT_EQ(view_->GetPageIndex(), 1);
   driver_.Advance(1.1);
-  EXPECT_EQ(view_->GetPage(2)->GetPosition().x, 5000);
-  EXPECT_EQ(view_->GetPage(1)->GetPosition().x, 0);
+  EXPECT_EQ(view_->Nodes().Page(2)->GetPosition().x, 5000);
+  EXPECT_EQ(view_->Nodes().Page(1)->GetPosition().x, 0);
 }
 
 TEST_F(FittingTest, CategoryButtonOpensItsListAndWigglesAlone) {
-  TapNode(view_->GetCategoryButton(C::kHairstyle));
+  TapNode(view_->Nodes().CategoryButton(C::kHairstyle));
   EXPECT_EQ(view_->GetActiveCategory(), C::kHairstyle);
-  EXPECT_EQ(view_->GetCategoryButton(C::kHairstyle)->GetLocalZOrder(), 50);
-  EXPECT_EQ(view_->GetCategoryButton(C::kDress)->GetNumberOfRunningActions(), 0u);
-  EXPECT_EQ(view_->GetCategoryButton(C::kDress)->GetRotation(), 0);
-  EXPECT_EQ(view_->GetCategoryButton(C::kHairstyle)->GetNumberOfRunningActions(), 1u);
-  for (zk::ui::Button* b : view_->GetThumbnails(C::kHairstyle)) EXPECT_EQ(b->GetScale(), 1.0f);
-  for (zk::ui::Button* b : view_->GetThumbnails(C::kDress)) EXPECT_EQ(b->GetScale(), 0.0f);
-  EXPECT_NEAR(view_->GetScrollView()->GetInnerContainerSize().height, 130 * 27.4f, 1e-2);
+  EXPECT_EQ(view_->Nodes().CategoryButton(C::kHairstyle)->GetLocalZOrder(), 50);
+  EXPECT_EQ(view_->Nodes().CategoryButton(C::kDress)->GetNumberOfRunningActions(), 0u);
+  EXPECT_EQ(view_->Nodes().CategoryButton(C::kDress)->GetRotation(), 0);
+  EXPECT_EQ(view_->Nodes().CategoryButton(C::kHairstyle)->GetNumberOfRunningActions(), 1u);
+  for (zk::ui::Button* b : view_->Nodes().Thumbnails(C::kHairstyle)) EXPECT_EQ(b->GetScale(), 1.0f);
+  for (zk::ui::Button* b : view_->Nodes().Thumbnails(C::kDress)) EXPECT_EQ(b->GetScale(), 0.0f);
+  EXPECT_NEAR(view_->Nodes().scroll->GetInnerContainerSize().height, 130 * 27.4f, 1e-2);
   // Ignored while busy, and in preview mode.
   Click(C::kHairstyle, 3);
-  TapNode(view_->GetCategoryButton(C::kTop));
+  TapNode(view_->Nodes().CategoryButton(C::kTop));
   EXPECT_EQ(view_->GetActiveCategory(), C::kHairstyle);
   driver_.Advance(0.55);
   isPreviewOn = true;
-  TapNode(view_->GetCategoryButton(C::kTop));
+  TapNode(view_->Nodes().CategoryButton(C::kTop));
   EXPECT_EQ(view_->GetActiveCategory(), C::kHairstyle);
 }
 

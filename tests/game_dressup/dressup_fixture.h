@@ -56,7 +56,7 @@ class DressupTest : public game_testing::GameTest {
     return view_;
   }
 
-  SkeletonSprite* Layer(DollLayer layer) const { return view_->GetLayer(layer); }
+  SkeletonSprite* Layer(DollLayer layer) const { return view_->Nodes().Layer(layer); }
   // What a doll layer shows, "" while it is hidden.
   std::string Shown(DollLayer layer) const {
     const SkeletonSprite* s = Layer(layer);
@@ -83,18 +83,18 @@ class DressupTest : public game_testing::GameTest {
   }
   // Taps a thumbnail of the open category where it stands on screen.
   void TapThumbnail(DressupCategory category, int index) {
-    const auto& list = view_->GetThumbnails(category);
+    const auto& list = view_->Nodes().Thumbnails(category);
     ASSERT_LT(static_cast<size_t>(index), list.size());
     driver_.Tap(WorldCentre(list[index]));
   }
   void TapNode(const zk::Node* node) { driver_.Tap(WorldCentre(node)); }
   // Opens a category through its button, waiting for pages and the busy time.
   void OpenCategory(DressupCategory category) {
-    zk::Sprite* button = view_->GetCategoryButton(category);
+    zk::Sprite* button = view_->Nodes().CategoryButton(category);
     ASSERT_NE(button, nullptr);
-    const int page = button->GetParent() == view_->GetPage(1) ? 1 : 2;
+    const int page = button->GetParent() == view_->Nodes().Page(1) ? 1 : 2;
     if (view_->GetPageIndex() != page) {
-      TapNode(page == 2 ? view_->GetNextButton() : view_->GetBackButton());
+      TapNode(page == 2 ? view_->Nodes().next_button : view_->Nodes().back_button);
       driver_.Advance(1.1);
     }
     TapNode(button);

@@ -13,6 +13,7 @@
 #include "engine/formats/image.h"
 #include "engine/particles/particle_system.h"
 #include "engine/platform/egl/egl_view.h"
+#include "engine/render/batch_renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/slider.h"
 #include "skeleton/skeleton_animation.h"
@@ -126,7 +127,7 @@ class PictureTest : public DressupTest {
   // Freezes the idle animation and drops the background particles, so two
   // frames differ only where the screen changed.
   void Still() {
-    view_->GetSkeleton()->SetTimeScale(0);
+    view_->Nodes().skeleton->SetTimeScale(0);
     std::vector<zk::Node*> particles;
     for (zk::Node* child : view_->GetChildren()) {
       if (dynamic_cast<zk::ParticleSystem*>(child)) particles.push_back(child);
@@ -140,6 +141,17 @@ class PictureTest : public DressupTest {
     return shot ? FromRgba(*shot) : Rgb{};
   }
 };
+
+// The displayed background is opaque, covers the window and is drawn with
+// the hue program, which keeps alpha: the full-window reference background
+// drawn before it is never sent to the device.
+TEST_F(PictureTest, TheDisplayedBackgroundHidesTheReferenceBackground) {
+  ASSERT_NE(Open(), nullptr);
+  driver_.Step();
+  auto* renderer = dynamic_cast<zk::BatchRenderer*>(&zk::Director::Get().GetRenderer());
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_GE(renderer->QuadsHidden(), 1u);
+}
 
 TEST_F(PictureTest, SavedPictureShowsTheDollWithLogoAndOpenEyesAndNoInterface) {
   ASSERT_NE(Open(), nullptr);
@@ -155,8 +167,8 @@ TEST_F(PictureTest, SavedPictureShowsTheDollWithLogoAndOpenEyesAndNoInterface) {
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(host_.CallsOf("saveImageToLibrary").empty());
   // Everything the picture hid is back for the screen.
-  EXPECT_TRUE(view_->GetSidePanelLayer()->IsVisible());
-  EXPECT_FALSE(view_->GetTitleLogo()->IsVisible());
+  EXPECT_TRUE(view_->Nodes().panel_layer->IsVisible());
+  EXPECT_FALSE(view_->Nodes().title->IsVisible());
   ASSERT_TRUE(driver_.StepUntil([&] { return !host_.CallsOf("saveImageToLibrary").empty(); }, 1));
   ASSERT_TRUE(std::filesystem::exists(path));
   EXPECT_TRUE(driver_.LogContains("filepath : " + path));

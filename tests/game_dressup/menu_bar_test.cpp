@@ -169,25 +169,26 @@ TEST_F(MenuBarTest, PreviewHidesTheInterfaceAndRestoresItWithoutTheHint) {
   EXPECT_TRUE(isPreviewOn);
   for (zk::Node* n : std::initializer_list<zk::Node*>{
            bar_->GetMusic(), bar_->GetSettings(), bar_->GetShare(), bar_->GetHome(),
-           bar_->GetSave(), view_->GetNextButton(), view_->GetBackButton(), view_->GetPage(1),
-           view_->GetPage(2), view_->GetBottomPanel(), view_->GetSliderHint()}) {
+           bar_->GetSave(), view_->Nodes().next_button, view_->Nodes().back_button,
+           view_->Nodes().Page(1), view_->Nodes().Page(2), view_->Nodes().bottom_panel,
+           view_->Nodes().hand}) {
     EXPECT_FALSE(n->IsVisible());
   }
   EXPECT_TRUE(bar_->GetPreview()->IsVisible());
   EXPECT_EQ(bar_->GetSlider()->GetPosition(), (zk::Vec2{50000, 50000}));
-  EXPECT_EQ(view_->GetSidePanelLayer()->GetPosition(), (zk::Vec2{50000, 50000}));
+  EXPECT_EQ(view_->Nodes().panel_layer->GetPosition(), (zk::Vec2{50000, 50000}));
   // The doll's categories ignore taps meanwhile.
-  TapNode(view_->GetCategoryButton(C::kTop));
+  TapNode(view_->Nodes().CategoryButton(C::kTop));
   EXPECT_EQ(view_->GetActiveCategory(), C::kDress);
 
   driver_.Tap(bar_->Place(3));
   EXPECT_FALSE(isPreviewOn);
-  EXPECT_TRUE(view_->GetBottomPanel()->IsVisible());
-  EXPECT_TRUE(view_->GetPage(1)->IsVisible());
+  EXPECT_TRUE(view_->Nodes().bottom_panel->IsVisible());
+  EXPECT_TRUE(view_->Nodes().Page(1)->IsVisible());
   EXPECT_TRUE(bar_->GetHome()->IsVisible());
-  EXPECT_FALSE(view_->GetSliderHint()->IsVisible());
+  EXPECT_FALSE(view_->Nodes().hand->IsVisible());
   EXPECT_EQ(bar_->GetSlider()->GetPosition(), (zk::Vec2{55.409f, 582}));
-  EXPECT_EQ(view_->GetSidePanelLayer()->GetPosition(), (zk::Vec2{0, 0}));
+  EXPECT_EQ(view_->Nodes().panel_layer->GetPosition(), (zk::Vec2{0, 0}));
 }
 
 TEST_F(MenuBarTest, GuardedToggleTapsLeaveTheTogglesAsTheyWere) {
@@ -290,7 +291,7 @@ TEST_F(MenuBarTest, WhilePhotoPopupIsOpenOnlyTheBackKeyWorks) {
   EXPECT_EQ(Effects(), std::vector<std::string>{});
   EXPECT_TRUE(host_.Calls().empty());
   // Thumbnail taps are dropped too.
-  view_->onOptionButtonCallback(view_->GetThumbnails(C::kDress)[4]);
+  view_->onOptionButtonCallback(view_->Nodes().Thumbnails(C::kDress)[4]);
   EXPECT_EQ(DressNo, 1);
   driver_.KeyPress(zk::KeyCode::kBack);
   EXPECT_TRUE(ConfirmationOpen());
@@ -314,19 +315,28 @@ TEST_F(MenuBarTest, ShareHandsThePictureToTheHostAfterItIsWritten) {
 TEST_F(MenuBarTest, PictureGivesEveryNodeBackTheVisibilityItHad) {
   // The first thumbnail tap took the hint away; the page change hid the slider
   // and the side panel until a category of page 2 is opened.
-  view_->onOptionButtonCallback(view_->GetThumbnails(C::kDress)[2]);
+  view_->onOptionButtonCallback(view_->Nodes().Thumbnails(C::kDress)[2]);
   driver_.Advance(0.6);
-  TapNode(view_->GetNextButton());
+  TapNode(view_->Nodes().next_button);
   driver_.Advance(1.1);
-  ASSERT_FALSE(view_->GetSliderHint()->IsVisible());
+  ASSERT_FALSE(view_->Nodes().hand->IsVisible());
   ASSERT_FALSE(bar_->GetSlider()->IsVisible());
-  ASSERT_FALSE(view_->GetSidePanelLayer()->IsVisible());
-  const std::vector<zk::Node*> nodes = {
-      bar_->GetHome(),        bar_->GetSave(),         bar_->GetMusic(),
-      bar_->GetShare(),       bar_->GetPreview(),      bar_->GetSettings(),
-      view_->GetNextButton(), view_->GetBackButton(),  view_->GetSidePanelLayer(),
-      bar_->GetSlider(),      view_->GetSliderHint(),  view_->GetPage(1),
-      view_->GetPage(2),      view_->GetBottomPanel(), view_->GetTitleLogo()};
+  ASSERT_FALSE(view_->Nodes().panel_layer->IsVisible());
+  const std::vector<zk::Node*> nodes = {bar_->GetHome(),
+                                        bar_->GetSave(),
+                                        bar_->GetMusic(),
+                                        bar_->GetShare(),
+                                        bar_->GetPreview(),
+                                        bar_->GetSettings(),
+                                        view_->Nodes().next_button,
+                                        view_->Nodes().back_button,
+                                        view_->Nodes().panel_layer,
+                                        bar_->GetSlider(),
+                                        view_->Nodes().hand,
+                                        view_->Nodes().Page(1),
+                                        view_->Nodes().Page(2),
+                                        view_->Nodes().bottom_panel,
+                                        view_->Nodes().title};
   auto shown = [&] {
     std::vector<bool> out;
     for (const zk::Node* node : nodes) out.push_back(node->IsVisible());
@@ -387,7 +397,7 @@ TEST_F(MenuBarTest, PopupClosesItselfWhenThePictureCouldNotBeSaved) {
 TEST_F(MenuBarTest, SliderRecoloursTheOpenCategoryWithAFreshManager) {
   Slide(25);
   EXPECT_EQ(DressPercent, 25.0f);
-  EXPECT_FALSE(view_->GetSliderHint()->IsVisible());
+  EXPECT_FALSE(view_->Nodes().hand->IsVisible());
   EXPECT_EQ(bar_->GetLastSlider(), bar_->GetSlider());
   for (D layer : {D::kDress, D::kDressBack, D::kDressFront}) {
     EXPECT_NEAR(HueDegrees(Layer(layer)).value_or(-1), 90, 0.05);
@@ -415,7 +425,7 @@ TEST_F(MenuBarTest, GuardedCategoriesStoreNothingUntilWorn) {
   Slide(30);
   EXPECT_EQ(NecklacePercent, 0.0f);
   EXPECT_EQ(Layer(D::kNecklace)->GetProgramState(), nullptr);
-  view_->onOptionButtonCallback(view_->GetThumbnails(C::kNecklace)[3]);
+  view_->onOptionButtonCallback(view_->Nodes().Thumbnails(C::kNecklace)[3]);
   driver_.Advance(0.55);
   Slide(30);
   EXPECT_EQ(NecklacePercent, 30.0f);
@@ -433,7 +443,7 @@ TEST_F(MenuBarTest, OnlyPercentChangesReachTheTable) {
     bar_->sliderEvent(bar_->GetSlider(), type);
   }
   EXPECT_EQ(DressPercent, 0.0f);
-  EXPECT_TRUE(view_->GetSliderHint()->IsVisible());
+  EXPECT_TRUE(view_->Nodes().hand->IsVisible());
 }
 
 // --- in every window size

@@ -61,8 +61,8 @@ TEST_F(MakeUpTest, EmptyLookShowsTheNaturalFaceOnPageOneWithTheHairstyleListAndB
   // Sheet frames really come from the decrypted sheets.
   EXPECT_NE(Face(FaceLayer::kBaseDoll)->GetTexture(), nullptr);
   EXPECT_GT(zk::SpriteFrameCache::Get().GetSpriteFrameCount(), 100u);
-  EXPECT_EQ(view_->GetCurrentPage(), 1);
-  EXPECT_EQ(view_->GetActiveCategory(), 1);
+  EXPECT_EQ(view_->GetPageIndex(), 1);
+  EXPECT_EQ(ActiveCode(), 1);
   EXPECT_TRUE(view_->PageOnScreen(1));
   EXPECT_FALSE(view_->PageOnScreen(2));
   for (size_t i = 0; i < N().lists.size(); ++i) {

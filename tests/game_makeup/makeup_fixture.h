@@ -45,6 +45,8 @@ class MakeUpTest : public game_e2e::PackTest {
   }
 
   const MakeUpNodes& N() const { return view_->Nodes(); }
+  // The open category's code.
+  int ActiveCode() const { return static_cast<int>(view_->GetActiveCategory()); }
   zk::Sprite* Face(FaceLayer layer) const { return N().Face(layer); }
   int Opacity(FaceLayer layer) const { return Face(layer)->GetOpacity(); }
   std::string Image(FaceLayer layer) const { return Face(layer)->GetImageName(); }
@@ -59,7 +61,7 @@ class MakeUpTest : public game_e2e::PackTest {
 
   // Turns pages with the next button until `page` is on screen.
   void GoToPage(int page) {
-    while (view_->GetCurrentPage() < page) {
+    while (view_->GetPageIndex() < page) {
       driver_.Tap(Centre(N().next_button));
       driver_.Advance(MakeUpView::kPageBlock + 0.05);
     }

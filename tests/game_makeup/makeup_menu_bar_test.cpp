@@ -84,16 +84,16 @@ TEST_F(MakeUpMenuBar, PicturesShowOpenEyesAndTheLashesWhateverTheBlinkThenRestor
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message()
                  << (row.kind == K::kShare ? "share" : "save") << " in category " << row.category);
-    if (row.category == 3 && view_->GetActiveCategory() != 3) {
+    if (row.category == 3 && ActiveCode() != 3) {
       GoToPage(2);
       Touch(N().pencils[1]);
     }
-    if (row.category == 4 && view_->GetActiveCategory() != 4) {
+    if (row.category == 4 && ActiveCode() != 4) {
       GoToPage(3);
       Touch(N().mascaras[0]);
       driver_.Tap({400, 800});  // the mascara stops pulsing; nothing else changes
     }
-    ASSERT_EQ(view_->GetActiveCategory(), row.category);
+    ASSERT_EQ(ActiveCode(), row.category);
     // Mid-blink: the eye is closed on screen.
     driver_.StepUntil([&] { return Face(FaceLayer::kClosedLashes)->IsVisible(); }, 3.5);
     ASSERT_FALSE(Face(FaceLayer::kOpenEye)->IsVisible());
@@ -178,7 +178,7 @@ TEST_F(MakeUpMenuBar, PreviewLogsItsStateThenTheSliderStoresAndRecoloursOnlyWhat
   // The tools and the page buttons are not reached meanwhile.
   driver_.TouchDown(Centre(N().eye_colour_tool));
   driver_.TouchUp(Centre(N().eye_colour_tool));
-  EXPECT_EQ(view_->GetActiveCategory(), 1);
+  EXPECT_EQ(ActiveCode(), 1);
 
   driver_.Tap(bar_->Place(3));
   EXPECT_FALSE(isPreviewOn);
@@ -189,7 +189,7 @@ TEST_F(MakeUpMenuBar, PreviewLogsItsStateThenTheSliderStoresAndRecoloursOnlyWhat
   EXPECT_EQ(N().slider->GetPosition(), bar_->SliderPlace());
   EXPECT_EQ(N().panel_layer->GetPosition(), (zk::Vec2{0, 0}));
   Touch(N().eye_colour_tool);
-  EXPECT_EQ(view_->GetActiveCategory(), 2);
+  EXPECT_EQ(ActiveCode(), 2);
 
   // The hue table, category by category in page order; the slider started
   // at the hair percent.
@@ -220,7 +220,7 @@ TEST_F(MakeUpMenuBar, PreviewLogsItsStateThenTheSliderStoresAndRecoloursOnlyWhat
     if (c.pencil >= 0) Touch(N().pencils[static_cast<size_t>(c.pencil)]);
     if (c.mascara >= 0) Touch(N().mascaras[static_cast<size_t>(c.mascara)]);
     driver_.Advance(MakeUpView::kItemDelay + 0.1);
-    ASSERT_EQ(view_->GetActiveCategory(), c.category);
+    ASSERT_EQ(ActiveCode(), c.category);
     const HueManger* before = huemanger.Get();
     Slide(percent);
     EXPECT_NE(huemanger.Get(), before) << "every move makes a new manager";

@@ -62,20 +62,20 @@ TEST_F(MakeUpTools, PagesTurnOncePerSecondToolsOpenTheirListsAndFinishLeaves) {
     SCOPED_TRACE("a tool of another page");
     // The page-4 eye-shadow tool stands where nothing of page 1 stands.
     Touch(N().eye_shadow_tool);
-    EXPECT_EQ(view_->GetActiveCategory(), 1);
+    EXPECT_EQ(ActiveCode(), 1);
     EXPECT_TRUE(ListShown(0));
   }
   {
     SCOPED_TRACE("page buttons");
     driver_.Tap(Centre(N().back_button));
     driver_.Advance(1.1);
-    EXPECT_EQ(view_->GetCurrentPage(), 1);
+    EXPECT_EQ(view_->GetPageIndex(), 1);
     EXPECT_EQ(Effects("btn_click.mp3"), 0u);
 
     driver_.Tap(Centre(N().next_button));
     driver_.Advance(0.3);
     driver_.Tap(Centre(N().next_button));  // still blocked
-    EXPECT_EQ(view_->GetCurrentPage(), 2);
+    EXPECT_EQ(view_->GetPageIndex(), 2);
     EXPECT_FALSE(N().hand->IsVisible());
     EXPECT_FALSE(N().panel_layer->IsVisible());
     EXPECT_FALSE(N().slider->IsVisible());
@@ -86,7 +86,7 @@ TEST_F(MakeUpTools, PagesTurnOncePerSecondToolsOpenTheirListsAndFinishLeaves) {
 
     driver_.Tap(Centre(N().back_button));
     driver_.Advance(1.1);
-    EXPECT_EQ(view_->GetCurrentPage(), 1);
+    EXPECT_EQ(view_->GetPageIndex(), 1);
     EXPECT_TRUE(view_->PageOnScreen(1));
     EXPECT_EQ(N().back_button->GetOpacity(), 150);
   }
@@ -111,7 +111,7 @@ TEST_F(MakeUpTools, PagesTurnOncePerSecondToolsOpenTheirListsAndFinishLeaves) {
     const size_t clicks = Effects("btn_click.mp3");
     Touch(N().*c.tool);
     EXPECT_EQ(Effects("btn_click.mp3"), clicks + 1);
-    EXPECT_EQ(view_->GetActiveCategory(), c.category);
+    EXPECT_EQ(ActiveCode(), c.category);
     EXPECT_TRUE(N().panel_layer->IsVisible());
     EXPECT_TRUE(ListShown(c.list));
     EXPECT_EQ(N().slider->IsVisible(), c.slider_shown);
@@ -122,7 +122,7 @@ TEST_F(MakeUpTools, PagesTurnOncePerSecondToolsOpenTheirListsAndFinishLeaves) {
     EXPECT_EQ(N().next_button->GetOpacity(), 150);
     EXPECT_FLOAT_EQ(N().next_button->GetPosition().x, 5000);
     driver_.Tap(Centre(N().next_button));
-    EXPECT_EQ(view_->GetCurrentPage(), 8);
+    EXPECT_EQ(view_->GetPageIndex(), 8);
     ASSERT_EQ(WHichLevel, 0);
     driver_.Tap(Centre(N().finish_button));
     EXPECT_EQ(WHichLevel, 1);
@@ -145,7 +145,7 @@ TEST_F(MakeUpTools, EyelashPicturesCountOnlyOnTheirPagePencilsPulseMascarasStopO
     GoToPage(2);
     Touch(N().pencils[3]);
     EXPECT_EQ(WhicheyeBrow, 4);
-    EXPECT_EQ(view_->GetActiveCategory(), 3);
+    EXPECT_EQ(ActiveCode(), 3);
     EXPECT_GT(N().pencils[3]->GetNumberOfRunningActions(), 0u);
     EXPECT_TRUE(N().slider->IsVisible());
     EXPECT_EQ(N().slider->GetPercent(), 20);
@@ -193,9 +193,9 @@ TEST_F(MakeUpTools, PictureTapsAreAcceptedHalfASecondApartAndTheConfirmationBloc
     ASSERT_NE(first, nullptr);
     driver_.Tap(Centre(first));
     EXPECT_EQ(HairNo, 1);
-    EXPECT_TRUE(view_->IsOptionBusy());
+    EXPECT_TRUE(view_->IsBusy());
     driver_.Advance(0.55);
-    EXPECT_FALSE(view_->IsOptionBusy());
+    EXPECT_FALSE(view_->IsBusy());
   }
   {
     SCOPED_TRACE("clicks while busy");

@@ -19,14 +19,7 @@
 #include "host/api/host_transport.h"
 #include "host/api/plugin_backend.h"
 #include "tests/host/zip_builder.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ZK_SANITIZED 1
-#endif
-#endif
+#include "tests/support/test_jvm.h"
 
 namespace {
 
@@ -36,37 +29,14 @@ TEST(JvmTest, RunsOnlyWithoutSanitizers) {
 }
 #else
 
-std::mutex g_output_mutex;
-std::string g_jvm_output;  // everything the JVM printed
-
-jint CaptureJvmOutput(FILE*, const char* format, va_list args) {
-  char line[4096];
-  int n = vsnprintf(line, sizeof(line), format, args);
-  std::lock_guard lock(g_output_mutex);
-  g_jvm_output += line;
-  return n;
-}
-
 std::string JvmOutput() {
-  std::lock_guard lock(g_output_mutex);
-  return g_jvm_output;
+  return zk::testing_support::TestJvmOutput();
 }
 
 class JvmTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string class_path = std::string("-Djava.class.path=") + ZK_HOST_JAR;
-    JavaVMOption options[3] = {};
-    options[0].optionString = const_cast<char*>(class_path.c_str());
-    options[1].optionString = const_cast<char*>("-Xcheck:jni");
-    options[2].optionString = const_cast<char*>("vfprintf");
-    options[2].extraInfo = reinterpret_cast<void*>(&CaptureJvmOutput);
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 3;
-    args.options = options;
-    args.ignoreUnrecognized = JNI_FALSE;
-    if (JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env_), &args) != JNI_OK) return;
+    if (zk::testing_support::StartTestJvm(ZK_HOST_JAR, &vm_, &env_) != JNI_OK) return;
     host_ = static_cast<jclass>(
         env_->NewGlobalRef(env_->FindClass("com/zelkiana/game/ZelkianaActivity")));
     jmethodID load = env_->GetStaticMethodID(host_, "loadLibrary", "(Ljava/lang/String;)V");

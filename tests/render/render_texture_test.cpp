@@ -136,6 +136,29 @@ TEST_F(RenderTextureSave, PngKeepsExactPixelsAndTheTextureDrawsUpright) {
   EXPECT_EQ(render_testing::PixelAt(*shot, 3, 3), (Color4B{0, 255, 0, 255}));
 }
 
+// Read back, translucent pixels come out with straight colours wherever they
+// lie (pairs of opaque pixels are skipped, an odd last one is not), and the
+// JPEG written at once holds the same straight colours.
+TEST_F(RenderTextureSave, TranslucentPixelsReadBackStraightAndSaveSo) {
+  RenderTexture* rt = RenderTexture::Create(5, 3);  // 15 pixels: an odd one last
+  ASSERT_NE(rt, nullptr);
+  rt->Clear({0.25f, 0.125f, 0, 0.5f});  // premultiplied (128, 64, 0) at half alpha
+  std::optional<formats::Image> image = rt->ReadImage();
+  ASSERT_TRUE(image);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      const Color4B p = render_testing::PixelAt(*image, x, y);
+      EXPECT_NEAR(p.r, 128, 2) << x << "," << y;
+      EXPECT_NEAR(p.g, 64, 2) << x << "," << y;
+      EXPECT_EQ(p.a, 128);
+    }
+  }
+  ASSERT_TRUE(rt->WriteToFile("straight.jpg", RenderTexture::Format::kJpeg));
+  const Decoded jpeg = DecodeWithLibjpeg(FileUtils::Get().GetWritablePath() + "straight.jpg");
+  ASSERT_EQ(jpeg.width, 5);
+  ExpectColour(jpeg.At(4, 2), {128, 64, 0});
+}
+
 TEST_F(RenderTextureSave, HostileNameWritesNothingAndReportsFailure) {
   RenderTexture* rt = RenderTexture::Create(16, 16);
   ASSERT_NE(rt, nullptr);

@@ -32,12 +32,12 @@ const std::map<std::string, Range>& LookRanges() {
       range.hi = std::max(range.hi, static_cast<double>(last));
     };
     for (const auto& c : catalogue::kDressupCategories) {
-      widen(c.item_global, c.last_item);
-      widen(c.percent_global, 100);
+      widen(LookName(c.item), c.last_item);
+      widen(LookName(c.percent), 100);
     }
     for (const auto& c : catalogue::kMakeupCategories) {
-      widen(c.item_global, c.last_item);
-      widen(c.percent_global, 100);
+      widen(LookName(c.item), c.last_item);
+      widen(LookName(c.percent), 100);
     }
     for (const auto& set : catalogue::kEyelashSets) {
       widen("EyelashNo", set.items);

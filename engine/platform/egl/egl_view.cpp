@@ -32,6 +32,15 @@ EGLDisplay OpenSurfacelessDisplay(std::string* error) {
   return display;
 }
 
+bool HasFenceSync(EGLDisplay display) {
+  const char* all = eglQueryString(display, EGL_EXTENSIONS);
+  if (!all) return false;
+  const std::string list = std::string(" ") + all + " ";
+  return list.find(" EGL_KHR_fence_sync ") != std::string::npos &&
+         eglGetProcAddress("eglCreateSyncKHR") && eglGetProcAddress("eglClientWaitSyncKHR") &&
+         eglGetProcAddress("eglDestroySyncKHR");
+}
+
 }  // namespace
 
 std::unique_ptr<EglView> EglView::Create(Size frame, const std::string& title,
@@ -86,6 +95,7 @@ std::unique_ptr<EglView> EglView::Create(Size frame, const std::string& title,
     *error = "EGL: cannot make the context current";
     return nullptr;
   }
+  view->has_fences_ = HasFenceSync(display);
   view->device_ = std::make_shared<gl::GlDevice>();
   SetCurrentDevice(view->device_);
   view->renderer_ = std::make_unique<BatchRenderer>(view->device_, frame);
@@ -93,6 +103,11 @@ std::unique_ptr<EglView> EglView::Create(Size frame, const std::string& title,
 }
 
 EglView::~EglView() {
+  if (frame_fence_) {
+    auto destroy =
+        reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+    destroy(display_, static_cast<EGLSyncKHR>(frame_fence_));
+  }
   if (device_) {
     MakeCurrent();
     renderer_.reset();
@@ -118,6 +133,32 @@ void EglView::MakeCurrent() {
 }
 
 void EglView::Present() {
+  // Swapping a pbuffer does nothing, not even a flush, and unlike a window's
+  // swap it never waits for the driver. Without both the driver queues frame
+  // after frame (and the memory each holds) faster than it draws them, and
+  // an idle screen grows without end. So each frame is flushed, and the
+  // previous frame must be finished before this one is handed over, as a
+  // double-buffered window would do.
+  if (!has_fences_) {
+    glFinish();
+    eglSwapBuffers(display_, surface_);
+    return;
+  }
+  static const auto create =
+      reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+  static const auto wait =
+      reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+  static const auto destroy =
+      reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+  EGLSyncKHR fence = create(display_, EGL_SYNC_FENCE_KHR, nullptr);
+  glFlush();
+  if (frame_fence_) {
+    auto previous = static_cast<EGLSyncKHR>(frame_fence_);
+    wait(display_, previous, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+    destroy(display_, previous);
+  }
+  frame_fence_ = fence == EGL_NO_SYNC_KHR ? nullptr : fence;
+  if (!frame_fence_) glFinish();
   eglSwapBuffers(display_, surface_);
 }
 

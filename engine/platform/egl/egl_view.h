@@ -40,6 +40,10 @@ class EglView : public View {
   void* display_ = nullptr;  // EGLDisplay
   void* context_ = nullptr;  // EGLContext
   void* surface_ = nullptr;  // EGLSurface
+  // The fence after the last presented frame (EGLSyncKHR), and whether the
+  // display can make fences at all.
+  void* frame_fence_ = nullptr;
+  bool has_fences_ = false;
   std::shared_ptr<RenderDevice> device_;
   std::unique_ptr<BatchRenderer> renderer_;
 };

@@ -1,0 +1,74 @@
+// The nodes of the make-up activity that its code keeps plain references to.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <vector>
+
+#include "MakeupCatalogue.h"
+
+namespace zk {
+class Node;
+class Sprite;
+namespace ui {
+class Button;
+class ScrollView;
+class Slider;
+}  // namespace ui
+}  // namespace zk
+
+// Every node the activity keeps a plain reference to; all are children of the
+// activity or of its layers. A picture that could not be loaded still gets an
+// empty sprite, so the handlers never meet a missing layer or tool.
+struct MakeUpNodes {
+  static constexpr size_t kListCount = std::size(catalogue::kMakeupPictureLists);
+  static constexpr int kCleanerCount = 5;
+
+  zk::Sprite* reference_background = nullptr;
+  zk::Sprite* background = nullptr;
+  zk::Sprite* title = nullptr;
+  std::array<zk::Sprite*, std::size(catalogue::kFaceLayers)> face{};  // by catalogue::FaceLayer
+
+  zk::Sprite* eyelid_region = nullptr;
+  zk::Sprite* cheek_region = nullptr;
+  zk::Sprite* lip_region = nullptr;
+  zk::Sprite* probe = nullptr;
+
+  zk::Node* panel_layer = nullptr;
+  zk::Sprite* bottom_panel = nullptr;
+  zk::Sprite* side_panel = nullptr;
+  zk::ui::ScrollView* scroll = nullptr;
+
+  std::array<zk::Node*, catalogue::kMakeupPageCount> pages{};
+  zk::Sprite* hairstyle_tool = nullptr;
+  zk::Sprite* eye_colour_tool = nullptr;
+  std::array<zk::Sprite*, kCleanerCount> cleaners{};  // pages 2..6
+  std::array<zk::Sprite*, catalogue::kEyebrowPencilCount> pencils{};
+  std::array<zk::Sprite*, 4> mascaras{};  // left to right: sets 1..4
+  zk::Sprite* eye_shadow_tool = nullptr;
+  zk::Sprite* eye_glow_tool = nullptr;
+  zk::Sprite* blush_tool = nullptr;
+  zk::Sprite* cheek_tool = nullptr;
+  zk::Sprite* lipstick_tool = nullptr;
+  zk::Sprite* lipgloss_tool = nullptr;
+  zk::Sprite* earrings_tool = nullptr;
+  zk::Sprite* necklace_tool = nullptr;
+  zk::Sprite* bindi_tool = nullptr;
+  zk::Sprite* nose_ring_tool = nullptr;
+  zk::Sprite* finish_button = nullptr;
+  zk::Sprite* next_button = nullptr;
+  zk::Sprite* back_button = nullptr;
+
+  // In the order of catalogue::kMakeupPictureLists.
+  std::array<std::vector<zk::ui::Button*>, kListCount> lists;
+
+  zk::Sprite* eye_glow_sponge = nullptr;
+  zk::Sprite* cheek_sponge = nullptr;
+  zk::Sprite* remover_sponge = nullptr;
+
+  zk::ui::Slider* slider = nullptr;
+  zk::Sprite* hand = nullptr;
+
+  zk::Sprite* Face(catalogue::FaceLayer layer) const { return face[static_cast<size_t>(layer)]; }
+};
