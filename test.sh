@@ -66,4 +66,12 @@ else
     rm -rf "$smoke_dir"
   done
 fi
+
+# Android's processors: the device library, the JNI library and the portable
+# suites cross-built for 64- and 32-bit ARM and run under QEMU.
+for arch in arm64 armhf; do
+  if ! ./scripts/cross-check "$arch" "$@"; then
+    status=1
+  fi
+done
 exit $status

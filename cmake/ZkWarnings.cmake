@@ -16,12 +16,28 @@ function(zk_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
+# Whether a suite is part of this build's run (ZK_TEST_SUITES, empty for all).
+# A suite left out stays defined, so that its folder's settings still apply,
+# but is neither built by default nor registered with CTest.
+function(zk_test_selected name out)
+  if(ZK_TEST_SUITES AND NOT name IN_LIST ZK_TEST_SUITES)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    set(${out} FALSE PARENT_SCOPE)
+  else()
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
 # A GoogleTest executable registered with CTest case by case.
 function(zk_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   zk_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  zk_test_selected(${name} selected)
+  if(NOT selected)
+    return()
+  endif()
   include(GoogleTest)
   set(props TIMEOUT 300)
   # Discovered tests take one label (a list would be split into properties).

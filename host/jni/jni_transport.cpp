@@ -3,6 +3,12 @@
 #include "engine/core/log.h"
 #include "host/jni/java_call.h"
 
+// The JDK's jni_md.h serves every processor the library is built for; the
+// Java types must keep their Java sizes there (jlong is long long on 32-bit ARM).
+static_assert(sizeof(jbyte) == 1 && sizeof(jint) == 4 && sizeof(jlong) == 8,
+              "jni_md.h does not match the target processor");
+static_assert(static_cast<jbyte>(-1) < 0, "jbyte must be signed where char is not");
+
 namespace zk::host {
 namespace {
 

@@ -149,6 +149,32 @@ TEST_F(SpawnTest, BobWhileTravellingEndsAtTheGoal) {
   EXPECT_EQ(node->GetNumberOfRunningActions(), 0u);
 }
 
+// The same travel home from each place of the settings bar, after each
+// button's wait. The bob's moves and the travel meet in one position, and the
+// goal is reached bit for bit only when a * b + c rounds as two operations on
+// every processor (GCC fuses it on ARM unless told not to).
+TEST_F(SpawnTest, BobWhileTravellingHomeEndsExactlyAtTheGoalFromEveryPlace) {
+  struct TravelCase {
+    float start_x;
+    float wait;
+  };
+  const TravelCase cases[] = {
+      {145.372f, 0.1f}, {238.744f, 0.2f}, {332.115f, 0.3f}, {425.487f, 0.4f}, {518.859f, 0.5f}};
+  const Vec2 goal(52, 966.931f);
+  for (const TravelCase& c : cases) {
+    SCOPED_TRACE(c.start_x);
+    Node* node = AddNode();
+    node->SetPosition(c.start_x, goal.y);
+    auto* bob = Sequence::Create(MoveBy::Create(0.25f, {0, -50}), MoveBy::Create(0.25f, {0, 50}),
+                                 MoveBy::Create(0.25f, {0, -50}), MoveBy::Create(0.25f, {0, 50}));
+    node->RunAction(
+        Sequence::Create(DelayTime::Create(c.wait), Spawn::Create(bob, MoveTo::Create(1, goal))));
+    Frames(60 * 2);
+    EXPECT_EQ(node->GetNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node->GetPosition(), goal);
+  }
+}
+
 TEST_F(SpawnTest, SpawnInsideASequenceHandsOnItsLeftOverTime) {
   Node* node = AddNode();
   int calls = 0;

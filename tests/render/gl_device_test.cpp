@@ -12,7 +12,7 @@
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
-#include "tests/render/render_test_support.h"
+#include "tests/render/gl_render_test_support.h"
 
 namespace zk {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
-#include "tests/render/render_test_support.h"
+#include "tests/render/gl_render_test_support.h"
 
 namespace zk {
 namespace {

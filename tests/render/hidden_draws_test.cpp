@@ -13,7 +13,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
-#include "tests/render/render_test_support.h"
+#include "tests/render/gl_render_test_support.h"
 
 namespace zk {
 namespace {

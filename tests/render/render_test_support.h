@@ -1,6 +1,6 @@
 // Fixtures shared by the rendering tests: a scratch directory that file
-// lookup and the writable path point at, captured log lines, and a headless
-// GL view (skipped when EGL cannot start).
+// lookup and the writable path point at, and captured log lines; the null
+// device draws.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,8 +21,6 @@
 #include "engine/render/program_cache.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
-#include "engine/view/egl/egl_view.h"
-#include "tests/support/platform_skip.h"
 
 namespace zk::render_testing {
 
@@ -110,20 +108,6 @@ class RenderTest : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
-};
-
-// The same on a headless GL view of kWidth x kHeight pixels.
-class GlRenderTest : public RenderTest {
- protected:
-  static constexpr int kWidth = 128;
-  static constexpr int kHeight = 96;
-  void SetUp() override {
-    RenderTest::SetUp();
-    std::string error;
-    std::unique_ptr<EglView> view = EglView::Create({kWidth, kHeight}, "test", {}, &error);
-    if (!view) ZK_SKIP_WITHOUT_PLATFORM("EGL cannot be initialised here: " + error);
-    Director::Get().SetView(std::move(view));
-  }
 };
 
 }  // namespace zk::render_testing

@@ -48,13 +48,5 @@ TEST_F(TextureSizeLimitTest, PictureBeyondTheDeviceIsRefusedByTheCache) {
   EXPECT_NE(TextureCache::Get().AddImage("wide.png"), nullptr);
 }
 
-class GlTextureSizeLimitTest : public render_testing::GlRenderTest {};
-
-TEST_F(GlTextureSizeLimitTest, GlDeviceGivesItsMaximumTextureSize) {
-  const int max = GetCurrentDevice()->MaxTextureSize();
-  EXPECT_GE(max, 64);  // GLES 2.0 guarantees at least 64
-  EXPECT_EQ(formats::CurrentImageSizeLimit().max_side, std::min(max, formats::kMaxImageSide));
-}
-
 }  // namespace
 }  // namespace zk
