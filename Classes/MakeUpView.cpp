@@ -27,8 +27,6 @@ using catalogue::ImageSource;
 using screen_kit::AddParticles;
 using screen_kit::DoubleScaled;
 
-zk::RefPtr<HueManger> huemanger;
-
 namespace {
 
 constexpr float kBlinkOpen = 3.0f;
