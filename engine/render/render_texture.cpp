@@ -1,22 +1,19 @@
 #include "engine/render/render_texture.h"
 
-#include <mutex>
-#include <unordered_set>
-
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/batch_renderer.h"
+#include "engine/render/live_set.h"
 #include "engine/render/pixel_rows.h"
 #include "engine/render/render_device.h"
 
 namespace zk {
 namespace {
 // Every render texture with a target, for remaking them after a lost context.
-std::mutex g_registry_mutex;
-std::unordered_set<RenderTexture*>& Registry() {
-  static auto* registry = new std::unordered_set<RenderTexture*>();  // never destroyed
-  return *registry;
+LiveSet<RenderTexture>& Live() {
+  static auto* live = new LiveSet<RenderTexture>();  // never destroyed
+  return *live;
 }
 
 // A plain file name: nothing that could leave the writable directory.
@@ -58,16 +55,12 @@ bool RenderTexture::InitWithSize(int width, int height) {
   sprite_->SetAnchorPoint({0, 0});
   SetContentSize({static_cast<float>(width), static_cast<float>(height)});
   SetAnchorPoint({0.5f, 0.5f});
-  std::lock_guard lock(g_registry_mutex);
-  Registry().insert(this);
+  Live().Add(this);
   return true;
 }
 
 RenderTexture::~RenderTexture() {
-  {
-    std::lock_guard lock(g_registry_mutex);
-    Registry().erase(this);
-  }
+  Live().Remove(this);
   if (sprite_) sprite_->Release();
   if (target_ != 0) device_->DeleteTarget(target_);
 }
@@ -178,15 +171,9 @@ bool RenderTexture::Restore() {
 }
 
 size_t RenderTexture::RestoreAll(const RenderDevice* device) {
-  std::vector<RenderTexture*> targets;
-  {
-    std::lock_guard lock(g_registry_mutex);
-    for (RenderTexture* r : Registry()) {
-      if (r->device_.get() == device) targets.push_back(r);
-    }
-  }
   size_t failed = 0;
-  for (RenderTexture* r : targets) {
+  for (RenderTexture* r :
+       Live().On(device, [](const RenderTexture* r) { return r->device_.get(); })) {
     if (!r->Restore()) ++failed;
   }
   return failed;

@@ -1,19 +1,17 @@
 #include "engine/render/shader_program.h"
 
 #include <algorithm>
-#include <mutex>
-#include <unordered_set>
 
 #include "engine/core/log.h"
+#include "engine/render/live_set.h"
 #include "engine/render/render_device.h"
 
 namespace zk {
 namespace {
 // Every compiled program, for compiling them again after a lost context.
-std::mutex g_registry_mutex;
-std::unordered_set<ShaderProgram*>& Registry() {
-  static auto* registry = new std::unordered_set<ShaderProgram*>();  // never destroyed
-  return *registry;
+LiveSet<ShaderProgram>& Live() {
+  static auto* live = new LiveSet<ShaderProgram>();  // never destroyed
+  return *live;
 }
 }  // namespace
 
@@ -70,16 +68,12 @@ bool ShaderProgram::Init(const std::string& vertex_source, const std::string& fr
   }
   vertex_source_ = vertex_source;
   fragment_source_ = fragment_source;
-  std::lock_guard lock(g_registry_mutex);
-  Registry().insert(this);
+  Live().Add(this);
   return true;
 }
 
 ShaderProgram::~ShaderProgram() {
-  {
-    std::lock_guard lock(g_registry_mutex);
-    Registry().erase(this);
-  }
+  Live().Remove(this);
   if (handle_ != 0 && device_) device_->DeleteProgram(handle_);
 }
 
@@ -101,15 +95,9 @@ bool ShaderProgram::Restore() {
 }
 
 size_t ShaderProgram::RestoreAll(const RenderDevice* device) {
-  std::vector<ShaderProgram*> programs;
-  {
-    std::lock_guard lock(g_registry_mutex);
-    for (ShaderProgram* p : Registry()) {
-      if (p->device_.get() == device) programs.push_back(p);
-    }
-  }
   size_t failed = 0;
-  for (ShaderProgram* p : programs) {
+  for (ShaderProgram* p :
+       Live().On(device, [](const ShaderProgram* p) { return p->GetDevice(); })) {
     if (!p->Restore()) ++failed;
   }
   return failed;

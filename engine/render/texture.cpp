@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/live_set.h"
 #include "engine/render/render_device.h"
 
 namespace zk {
@@ -15,18 +14,9 @@ std::atomic<size_t> g_live_bytes{0};
 std::atomic<size_t> g_live_count{0};
 
 // Every texture with a handle, for remaking them after a lost context.
-std::mutex g_registry_mutex;
-std::unordered_set<Texture*>& Registry() {
-  static auto* registry = new std::unordered_set<Texture*>();  // never destroyed, as the caches
-  return *registry;
-}
-void Register(Texture* texture) {
-  std::lock_guard lock(g_registry_mutex);
-  Registry().insert(texture);
-}
-void Unregister(Texture* texture) {
-  std::lock_guard lock(g_registry_mutex);
-  Registry().erase(texture);
+LiveSet<Texture>& Live() {
+  static auto* live = new LiveSet<Texture>();  // never destroyed, as the caches
+  return *live;
 }
 
 // Opaque pictures (every JPEG, most backgrounds) need no premultiplying and
@@ -130,7 +120,7 @@ bool Texture::InitWithPixels(int width, int height, std::vector<uint8_t> premult
   kept_pixels_ = std::move(premultiplied);
   g_live_bytes += GetByteSize();
   ++g_live_count;
-  Register(this);
+  Live().Add(this);
   return true;
 }
 
@@ -145,13 +135,13 @@ bool Texture::InitWithHandle(std::shared_ptr<RenderDevice> device, uint32_t hand
   counted_ = true;
   g_live_bytes += GetByteSize();
   ++g_live_count;
-  Register(this);
+  Live().Add(this);
   return true;
 }
 
 Texture::~Texture() {
   if (counted_) {
-    Unregister(this);
+    Live().Remove(this);
     g_live_bytes -= GetByteSize();
     --g_live_count;
   }
@@ -193,15 +183,8 @@ bool Texture::Restore() {
 }
 
 size_t Texture::RestoreAll(const RenderDevice* device) {
-  std::vector<Texture*> textures;
-  {
-    std::lock_guard lock(g_registry_mutex);
-    for (Texture* t : Registry()) {
-      if (t->device_.get() == device) textures.push_back(t);
-    }
-  }
   size_t failed = 0;
-  for (Texture* t : textures) {
+  for (Texture* t : Live().On(device, [](const Texture* t) { return t->GetDevice(); })) {
     if (!t->Restore()) ++failed;
   }
   return failed;
