@@ -31,7 +31,11 @@ bool LoadingScreenToLevel::Init() {
   yes_ = AddSprite(this, catalogue::kLeaveYesButton, {513 * l.sx, 49.5f * l.sy}, l.sx, l.sx);
   no_ = AddSprite(this, catalogue::kLeaveNoButton, {255 * l.sx, 49.5f * l.sy}, l.sx, l.sx);
 
-  screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) { return OnTouchBegan(touch); });
+  // Every touch that begins while it is up stops here: the activity's handlers
+  // ignore input then, but its slider, lists and menu are widgets of their own.
+  screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) {
+    return OnTouchBegan(touch);
+  })->SetSwallowTouches(true);
 
   screen_kit::SetInputGate(true);
   return true;

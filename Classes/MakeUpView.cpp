@@ -57,13 +57,19 @@ zk::Sprite* AddFileSprite(zk::Node* parent, const std::string& file, zk::Vec2 po
   return sprite;
 }
 
+// The blink's action tag, so that it can be restarted alone.
+constexpr int kBlinkTag = 0xB1;
+
+// The blink cycle from its open phase.
 zk::Action* Blink(bool closed_layer) {
   zk::FiniteTimeAction* first =
       closed_layer ? static_cast<zk::FiniteTimeAction*>(zk::Show::Create()) : zk::Hide::Create();
   zk::FiniteTimeAction* second =
       closed_layer ? static_cast<zk::FiniteTimeAction*>(zk::Hide::Create()) : zk::Show::Create();
-  return zk::RepeatForever::Create(zk::Sequence::Create(
+  zk::Action* blink = zk::RepeatForever::Create(zk::Sequence::Create(
       zk::DelayTime::Create(kBlinkOpen), first, zk::DelayTime::Create(kBlinkClosed), second));
+  blink->SetTag(kBlinkTag);
+  return blink;
 }
 
 // The program state of `percent` from a fresh manager, so each layer keeps
@@ -218,17 +224,26 @@ void MakeUpView::BuildFaceLayers() {
   AddFaceLayer(FaceLayer::kNoseRing, item_or_first(FaceLayer::kNoseRing, NoseRingNo))
       ->SetVisible(NoseRingNo >= 1);
 
-  for (FaceLayer layer :
-       {FaceLayer::kOpenEye, FaceLayer::kLens, FaceLayer::kNaturalLashes, FaceLayer::kOpenLashes}) {
-    nodes_.Face(layer)->RunAction(Blink(false));
-  }
-  nodes_.Face(FaceLayer::kClosedLashes)->RunAction(Blink(true));
+  StartBlink();
 
   BuildHitRegions();
 
   AddFaceLayer(FaceLayer::kFrontHair, item_or_first(FaceLayer::kFrontHair, HairNo));
   AddFaceLayer(FaceLayer::kEarrings, item_or_first(FaceLayer::kEarrings, EarringNo))
       ->SetOpacity(EarringNo >= 1 ? 255 : 0);
+}
+
+void MakeUpView::StartBlink() {
+  for (FaceLayer layer :
+       {FaceLayer::kOpenEye, FaceLayer::kLens, FaceLayer::kNaturalLashes, FaceLayer::kOpenLashes}) {
+    nodes_.Face(layer)->StopActionByTag(kBlinkTag);
+    nodes_.Face(layer)->SetVisible(true);
+    nodes_.Face(layer)->RunAction(Blink(false));
+  }
+  zk::Sprite* closed = nodes_.Face(FaceLayer::kClosedLashes);
+  closed->StopActionByTag(kBlinkTag);
+  closed->SetVisible(false);
+  closed->RunAction(Blink(true));
 }
 
 void MakeUpView::BuildHitRegions() {

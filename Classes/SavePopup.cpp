@@ -50,11 +50,6 @@ bool SavePopup::OnTouchBegan(zk::Touch* touch) {
   return true;
 }
 
-void SavePopup::Close() {
-  if (closing_ || !IsRunning()) return;
-  FadeAway();
-}
-
 void SavePopup::FadeAway() {
   closing_ = true;
   IsPopupOpen = false;

@@ -55,4 +55,6 @@ public final class ZelkianaActivity {
   public static native void nativeUnzipCallBack(boolean success);
 
   public static native void nativeImageDownloaded(boolean success);
+
+  public static native void nativePictureSaved(boolean saved);
 }
