@@ -7,6 +7,7 @@
 #include "Classes/LookState.h"
 #include "Classes/NativeInterface.h"
 #include "Classes/PluginServices.h"
+#include "Classes/PressedLook.h"
 #include "Classes/ScreenKit.h"
 #include "Classes/ScreenPictures.h"
 #include "engine/actions/actions.h"
@@ -422,6 +423,15 @@ void MakeUpView::BuildHandHint() {
 }
 
 void MakeUpView::BuildListeners() {
+  const MakeUpNodes& n = nodes_;
+  std::vector<zk::Node*> buttons = {
+      n.hairstyle_tool, n.eye_colour_tool, n.eye_shadow_tool, n.eye_glow_tool, n.blush_tool,
+      n.cheek_tool,     n.lipstick_tool,   n.lipgloss_tool,   n.earrings_tool, n.necklace_tool,
+      n.bindi_tool,     n.nose_ring_tool,  n.finish_button,   n.next_button,   n.back_button};
+  buttons.insert(buttons.end(), n.cleaners.begin(), n.cleaners.end());
+  buttons.insert(buttons.end(), n.pencils.begin(), n.pencils.end());
+  buttons.insert(buttons.end(), n.mascaras.begin(), n.mascaras.end());
+  pressed_look::Attach(this, std::move(buttons));
   zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
   touches->on_touch_began = [this](zk::Touch* touch, zk::Event*) { return OnTouchBegan(touch); };
   touches->on_touch_moved = [this](zk::Touch* touch, zk::Event*) { OnTouchMoved(touch); };

@@ -370,6 +370,51 @@ TEST_F(MenuBarTest, LeaveConfirmationStopsEveryDragAndTapOnTheWidgetsBeneath) {
   EXPECT_TRUE(open.thumbnail_pressed);
 }
 
+// Every button, arrow, thumbnail and bar button in turn: pressed while the
+// finger is down, unpressed once it lifts, and the tap did what it does.
+TEST_F(MenuBarTest, EveryButtonAndThumbnailShowsItIsPressedWhileTheFingerIsDown) {
+  using game_testing::ShowsPressed;
+  const DressupNodes& n = view_->Nodes();
+  auto hold = [&](const zk::Node* button, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(ShowsPressed(button));
+    driver_.TouchDown(WorldCentre(button));
+    EXPECT_TRUE(ShowsPressed(button));
+    driver_.TouchUp(WorldCentre(button));
+    EXPECT_FALSE(ShowsPressed(button));
+  };
+  for (C category : catalogue::kDressupCreationOrder) {
+    const zk::Sprite* button = n.CategoryButton(category);
+    if (button->GetParent() != n.Page(1)) continue;
+    hold(button, button->GetImageName().c_str());
+    EXPECT_EQ(view_->GetActiveCategory(), category);
+    driver_.Advance(0.6);
+  }
+  driver_.Advance(1.6);  // the last list has scrolled in
+  const auto& thumbnails = n.Thumbnails(view_->GetActiveCategory());
+  zk::ui::Button* shown = nullptr;
+  for (zk::ui::Button* b : thumbnails) {
+    if (!shown && n.scroll->ViewRectInWorld().Contains(WorldCentre(b))) shown = b;
+  }
+  ASSERT_NE(shown, nullptr);
+  const int before = static_cast<int>(EffectCount("object_tap.mp3"));
+  hold(shown, "a thumbnail");
+  EXPECT_EQ(static_cast<int>(EffectCount("object_tap.mp3")), before + 1);
+  driver_.Advance(0.6);
+  hold(bar_->GetSettings(), "settings");
+  driver_.Advance(1.7);
+  ASSERT_TRUE(bar_->IsOpen());
+  hold(bar_->GetMusic(), "music");
+  EXPECT_FALSE(Sound_flag);
+  hold(bar_->GetMusic(), "music again");
+  EXPECT_TRUE(Sound_flag);
+  hold(n.next_button, "next");
+  EXPECT_EQ(view_->GetPageIndex(), 2);
+  driver_.Advance(1.1);
+  hold(n.back_button, "back");
+  EXPECT_EQ(view_->GetPageIndex(), 1);
+}
+
 // --- the picture
 
 TEST_F(MenuBarTest, ShareHandsThePictureToTheHostAfterItIsWritten) {

@@ -330,4 +330,51 @@ TEST_F(MakeUpMenuBar, LeaveConfirmationStopsEveryDragAndTapOnTheWidgetsAndToolsB
   EXPECT_TRUE(sponge());
 }
 
+// The tools of every page, the page arrows, the finish button and a picture
+// of the open list: pressed while the finger is down, unpressed once it lifts
+// (the finish button leaves the screen).
+TEST_F(MakeUpMenuBar, EveryToolArrowAndPictureShowsItIsPressedWhileTheFingerIsDown) {
+  using game_testing::ShowsPressed;
+  const MakeUpNodes& n = N();
+  auto hold = [&](const zk::Node* button, const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(ShowsPressed(button));
+    driver_.TouchDown(Centre(button));
+    EXPECT_TRUE(ShowsPressed(button));
+    driver_.TouchUp(Centre(button));
+    EXPECT_FALSE(ShowsPressed(button));
+  };
+  driver_.Advance(1.6);  // the hairstyle list has scrolled in
+  zk::ui::Button* shown = nullptr;
+  for (zk::ui::Button* b : n.lists[0]) {
+    if (!shown && n.scroll->ViewRectInWorld().Contains(Centre(b))) shown = b;
+  }
+  ASSERT_NE(shown, nullptr);
+  hold(shown, "a hairstyle picture");
+  driver_.Advance(0.6);
+  const std::vector<std::pair<int, std::vector<const zk::Node*>>> pages = {
+      {1, {n.hairstyle_tool, n.eye_colour_tool}}, {2, {n.pencils[0], n.pencils[4]}},
+      {3, {n.mascaras[0], n.mascaras[3]}},        {5, {n.blush_tool}},
+      {6, {n.lipstick_tool, n.lipgloss_tool}},    {7, {n.earrings_tool, n.necklace_tool}},
+      {8, {n.bindi_tool, n.nose_ring_tool}}};
+  for (const auto& [page, tools] : pages) {
+    GoToPage(page);
+    for (const zk::Node* tool : tools) {
+      hold(tool, "page " + std::to_string(page));
+      driver_.Advance(0.6);
+    }
+  }
+  hold(n.back_button, "back");
+  driver_.Advance(MakeUpView::kPageBlock + 0.05);
+  EXPECT_EQ(view_->GetPageIndex(), 7);
+  hold(n.next_button, "next");
+  EXPECT_EQ(view_->GetPageIndex(), 8);
+  driver_.Advance(MakeUpView::kPageBlock + 0.05);
+  // Finish leaves for the dress-up activity with the gate closed: pressed
+  // until the screen has gone.
+  driver_.TouchDown(Centre(n.finish_button));
+  EXPECT_TRUE(ShowsPressed(n.finish_button));
+  driver_.TouchUp(Centre(n.finish_button));
+}
+
 }  // namespace
