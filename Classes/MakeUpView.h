@@ -37,8 +37,6 @@ class MakeUpView : public zk::Layer {
 
   static zk::Scene* createScene();
   static MakeUpView* create();
-  // Lets the loading screen open this activity for WHichLevel 2.
-  static void RegisterRoute();
 
   bool Init() override;
   const char* ClassName() const override { return "MakeUpView"; }
