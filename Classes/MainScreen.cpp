@@ -34,7 +34,6 @@ MainScreen* MainScreen::create() {
 }
 
 zk::Vec2 MainScreen::OnBackground(zk::Vec2 point) const {
-  if (background_) return background_->NodeToParentTransform().Apply(point);
   return {point.x * sx_, point.y * sy_};
 }
 
@@ -55,7 +54,7 @@ bool MainScreen::Init() {
   const zk::ScopedPrefetch prefetch(screen_pictures::Title());
 
   background_ = AddSprite(this, catalogue::FormatPattern(catalogue::kBackgroundPattern, 1),
-                          {w_ / 2, h_ / 2}, sx_, sy_);
+                          {w_ / 2, h_ / 2}, l.cover, l.cover);
   screen_kit::AddParticles(this, catalogue::kParticleBackgroundSparkle, {w_ / 2, h_ / 2}, sx_, sy_);
   screen_kit::AddParticles(this, catalogue::kParticleBackground, {w_ / 2, h_ / 2}, sx_, sy_);
   BuildDoll();
@@ -78,6 +77,8 @@ bool MainScreen::Init() {
                                   : catalogue::kTitleMusicOffButton);
   }
 
+  // On frames narrower than 3:4 the buttons at the left would stand over the edge.
+  for (zk::Sprite* button : {play_, rate_, music_}) screen_kit::KeepInFrame(button);
   pressed_look::Attach(this, {play_, rate_, music_});
   screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) { return OnTouchBegan(touch); });
 
