@@ -166,6 +166,9 @@ bool DrawFitted(cairo_t* cr, const WorldDraw& draw, const WorldBox& search, doub
   cairo_translate(cr, x + w / 2, y + h / 2);
   cairo_scale(cr, scale, -scale);  // the world is y-up
   cairo_translate(cr, -(bounds->x0 + bounds->x1) / 2, -(bounds->y0 + bounds->y1) / 2);
+  cairo_rectangle(cr, search.x0, search.y0, search.x1 - search.x0, search.y1 - search.y0);
+  cairo_clip(cr);  // nothing from outside the search box
+  cairo_new_path(cr);
   draw(cr);
   cairo_restore(cr);
   return true;
