@@ -159,7 +159,6 @@ public final class LogicChecks {
       public File filesDir() { return files; }
       public InputStream openArchive() throws IOException { throw new FileNotFoundException("no asset"); }
       public boolean unpack(String a, String d, String p) { return false; }
-      public void unpackFinished(boolean ok) {}
       public void setMoreButtonVisible(boolean v, int mode) {}
       public boolean addToGallery(File picture) { return false; }
       public boolean openShareSheet(File picture) { seen.add("share"); return copyWorks[0]; }
@@ -167,7 +166,7 @@ public final class LogicChecks {
       public void askParentalGate(ParentalGate.Question q, Runnable passed) { passed.run(); }
       public void log(String line) {}
     };
-    HostBridge bridge = new HostBridge(platform, new ParentalGate(new Random(3)));
+    HostBridge bridge = new HostBridge(platform, new ParentalGate(new Random(3)), ok -> {});
     bridge.openShareActivityWithScore(0);
     copyWorks[0] = true;
     bridge.openShareActivityWithScore(0);
