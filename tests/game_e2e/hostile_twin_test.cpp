@@ -84,6 +84,12 @@ Bytes ParticleWith(const std::string& name, const std::string& key, const std::s
   return Bytes(text.begin(), text.end());
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kVisitPeakKb = 450 * 1024;
+#else
+constexpr long kVisitPeakKb = 200 * 1024;
+#endif
+
 long PeakResidentKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -162,8 +168,8 @@ TEST_P(HostileTwinTest, TheScreenGoesOnWithoutWhatTheTwinSpoils) {
     EXPECT_NE(RunningScreen<MainScreen>(), nullptr);
   }
   // The make-up screen's art is about 74 MB decoded; a lying sheet adds
-  // little to what a visit costs.
-  EXPECT_LT(PeakResidentKb() - before_kb, 200 * 1024) << "kB more at the peak";
+  // little to what a visit costs (the sanitizers' own bookkeeping more).
+  EXPECT_LT(PeakResidentKb() - before_kb, kVisitPeakKb) << "kB more at the peak";
   // The first line names the file; what follows is what the screen misses
   // (the frames of a refused sheet).
   const std::vector<std::string> errors = ErrorLines();

@@ -260,16 +260,6 @@ TEST_F(TexturePrefetchTest, WorkersStopDecodingAheadAtTheLimitUntilPicturesAreTa
 #endif
 #endif
 
-size_t AddressSpaceBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  size_t kb = 0;
-  while (status >> word) {
-    if (word == "VmSize:") status >> kb;
-  }
-  return kb * 1024;
-}
-
 // A picture that needs more memory than the process can get: the decode that
 // runs out is a refused picture with one line, on whichever thread it ran,
 // and the rest of the list still loads. Runs in a child whose address space
@@ -278,6 +268,15 @@ TEST_F(TexturePrefetchTest, RunningOutOfMemoryRefusesOnePicture) {
 #ifdef ZK_SANITIZED
   GTEST_SKIP() << "sanitizers reserve the address space a cap would take away";
 #else
+  auto AddressSpaceBytes = [] {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    size_t kb = 0;
+    while (status >> word) {
+      if (word == "VmSize:") status >> kb;
+    }
+    return kb * 1024;
+  };
   const std::vector<std::string> small = WritePictures(4);
   WritePng("huge.png",
            formats::Image{4096, 4096, std::vector<uint8_t>(size_t{4096} * 4096 * 4, 7)});
