@@ -45,6 +45,9 @@ public final class HostBridge {
     /** Copies the picture into the device gallery; false when that failed. */
     boolean addToGallery(File picture);
 
+    /** nativePictureSaved: the gallery copy's outcome, after any failure message. */
+    void pictureSaved(boolean saved);
+
     /** Opens the share sheet for a copy of the picture; false when the copy failed. */
     boolean openShareSheet(File picture);
 
@@ -132,6 +135,7 @@ public final class HostBridge {
             platform.log("cannot put " + picture.getName() + " into the gallery");
             platform.showMessage(SAVE_FAILED_MESSAGE);
           }
+          platform.pictureSaved(ok);
         });
   }
 
