@@ -1,13 +1,28 @@
 #include "Classes/HostNatives.h"
 
+#include <atomic>
+
 #include "Classes/LookState.h"
 #include "Classes/NativeInterface.h"
 #include "Classes/PlatformServices.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 
+namespace {
+// Set by a failure report from any thread, taken by the splash's poll.
+std::atomic<bool> unzip_failed{false};
+}  // namespace
+
 void HostNatives::UnzipFinished(bool success) {
-  if (success) zipFlag.store(1);
+  if (success) {
+    zipFlag.store(1);
+  } else {
+    unzip_failed.store(true);
+  }
+}
+
+bool HostNatives::TakeUnzipFailure() {
+  return unzip_failed.exchange(false);
 }
 
 void HostNatives::ImageDownloaded(bool success) {

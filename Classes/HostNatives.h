@@ -6,13 +6,18 @@ class HostNatives {
  public:
   HostNatives() = delete;
 
-  // true: zipFlag = 1 (the splash polls it); false: nothing.
+  // true: zipFlag = 1; false: a failure the splash takes with
+  // TakeUnzipFailure. Both are polled by the splash on the engine thread.
   static void UnzipFinished(bool success);
+  // Whether a failed unpack was reported since the last call; clears it.
+  static bool TakeUnzipFailure();
   // false: posts the download-failure message box to the engine thread.
   static void ImageDownloaded(bool success);
   // Stores scaleRatio, logs "%f View Scale" and posts ScaleView to the engine thread.
   static void ScaleRatioReported(float ratio);
 
+  static constexpr const char* kUnzipFailedMessage =
+      "The game's pictures could not be prepared. Please check the free space and try again.";
   static constexpr const char* kDownloadFailedMessage =
       "There is some problem in downloading the Image. Please try after some time.";
 };
