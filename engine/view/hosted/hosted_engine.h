@@ -86,6 +86,8 @@ class HostedEngine {
   bool IsStarted() const { return started_; }
   bool IsInBackground() const { return background_; }
   HostedGlView* GetView() const { return view_; }
+  // Events waiting for the next frame.
+  size_t QueuedEvents() const { return queue_.Size(); }
   // How many times the GL objects were made again.
   int GetContextRecreations() const { return recreations_; }
 
