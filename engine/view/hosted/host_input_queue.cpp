@@ -3,9 +3,7 @@
 namespace zk {
 namespace {
 
-// Android's MotionEvent action codes.
-constexpr int kActionDown = 0, kActionUp = 1, kActionMove = 2, kActionCancel = 3,
-              kActionPointerDown = 5, kActionPointerUp = 6;
+using namespace host_codes;
 
 bool IsInput(const HostEvent& e) {
   return e.kind == HostEvent::Kind::kTouch || e.kind == HostEvent::Kind::kKey;

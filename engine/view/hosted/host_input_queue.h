@@ -19,6 +19,17 @@
 
 namespace zk {
 
+// Android's MotionEvent action codes and the back key's code.
+namespace host_codes {
+inline constexpr int kActionDown = 0;
+inline constexpr int kActionUp = 1;
+inline constexpr int kActionMove = 2;
+inline constexpr int kActionCancel = 3;
+inline constexpr int kActionPointerDown = 5;
+inline constexpr int kActionPointerUp = 6;
+inline constexpr int kKeyBack = 4;
+}  // namespace host_codes
+
 struct HostEvent {
   enum class Kind { kTouch, kKey, kPause, kResume, kLowMemory };
   Kind kind = Kind::kTouch;

@@ -25,17 +25,6 @@ namespace zk {
 
 class HostedGlView;
 
-// Android's MotionEvent action codes and the back key's code.
-namespace host_codes {
-inline constexpr int kActionDown = 0;
-inline constexpr int kActionUp = 1;
-inline constexpr int kActionMove = 2;
-inline constexpr int kActionCancel = 3;
-inline constexpr int kActionPointerDown = 5;
-inline constexpr int kActionPointerUp = 6;
-inline constexpr int kKeyBack = 4;
-}  // namespace host_codes
-
 class HostedEngine {
  public:
   // The process-wide engine the natives drive.
