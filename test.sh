@@ -21,6 +21,13 @@ cmake --preset device >/dev/null
 if ! cmake --build --preset device -j "$jobs" --target zk_game zk_view_hosted; then
   status=1
 fi
+# Includes follow the links: a file reaches only headers of its target's modules.
+echo "== includes: every project include is of a module the includer links =="
+cmake --preset release >/dev/null
+if ! ./scripts/include-links build/release; then
+  status=1
+fi
+
 for preset in release asan; do
   echo "== ${preset}: configure and build =="
   cmake --preset "$preset" >/dev/null

@@ -2,7 +2,6 @@
 #include "Classes/MakeUpView.h"
 
 #include "Classes/ActivityMenuBar.h"
-#include "Classes/ActivityRoutes.h"
 #include "Classes/AssetCatalogue.h"
 #include "Classes/LookState.h"
 #include "Classes/NativeInterface.h"
@@ -100,10 +99,6 @@ zk::Scene* MakeUpView::createScene() {
 
 MakeUpView* MakeUpView::create() {
   return zk::CreateWith<MakeUpView>([](MakeUpView* layer) { return layer->Init(); });
-}
-
-void MakeUpView::RegisterRoute() {
-  ActivityRoutes::Register(ActivityRoutes::kMakeup, &MakeUpView::createScene);
 }
 
 bool MakeUpView::Init() {
