@@ -123,7 +123,7 @@ bool UnpackAsNobody(const DesktopSettings& settings, const std::string& password
         reported = true;
         ok = success;
       });
-      host.CallStatic("unzipResources", "(Ljava/lang/String;)V", SecretText{password});
+      host.CallStatic(HostMethod::kUnzipResources, SecretText{password});
       host.WaitForUnpack();
     }
     _exit(!reported ? 2 : ok ? 1 : 0);
@@ -144,7 +144,7 @@ TEST_P(DesktopHostUnpackFailureTest, IsReportedAndTheRetryUnpacksOnceTheCauseIsG
     reports.push_back(ok);
   });
   auto request = [&](const std::string& pw) {
-    host.CallStatic("unzipResources", "(Ljava/lang/String;)V", SecretText{pw});
+    host.CallStatic(HostMethod::kUnzipResources, SecretText{pw});
     host.WaitForUnpack();
   };
   if (GetParam().as_other_user && geteuid() == 0) {
