@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "Classes/ActivityMenuBar.h"
 #include "Classes/LookState.h"
 #include "Classes/NativeInterface.h"
 #include "Classes/PlatformServices.h"
@@ -28,6 +29,10 @@ bool HostNatives::TakeUnzipFailure() {
 void HostNatives::ImageDownloaded(bool success) {
   if (success) return;
   zk::Director::Get().Post([] { PlatformServices::ShowMessageBox(kDownloadFailedMessage, ""); });
+}
+
+void HostNatives::PictureSaved(bool saved) {
+  zk::Director::Get().Post([saved] { ActivityMenuBar::HostSavedPicture(saved); });
 }
 
 void HostNatives::ScaleRatioReported(float ratio) {

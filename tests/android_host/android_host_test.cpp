@@ -420,8 +420,12 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   }
   EXPECT_NE(Drain("audioCalls").find("btn_click_main.mp3"), std::string::npos);
 
-  // The second dress thumbnail: dress 2 is chosen at once and fitted 0.5 s later.
-  Tap(712, 580);
+  // The second dress thumbnail, with the window shrunk to a quarter in the activity: the tap
+  // where the thumbnail now shows chooses dress 2 at once; it is fitted 0.5 s later.
+  Call("surfaceChanged", "(II)V", kWidth / 2, kHeight / 2);
+  Call("tap", "(FF)V", static_cast<jdouble>(712 / 2.0),
+       static_cast<jdouble>((kHeight - 580) / 2.0));
+  Call("surfaceChanged", "(II)V", kWidth, kHeight);
   EXPECT_EQ(DressNo, 2);
   EXPECT_EQ(Images().count("dress_2.png"), 0u);
   Frames(26);  // 28 frames since the touch went down: not yet 0.5 s
@@ -447,7 +451,11 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   calls = Drain("platformCalls");
   EXPECT_NE(calls.find("requestGalleryPermission\naddToGallery:my_image.jpg"), std::string::npos)
       << calls;
+  EXPECT_NE(calls.find("pictureSaved:true"), std::string::npos) << calls;
   EXPECT_TRUE(fs::exists(dir_ / "gallery" / "my_image.jpg"));
+  // The host's report reaches the engine thread: only then "Photo saved!".
+  Frames(2);
+  EXPECT_TRUE(IsPopupOpen);
   Tap(384, 154);  // the popup's OK
   Frames(60);
 

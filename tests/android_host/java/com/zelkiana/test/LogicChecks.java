@@ -45,6 +45,7 @@ public final class LogicChecks {
     hostBridge(new File(scratchDir, "bridge"));
     archiveCopy(new File(scratchDir, "copy"));
     galleryPermission();
+    refusedSave(new File(scratchDir, "refused"));
     backCallbackSwitch();
     glThreadCall();
     trimPolicy();
@@ -138,6 +139,7 @@ public final class LogicChecks {
       public int sdkLevel() { return 34; }
       public boolean hasGalleryPermission() { return false; }
       public void requestGalleryPermission() { seen.add("permission?"); }
+      public void pictureSaved(boolean saved) { seen.add("saved:" + saved); }
       public void openShareSheet(File picture) { seen.add("share:" + picture.getName()); }
       public void showMessage(String message) { seen.add("message:" + message); }
       public void askParentalGate(ParentalGate.Question q, Runnable passed) { seen.add("gate"); }
@@ -170,7 +172,8 @@ public final class LogicChecks {
     List<String> worker = new ArrayList<>();
     List<String> caller = new ArrayList<>();
     for (String s : seen) (s.startsWith("more") || s.equals("gate") ? caller : worker).add(s);
-    return worker.equals(Arrays.asList("finished:false", failed, "gallery", failed, "gallery"))
+    return worker.equals(Arrays.asList("finished:false", failed, "saved:false", "gallery", failed,
+                                       "saved:false", "gallery", "saved:true"))
         && caller.equals(Arrays.asList("more:true:4", "more:false:0", "gate"));
   }
 
@@ -237,6 +240,41 @@ public final class LogicChecks {
     permission.answered(false);
     permission.answered(false);  // a late second answer does nothing
     check(seen.equals(Arrays.asList("ask", "refused")), "refused: " + seen);
+  }
+
+  // Android 9, the player refuses the storage permission: no copy, the save is reported failed.
+  private static void refusedSave(File files) throws Exception {
+    Files.createDirectories(files.toPath());
+    Files.write(new File(files, HostBridge.PICTURE_NAME).toPath(), new byte[] {1, 2, 3});
+    List<String> seen = java.util.Collections.synchronizedList(new ArrayList<>());
+    final HostBridge[] bridge = {null};
+    HostBridge.Platform platform = new HostBridge.Platform() {
+      public File cacheDir() { return files; }
+      public File filesDir() { return files; }
+      public InputStream openArchive() throws IOException { throw new FileNotFoundException("no asset"); }
+      public String installedArchiveKey() { return "key"; }
+      public boolean unpack(String a, String d, String p) { return false; }
+      public void setMoreButtonVisible(boolean v, int mode) {}
+      public boolean addToGallery(File picture) { seen.add("gallery"); return true; }
+      public void pictureSaved(boolean saved) { seen.add("saved:" + saved); }
+      public int sdkLevel() { return 28; }
+      public boolean hasGalleryPermission() { return false; }
+      public void requestGalleryPermission() {
+        seen.add("ask");
+        bridge[0].galleryPermissionAnswered(false);
+      }
+      public void openShareSheet(File picture) {}
+      public void showMessage(String message) { seen.add("message:" + message); }
+      public void askParentalGate(ParentalGate.Question q, Runnable passed) {}
+      public void log(String line) {}
+    };
+    bridge[0] = new HostBridge(platform, new ParentalGate(new Random(3)), ok -> {});
+    bridge[0].saveImageToLibrary();
+    check(bridge[0].awaitIdle(5000), "the worker never went idle");
+    bridge[0].shutdown();
+    check(new ArrayList<>(seen).equals(Arrays.asList(
+              "ask", "message:" + HostBridge.SAVE_FAILED_MESSAGE, "saved:false")),
+        "a refused permission: " + seen);
   }
 
   private static void backCallbackSwitch() {

@@ -48,6 +48,9 @@ public final class HostBridge {
     /** Copies the picture into the device gallery; false when that failed. */
     boolean addToGallery(File picture);
 
+    /** nativePictureSaved: the gallery copy's outcome, after any failure message. */
+    void pictureSaved(boolean saved);
+
     /** The device's API level. */
     int sdkLevel();
 
@@ -161,6 +164,7 @@ public final class HostBridge {
         () -> {
           platform.log("no permission to write to the gallery");
           platform.showMessage(SAVE_FAILED_MESSAGE);
+          platform.pictureSaved(false);
         });
   }
 
@@ -183,6 +187,7 @@ public final class HostBridge {
             platform.log("cannot put " + picture.getName() + " into the gallery");
             platform.showMessage(SAVE_FAILED_MESSAGE);
           }
+          platform.pictureSaved(ok);
         });
   }
 
