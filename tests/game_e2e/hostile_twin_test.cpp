@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Classes/AssetCatalogue.h"
 #include "Classes/MainScreen.h"
 #include "Classes/MakeUpView.h"
+#include "engine/formats/image.h"
 #include "engine/formats/sheet_container.h"
 #include "tests/game_e2e/pack_fixture.h"
 #include "zk/build_settings.h"
@@ -125,6 +127,12 @@ std::vector<Twin> Twins() {
        Screen::kMakeup},
       {"SheetWith9999MipLevels", kSheet, [] { return SheetWithHeaderField(44, 9999); },
        Screen::kMakeup, false},
+      {"BackgroundLargerThanTheScreen", title_bg,
+       [] {
+         zk::formats::Image big{8192, 8192, std::vector<uint8_t>(size_t{8192} * 8192 * 4, 200)};
+         return zk::formats::EncodeJpeg(big, 80);
+       },
+       Screen::kTitle, false},
       {"BackgroundTruncated", title_bg, [title_bg] { return FirstHalf(title_bg); }, Screen::kTitle},
       {"ParticleHugeValue", catalogue::kParticleBackground,
        [] { return ParticleWith(catalogue::kParticleBackground, "emissionRate", "1e308"); },
@@ -165,7 +173,13 @@ TEST_P(HostileTwinTest, TheScreenGoesOnWithoutWhatTheTwinSpoils) {
   if (twin.screen == Screen::kMakeup) {
     EXPECT_NE(RunningScreen<MakeUpView>(), nullptr);
   } else {
-    EXPECT_NE(RunningScreen<MainScreen>(), nullptr);
+    MainScreen* title = RunningScreen<MainScreen>();
+    ASSERT_NE(title, nullptr);
+    // The rest of the screen stands whatever became of the twin.
+    std::multiset<std::string> images;
+    CollectImages(title, images);
+    EXPECT_EQ(images.count(catalogue::kTitleDollBody), 1u);
+    EXPECT_EQ(images.count(catalogue::kTitlePlayButton), 1u);
   }
   // The make-up screen's art is about 74 MB decoded; a lying sheet adds
   // little to what a visit costs (the sanitizers' own bookkeeping more).
