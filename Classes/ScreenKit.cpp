@@ -38,6 +38,16 @@ zk::Sprite* AddSprite(zk::Node* parent, const std::string& file, zk::Vec2 positi
   return sprite;
 }
 
+zk::Sprite* AddBackground(zk::Node* parent, const std::string& file, const Layout& layout) {
+  zk::Sprite* sprite = AddSprite(parent, file, {layout.w / 2, layout.h / 2}, 1, 1);
+  if (!sprite) return nullptr;
+  const zk::Size size = sprite->GetContentSize();
+  if (size.width > 0 && size.height > 0) {
+    sprite->SetScale(std::max(layout.w / size.width, layout.h / size.height));
+  }
+  return sprite;
+}
+
 zk::ParticleSystem* AddParticles(zk::Node* parent, const std::string& file, zk::Vec2 position,
                                  float scale_x, float scale_y) {
   zk::ParticleSystem* particles = zk::ParticleSystem::Create(file);

@@ -66,6 +66,10 @@ inline float DoubleScaled(double reference, float scale) {
 // file) when the picture is missing, and nothing is added.
 zk::Sprite* AddSprite(zk::Node* parent, const std::string& file, zk::Vec2 position, float scale_x,
                       float scale_y, int z = 0);
+// A background of `file` at the window centre, filling the window in its own
+// shape whatever size the picture has (cut at two edges on a frame of another
+// shape than the picture's). nullptr as for AddSprite.
+zk::Sprite* AddBackground(zk::Node* parent, const std::string& file, const Layout& layout);
 // A particle system of `file` added to `parent`; nullptr when it cannot be read.
 zk::ParticleSystem* AddParticles(zk::Node* parent, const std::string& file, zk::Vec2 position,
                                  float scale_x, float scale_y);
