@@ -1,5 +1,6 @@
 #include "Classes/HostNatives.h"
 
+#include "Classes/ActivityMenuBar.h"
 #include "Classes/LookState.h"
 #include "Classes/NativeInterface.h"
 #include "Classes/PlatformServices.h"
@@ -13,6 +14,10 @@ void HostNatives::UnzipFinished(bool success) {
 void HostNatives::ImageDownloaded(bool success) {
   if (success) return;
   zk::Director::Get().Post([] { PlatformServices::ShowMessageBox(kDownloadFailedMessage, ""); });
+}
+
+void HostNatives::PictureSaved(bool saved) {
+  zk::Director::Get().Post([saved] { ActivityMenuBar::HostSavedPicture(saved); });
 }
 
 void HostNatives::ScaleRatioReported(float ratio) {

@@ -10,6 +10,10 @@ class HostNatives {
   static void UnzipFinished(bool success);
   // false: posts the download-failure message box to the engine thread.
   static void ImageDownloaded(bool success);
+  // The host's word on the gallery copy it was asked for: posts it to the
+  // engine thread, where the activity that asked shows "Photo saved!" only
+  // when `saved` (the host itself tells the player of a failure).
+  static void PictureSaved(bool saved);
   // Stores scaleRatio, logs "%f View Scale" and posts ScaleView to the engine thread.
   static void ScaleRatioReported(float ratio);
 

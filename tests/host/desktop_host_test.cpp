@@ -95,13 +95,15 @@ TEST_F(DesktopHostTest, UnzipReportsFromItsOwnThread) {
 
 TEST_F(DesktopHostTest, GallerySaveNeverOverwrites) {
   WritePicture("JPEG1");
-  DesktopHost host(settings_, nullptr);
+  std::vector<bool> reports;
+  DesktopHost host(settings_, nullptr, [&](bool saved) { reports.push_back(saved); });
   std::set<std::string> saved;
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(host.CallStatic(HostMethod::kSaveImageToLibrary, {}).status, CallStatus::kOk);
     saved.insert(host.LastSavedPicture());
   }
   EXPECT_EQ(saved.size(), 3u);
+  EXPECT_EQ(reports, (std::vector<bool>{true, true, true}));
   for (const std::string& p : saved) {
     EXPECT_EQ(fs::path(p).parent_path(), fs::path(settings_.gallery_dir));
     EXPECT_EQ(ReadWholeFile(p), "JPEG1");
@@ -151,11 +153,14 @@ class GalleryFailureTest : public DesktopHostTest,
 TEST_P(GalleryFailureTest, PlayerIsToldThePictureWasNotSaved) {
   WritePicture("JPEG");
   GetParam().arrange(settings_, tmp_.path());
-  DesktopHost host(settings_, nullptr);
+  std::vector<bool> reports;
+  DesktopHost host(settings_, nullptr, [&](bool saved) { reports.push_back(saved); });
   ClearShownMessageBoxes();
   auto previous = SetLogSink([](LogLevel, std::string_view, std::string_view) {});
   EXPECT_EQ(host.CallStatic(HostMethod::kSaveImageToLibrary, {}).status, CallStatus::kFailed);
   SetLogSink(previous);
+  // The game hears of the failure, so it shows no "Photo saved!".
+  EXPECT_EQ(reports, std::vector<bool>{false});
   EXPECT_EQ(
       GetShownMessageBoxes(),
       (std::vector<MessageBoxRecord>{{"The picture could not be saved. Please try again.", ""}}));

@@ -338,6 +338,18 @@ public final class AndroidHostHarness {
     }
 
     @Override
+    public void pictureSaved(boolean saved) {
+      note(platform, "pictureSaved:" + saved);
+      try {
+        java.lang.reflect.Method m = Class.forName("com.zelkiana.game.ZelkianaActivity")
+            .getMethod("nativePictureSaved", boolean.class);
+        m.invoke(null, saved);
+      } catch (ReflectiveOperationException e) {
+        throw new IllegalStateException(e);
+      }
+    }
+
+    @Override
     public void openShareSheet(File picture) {
       note(platform, "shareSheet:" + picture.getName());
     }

@@ -119,6 +119,7 @@ public final class LogicChecks {
       public boolean unpack(String a, String d, String p) { seen.add("unpack"); return true; }
       public void setMoreButtonVisible(boolean v, int mode) { seen.add("more:" + v + ":" + mode); }
       public boolean addToGallery(File picture) { seen.add("gallery"); return galleryWorks[0]; }
+      public void pictureSaved(boolean saved) { seen.add("saved:" + saved); }
       public void openShareSheet(File picture) { seen.add("share:" + picture.getName()); }
       public void showMessage(String message) { seen.add("message:" + message); }
       public void askParentalGate(ParentalGate.Question q, Runnable passed) { seen.add("gate"); }
@@ -151,7 +152,8 @@ public final class LogicChecks {
     List<String> worker = new ArrayList<>();
     List<String> caller = new ArrayList<>();
     for (String s : seen) (s.startsWith("more") || s.equals("gate") ? caller : worker).add(s);
-    return worker.equals(Arrays.asList("finished:false", failed, "gallery", failed, "gallery"))
+    return worker.equals(Arrays.asList("finished:false", failed, "saved:false", "gallery", failed,
+                                       "saved:false", "gallery", "saved:true"))
         && caller.equals(Arrays.asList("more:true:4", "more:false:0", "gate"));
   }
 }

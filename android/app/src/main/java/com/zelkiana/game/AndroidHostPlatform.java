@@ -88,6 +88,11 @@ final class AndroidHostPlatform implements HostBridge.Platform {
   }
 
   @Override
+  public void pictureSaved(boolean saved) {
+    ZelkianaActivity.nativePictureSaved(saved);
+  }
+
+  @Override
   public void openShareSheet(File picture) {
     try {
       File dir = new File(activity.getCacheDir(), "share");

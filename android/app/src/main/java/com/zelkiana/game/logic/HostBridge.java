@@ -42,6 +42,9 @@ public final class HostBridge {
     /** Copies the picture into the device gallery; false when that failed. */
     boolean addToGallery(File picture);
 
+    /** nativePictureSaved: the gallery copy's outcome, after any failure message. */
+    void pictureSaved(boolean saved);
+
     void openShareSheet(File picture);
 
     void showMessage(String message);
@@ -128,6 +131,7 @@ public final class HostBridge {
             platform.log("cannot put " + picture.getName() + " into the gallery");
             platform.showMessage(SAVE_FAILED_MESSAGE);
           }
+          platform.pictureSaved(ok);
         });
   }
 
