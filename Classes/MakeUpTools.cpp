@@ -81,55 +81,23 @@ bool MakeUpView::OnTouchBegan(zk::Touch* touch) {
 }
 
 void MakeUpView::TouchListTools(zk::Vec2 p, bool after_pencils) {
-  enum class SliderRule { kShow, kPercentOnly };
-  struct Row {
-    zk::Sprite* tool;
-    int page;
-    SliderRule slider;
-    float percent;
-    MakeupCategory category;
-    MakeupList list;
-  };
-  const Row first[] = {
-      {nodes_.hairstyle_tool, 1, SliderRule::kShow, Hairpercent, MakeupCategory::kHairstyle,
-       MakeupList::kHairstyles},
-      {nodes_.eye_colour_tool, 1, SliderRule::kShow, LensPercent, MakeupCategory::kLensColour,
-       MakeupList::kLensColours},
-  };
-  const Row later[] = {
-      {nodes_.eye_shadow_tool, 4, SliderRule::kPercentOnly, EyeshadowPercent,
-       MakeupCategory::kEyeShadow, MakeupList::kEyeShadows},
-      {nodes_.blush_tool, 5, SliderRule::kShow, GlowPercent, MakeupCategory::kBlush,
-       MakeupList::kBlushes},
-      {nodes_.lipstick_tool, 6, SliderRule::kShow, LipsPercent, MakeupCategory::kLipColour,
-       MakeupList::kLipsticks},
-      {nodes_.lipgloss_tool, 6, SliderRule::kShow, LipsPercent, MakeupCategory::kLipColour,
-       MakeupList::kLipGlosses},
-      {nodes_.earrings_tool, 7, SliderRule::kShow, EarringPercent, MakeupCategory::kEarrings,
-       MakeupList::kEarrings},
-      {nodes_.necklace_tool, 7, SliderRule::kShow, NecklacePercent, MakeupCategory::kNecklace,
-       MakeupList::kNecklaces},
-      {nodes_.bindi_tool, 8, SliderRule::kShow, BindiPercent, MakeupCategory::kBindi,
-       MakeupList::kBindis},
-      {nodes_.nose_ring_tool, 8, SliderRule::kShow, NoseringPercent, MakeupCategory::kNoseRing,
-       MakeupList::kNoseRings},
-  };
-  auto act = [&](const Row& row) {
-    if (!Hits(row.tool, p) || !PageOnScreen(row.page) || !PanelVisible() || busy_) return;
-    if (row.slider == SliderRule::kShow) {
-      ShowSlider(row.percent);
+  for (const catalogue::MakeupListTool& tool : catalogue::kMakeupListTools) {
+    if (tool.before_pencils == after_pencils) continue;
+    const MakeupCategory category = catalogue::GetPictureList(tool.list).category;
+    const catalogue::MakeupCategoryInfo& info = *catalogue::FindMakeupCategory(category);
+    if (!Hits(nodes_.Tool(tool.kind), p) || !PageOnScreen(info.page) || !PanelVisible() || busy_) {
+      continue;
+    }
+    const float percent = *LookPercent(info.percent);
+    if (tool.shows_slider) {
+      ShowSlider(percent);
     } else {
-      SetSliderPercent(row.percent);
+      SetSliderPercent(percent);
     }
     nodes_.panel_layer->SetVisible(true);
     PlayEffect(catalogue::kSoundClick);
-    activeCategory = row.category;
-    ShowList(row.list);
-  };
-  if (after_pencils) {
-    for (const Row& row : later) act(row);
-  } else {
-    for (const Row& row : first) act(row);
+    activeCategory = category;
+    ShowList(tool.list);
   }
 }
 

@@ -132,6 +132,7 @@ class MakeUpView : public zk::Layer {
   void RubEyeGlow(zk::Vec2 p);
   void RubCheekGlow(zk::Vec2 p);
   void RubCleaner(zk::Vec2 p);
+  void Wipe(catalogue::MakeupCategory category);
   void CleanEyebrows();
   void CleanEyelashes();
   void CleanEyeShadow();

@@ -669,6 +669,46 @@ constexpr const MakeupPictureList& GetPictureList(MakeupList list) {
   return kMakeupPictureLists[static_cast<int32_t>(list)];
 }
 
+// The tools that open a picture list, in the order a touch tests them: the
+// first ones before the pencils and mascaras, the others after them.
+struct MakeupListTool {
+  MakeupToolKind kind;
+  MakeupList list;    // the list it opens, and so its category
+  bool shows_slider;  // false: the slider only takes the category's percent
+  bool before_pencils;
+};
+
+inline constexpr MakeupListTool kMakeupListTools[] = {
+    {MakeupToolKind::kHairstyle, MakeupList::kHairstyles, true, true},
+    {MakeupToolKind::kEyeColour, MakeupList::kLensColours, true, true},
+    {MakeupToolKind::kEyeShadow, MakeupList::kEyeShadows, false, false},
+    {MakeupToolKind::kBlush, MakeupList::kBlushes, true, false},
+    {MakeupToolKind::kLipstick, MakeupList::kLipsticks, true, false},
+    {MakeupToolKind::kLipGloss, MakeupList::kLipGlosses, true, false},
+    {MakeupToolKind::kEarrings, MakeupList::kEarrings, true, false},
+    {MakeupToolKind::kNecklace, MakeupList::kNecklaces, true, false},
+    {MakeupToolKind::kBindi, MakeupList::kBindis, true, false},
+    {MakeupToolKind::kNoseRing, MakeupList::kNoseRings, true, false},
+};
+
+// The page a tool stands on (its first placement); 0 when it has none.
+constexpr int ToolPage(MakeupToolKind kind) {
+  for (const MakeupToolPlacement& tool : kMakeupTools) {
+    if (tool.kind == kind) return tool.page;
+  }
+  return 0;
+}
+
+constexpr bool ListToolsStandOnTheirCategoryPage() {
+  for (const MakeupListTool& tool : kMakeupListTools) {
+    const MakeupCategoryInfo* category = FindMakeupCategory(GetPictureList(tool.list).category);
+    if (!category || ToolPage(tool.kind) != category->page) return false;
+  }
+  return true;
+}
+static_assert(ListToolsStandOnTheirCategoryPage(),
+              "a list tool stands on the page of the category its list belongs to");
+
 // The first button of a list stands at (width / 2, height / kListFirstDivisor).
 inline constexpr int kListFirstDivisor = 7;
 // The view and a list's inner height are multiples of one cell (times sy).
