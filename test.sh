@@ -42,7 +42,7 @@ done
 # the platform's shared services, the hosted engine's queue, the texture
 # cache's decoding workers.
 thread_suites=(core_tests host_api_tests host_game_tests host_desktop_tests platform_tests
-  hosted_queue_tests texture_prefetch_tests)
+  hosted_queue_tests hosted_thread_tests texture_prefetch_tests)
 echo "== tsan: configure and build ${thread_suites[*]} =="
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target "${thread_suites[@]}"

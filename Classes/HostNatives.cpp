@@ -21,6 +21,12 @@ void HostNatives::PictureSaved(bool saved) {
 }
 
 void HostNatives::ScaleRatioReported(float ratio) {
+  // The comparison is false for NaN as well.
+  if (!(ratio >= kMinScaleRatio && ratio <= kMaxScaleRatio)) {
+    zk::Logf(zk::LogLevel::kWarning, "main", "%f View Scale: not a scale ratio; ignored",
+             static_cast<double>(ratio));
+    return;
+  }
   scaleRatio.store(ratio);
   zk::Logf(zk::LogLevel::kDebug, "main", "%f View Scale", static_cast<double>(ratio));
   zk::Director::Get().Post([ratio] { NativeInterface::ScaleView(ratio); });

@@ -15,7 +15,13 @@ class HostNatives {
   // when `saved` (the host itself tells the player of a failure).
   static void PictureSaved(bool saved);
   // Stores scaleRatio, logs "%f View Scale" and posts ScaleView to the engine thread.
+  // A ratio that is not a number from kMinScaleRatio to kMaxScaleRatio (a
+  // view a sixteenth of its height up to sixteen times it) would make the
+  // scene vanish, mirror or fill the screen with one pixel: it is logged
+  // once and ignored, neither remembered nor stored.
   static void ScaleRatioReported(float ratio);
+  static constexpr float kMinScaleRatio = 1.0f / 16;
+  static constexpr float kMaxScaleRatio = 16.0f;
 
   static constexpr const char* kDownloadFailedMessage =
       "There is some problem in downloading the Image. Please try after some time.";

@@ -350,8 +350,9 @@ public final class AndroidHostHarness {
     }
 
     @Override
-    public void openShareSheet(File picture) {
+    public boolean openShareSheet(File picture) {
       note(platform, "shareSheet:" + picture.getName());
+      return true;
     }
 
     @Override
