@@ -392,6 +392,17 @@ inline constexpr DressupCategory kDressupCreationOrder[] = {
     DressupCategory::kNecklace, DressupCategory::kBackground, DressupCategory::kWaistband,
 };
 
+// Whether a code names a row (kNone and codes out of range do not). The
+// compile-time checks use it and the row by reference: GCC's null-pointer
+// sanitizer does not let a constant expression compare a row's address.
+constexpr bool IsDressupCategory(DressupCategory code) {
+  const auto index = static_cast<int32_t>(code) - 1;
+  return index >= 0 && index < static_cast<int32_t>(std::size(kDressupCategories));
+}
+constexpr const DressupCategoryInfo& DressupCategoryRow(DressupCategory code) {
+  return kDressupCategories[static_cast<int32_t>(code) - 1];
+}
+
 // Nothing for kNone or a code out of range.
 constexpr const DressupCategoryInfo* FindDressupCategory(DressupCategory code) {
   const auto index = static_cast<int32_t>(code) - 1;
@@ -1006,8 +1017,8 @@ static_assert(RowsCarryTheirIndex(kDollLayerRows, &DollLayerInfo::layer), "row i
 constexpr bool CategoryLayersLeaveTheirRangeToTheCategory() {
   for (const DollLayerInfo& l : kDollLayerRows) {
     if (l.shows == DressupCategory::kNone) continue;
-    if (l.first_item != 0 || l.last_item != 0 || !FindDressupCategory(l.shows)) return false;
-    if (l.item != FindDressupCategory(l.shows)->item) return false;
+    if (l.first_item != 0 || l.last_item != 0 || !IsDressupCategory(l.shows)) return false;
+    if (l.item != DressupCategoryRow(l.shows).item) return false;
   }
   return true;
 }
@@ -1018,9 +1029,10 @@ constexpr std::array<DollLayerInfo, std::size(kDollLayerRows)> WithWornRanges() 
   std::array<DollLayerInfo, std::size(kDollLayerRows)> rows{};
   for (size_t i = 0; i < rows.size(); ++i) {
     rows[i] = kDollLayerRows[i];
-    if (const DressupCategoryInfo* c = FindDressupCategory(rows[i].shows)) {
-      rows[i].first_item = c->first_item < 1 ? 1 : c->first_item;
-      rows[i].last_item = c->last_item;
+    if (IsDressupCategory(rows[i].shows)) {
+      const DressupCategoryInfo& c = DressupCategoryRow(rows[i].shows);
+      rows[i].first_item = c.first_item < 1 ? 1 : c.first_item;
+      rows[i].last_item = c.last_item;
     }
   }
   return rows;

@@ -189,7 +189,10 @@ constexpr const OutfitFitting* FindOutfitFitting(DressupCategory category) {
 
 constexpr bool OutfitCategoriesHaveAFitting() {
   for (const DressupCategoryInfo& c : kDressupCategories) {
-    if ((c.fit == DressupFit::kOutfit) != (FindOutfitFitting(c.code) != nullptr)) return false;
+    bool has_fitting = false;
+    for (const OutfitFitting& f : kOutfitFittings)
+      has_fitting = has_fitting || f.category == c.code;
+    if ((c.fit == DressupFit::kOutfit) != has_fitting) return false;
   }
   return true;
 }

@@ -84,9 +84,9 @@ class DressupView : public zk::Layer {
   static constexpr float kScrollTime = 1.5f;
   // Where the bottom's sparkle goes: the doll's skirt.
   static constexpr float kBottomSparkleX =
-      catalogue::FindDressupCategory(catalogue::DressupCategory::kBottom)->sparkle_at.x;
+      catalogue::DressupCategoryRow(catalogue::DressupCategory::kBottom).sparkle_at.x;
   static constexpr float kBottomSparkleY =
-      catalogue::FindDressupCategory(catalogue::DressupCategory::kBottom)->sparkle_at.y;
+      catalogue::DressupCategoryRow(catalogue::DressupCategory::kBottom).sparkle_at.y;
 
   static zk::Scene* createScene();
   static DressupView* create();

@@ -701,8 +701,13 @@ constexpr int ToolPage(MakeupToolKind kind) {
 
 constexpr bool ListToolsStandOnTheirCategoryPage() {
   for (const MakeupListTool& tool : kMakeupListTools) {
-    const MakeupCategoryInfo* category = FindMakeupCategory(GetPictureList(tool.list).category);
-    if (!category || ToolPage(tool.kind) != category->page) return false;
+    bool found = false;
+    for (const MakeupCategoryInfo& c : kMakeupCategories) {
+      if (c.code != GetPictureList(tool.list).category) continue;
+      found = true;
+      if (ToolPage(tool.kind) != c.page) return false;
+    }
+    if (!found) return false;
   }
   return true;
 }
