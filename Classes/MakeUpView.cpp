@@ -324,7 +324,7 @@ void MakeUpView::BuildPages() {
   const zk::Vec2 finish{catalogue::kFinishButtonPosition.x * sx_,
                         catalogue::kFinishButtonPosition.y * sy_};
   nodes_.finish_button =
-      AddFileSprite(nodes_.pages.back(), catalogue::kPageNextButton, finish, sy_, sy_, 0);
+      AddFileSprite(nodes_.pages.back(), catalogue::kFinishButtonImage, finish, sy_, sy_, 0);
   nodes_.finish_button->RunAction(
       zk::RepeatForever::Create(screen_kit::PressAnimation(sy_, 0.9f, 0.5f)));
   nodes_.next_button = AddFileSprite(this, catalogue::kPageNextButton, finish, sy_, sy_, 0);

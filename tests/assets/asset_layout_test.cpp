@@ -83,6 +83,7 @@ TEST_F(ScreenLayout, PicturesStayOnTheScreen) {
       {catalogue::kSidePanel, {702, 574}},
       {catalogue::kPageNextButton, {723, 159}},
       {catalogue::kPageBackButton, {45, 159}},
+      {catalogue::kFinishButtonImage, {723, 159}},
       {catalogue::kHandHint, {129, 765}},
       {catalogue::kMenuSettingsButton, {52, 966.931f}},
       {catalogue::kMenuMusicOnButton, {518.859f, 966.931f}},

@@ -58,13 +58,17 @@ void Limb(cairo_t* cr, LimbPoint from, catalogue::Point pull, LimbPoint to) {
   Outline(cr, Darker(kSkin, 0.45), 1.6);
 }
 
-// A small soft hand: the palm with the fingers closed and a thumb.
+// A small soft hand hanging from the wrist: the palm with the fingers closed
+// and a thumb on the inner side; the arm is drawn over its top.
 void Hand(cairo_t* cr, catalogue::Point at, int side) {
-  EllipsePath(cr, at.x, at.y, 8.5, 11);
-  FillAndOutline(cr, kSkin, at.y + 11, at.y - 11, 1.5);
+  EllipsePath(cr, at.x - side * 5, at.y + 3, 3.4, 6.5);
+  FillAndOutline(cr, kSkin, at.y + 9, at.y - 4, 1.3);
   cairo_new_path(cr);
-  EllipsePath(cr, at.x - side * 6, at.y + 2, 3.6, 6);
-  FillAndOutline(cr, kSkin, at.y + 8, at.y - 4, 1.3);
+  cairo_move_to(cr, at.x - 6.5, at.y + 10);
+  cairo_curve_to(cr, at.x - 9, at.y - 2, at.x - 6, at.y - 12, at.x, at.y - 12);
+  cairo_curve_to(cr, at.x + 6, at.y - 12, at.x + 9, at.y - 2, at.x + 6.5, at.y + 10);
+  cairo_close_path(cr);
+  FillAndOutline(cr, kSkin, at.y + 10, at.y - 12, 1.4);
   cairo_new_path(cr);
 }
 
@@ -74,10 +78,10 @@ void DrawTorso(cairo_t* cr) {
   DrawNeck(cr, kDollHead, 30);
   // Arms: the left hangs relaxed with a soft bend, the right bends at the
   // elbow to hold an item at the hip.
-  Limb(cr, {300, kShoulderY - 10, 9.5}, {268, 566}, {kLeftHand.x + 1, kLeftHand.y + 12, 5.5});
-  Limb(cr, {370, kShoulderY - 10, 9.5}, {418, 570}, {kRightWrist.x, kRightWrist.y, 5.5});
   Hand(cr, kLeftHand, -1);
   Hand(cr, kRightHand, 1);
+  Limb(cr, {300, kShoulderY - 10, 9.5}, {268, 566}, {kLeftHand.x + 1, kLeftHand.y + 10, 5.5});
+  Limb(cr, {370, kShoulderY - 10, 9.5}, {418, 570}, {kRightWrist.x + 1, kRightWrist.y - 12, 5.5});
   // Torso from the shoulders to the hips.
   cairo_move_to(cr, 292, kShoulderY - 6);
   cairo_curve_to(cr, 310, kShoulderY + 6, 360, kShoulderY + 6, 378, kShoulderY - 6);

@@ -16,7 +16,7 @@ double LineWidth(const FaceGeom& g, double w) {
 
 Rgb HairColour(int style) {
   static constexpr Rgb kHair[] = {
-      {0.96, 0.78, 0.40}, {0.42, 0.25, 0.14}, {0.20, 0.12, 0.10}, {0.85, 0.45, 0.25},
+      {0.96, 0.78, 0.40}, {0.90, 0.66, 0.36}, {0.20, 0.12, 0.10}, {0.85, 0.45, 0.25},
       {0.95, 0.55, 0.75}, {0.55, 0.45, 0.85}, {0.35, 0.70, 0.90}, {0.75, 0.30, 0.20},
   };
   return kHair[(style - 1) % 8];
@@ -384,9 +384,24 @@ void SignatureHairVolume(cairo_t* cr, const FaceGeom& g) {
 
 namespace {
 
+// The outline of style 1's cap and fringe.
+void SignatureCap(cairo_t* cr, const FaceGeom& g) {
+  const double top = kHeadRy + 24, side = kHeadRx + 7;
+  cairo_move_to(cr, g.X(-side), g.Y(-6));
+  cairo_curve_to(cr, g.X(-side - 4), g.Y(top), g.X(side + 4), g.Y(top), g.X(side), g.Y(-6));
+  cairo_curve_to(cr, g.X(side - 6), g.Y(14), g.X(side - 8), g.Y(24), g.X(side - 14), g.Y(30));
+  // One soft swoop across the forehead, lowest on her right, with two notches.
+  cairo_curve_to(cr, g.X(22), g.Y(36), g.X(8), g.Y(20), g.X(-6), g.Y(22));
+  cairo_curve_to(cr, g.X(-10), g.Y(28), g.X(-14), g.Y(30), g.X(-18), g.Y(24));
+  cairo_curve_to(cr, g.X(-26), g.Y(26), g.X(-30), g.Y(30), g.X(-34), g.Y(24));
+  cairo_curve_to(cr, g.X(-40), g.Y(20), g.X(-side + 8), g.Y(14), g.X(-side + 6), g.Y(8));
+  cairo_curve_to(cr, g.X(-side + 4), g.Y(6), g.X(-side + 2), g.Y(0), g.X(-side), g.Y(-6));
+  cairo_close_path(cr);
+}
+
 // Zelki's own hair, style 1, the look of the title and of both activities at
-// the start: golden, a side-swept fringe, long locks falling in front of the
-// shoulders and a pink bow. It has no back picture, so the volume around the
+// the start: golden, a side-swept fringe, locks to the shoulders with their
+// tips curled out, and a pink bow. It has no back picture, so the volume around the
 // head is drawn here with the head's outline left free.
 void SignatureHair(cairo_t* cr, const FaceGeom& g) {
   const Rgb c = HairColour(1);
@@ -423,28 +438,18 @@ void SignatureHair(cairo_t* cr, const FaceGeom& g) {
     cairo_set_line_width(cr, LineWidth(g, 1.2));
     cairo_stroke(cr);
   }
-  // Cap with a fringe of soft locks swept to her left.
-  const double top = kHeadRy + 24, side = kHeadRx + 7;
-  cairo_move_to(cr, g.X(-side), g.Y(-6));
-  cairo_curve_to(cr, g.X(-side - 4), g.Y(top), g.X(side + 4), g.Y(top), g.X(side), g.Y(-6));
-  cairo_curve_to(cr, g.X(side - 6), g.Y(14), g.X(side - 8), g.Y(24), g.X(side - 14), g.Y(30));
-  const double tips[][2] = {{30, 24}, {12, 22}, {-8, 24}, {-28, 28}, {-side + 8, 12}};
-  double px = side - 14, py = 30;
-  for (const auto& tip : tips) {
-    // Each lock bulges up to the forehead line and sweeps down to its tip.
-    cairo_curve_to(cr, g.X(px - 4), g.Y(py + 10), g.X(tip[0] + 8), g.Y(tip[1] + 12), g.X(tip[0]),
-                   g.Y(tip[1]));
-    px = tip[0];
-    py = tip[1];
-  }
-  cairo_curve_to(cr, g.X(-side + 4), g.Y(6), g.X(-side + 2), g.Y(0), g.X(-side), g.Y(-6));
-  cairo_close_path(cr);
+  // Cap with a fringe swept to her left, and its shine.
+  SignatureCap(cr, g);
   FillAndOutline(cr, c, g.Y(kHeadRy + 12), g.Y(0), lw);
   cairo_new_path(cr);
-  cairo_arc(cr, g.X(-8), g.Y(24), 40 * g.u, kPi * 0.55, kPi * 0.8);
+  cairo_save(cr);
+  SignatureCap(cr, g);
+  cairo_clip(cr);
+  cairo_arc(cr, g.X(-6), g.Y(26), 36 * g.u, kPi * 0.58, kPi * 0.8);
   SetColour(cr, kWhite, 0.4);
   cairo_set_line_width(cr, 4 * g.u);
   cairo_stroke(cr);
+  cairo_restore(cr);
   // The bow on her right.
   const double bx = g.X(32), by = g.Y(56);
   const Rgb bow = {0.98, 0.45, 0.68};

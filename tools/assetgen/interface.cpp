@@ -111,35 +111,78 @@ zk::formats::Image Arrow(int size, bool next) {
   return c.ToImage();
 }
 
-// Centred at x 228.5, the title must be at most 457 pixels wide to stay on screen.
-zk::formats::Image Title() {
-  Canvas c(440, 200);
-  for (int i = 0; i < 5; ++i) Sparkle(c.cr(), 36 + i * 92, 30 + (i % 2) * 140, 14, kGold);
-  CentredText(c.cr(), "Zelki", 220, 82, 92, kPink, {0.5, 0.1, 0.35});
-  CentredText(c.cr(), "Dress Up & Make Up", 220, 162, 33, kWhite, kPurple);
-  return c.ToImage();
+// The plate the word "Loading" stands on, on the splash and the loading
+// screen alike: a purple pill with a white rim and a soft glow.
+void LoadingPlate(cairo_t* cr, double cx, double cy, double w, double h) {
+  SoftGlow(cr, cx, cy, w * 0.6, kWhite, 0.35);
+  RoundedRect(cr, cx - w / 2, cy - h / 2, w, h, h / 2);
+  FillSoft(cr, Lighter(kPurple, 0.2), Darker(kPurple, 0.1), cy - h / 2, cy + h / 2);
+  Outline(cr, kWhite, 4);
+  RoundedRect(cr, cx - w / 2 + 12, cy - h / 2 + 6, w - 24, h * 0.3, h * 0.15);  // gloss
+  SetColour(cr, kWhite, 0.25);
+  cairo_fill(cr);
 }
 
+// Three hearts in a row, the first `lit` pink.
+void Hearts(cairo_t* cr, double x, double y, double step, double size, int lit) {
+  for (int i = 0; i < 3; ++i) {
+    cairo_save(cr);
+    cairo_translate(cr, x + i * step, y);
+    cairo_scale(cr, 1, -1);  // the heart is drawn y-up
+    HeartPath(cr, 0, 0, size);
+    cairo_restore(cr);
+    SetColour(cr, i < lit ? kPink : Rgb{1, 1, 1}, i < lit ? 1 : 0.6);
+    cairo_fill_preserve(cr);
+    Outline(cr, kWhite, 1.5);
+  }
+}
+
+// The splash's "Loading..." is the screen's own text, white, centred 200
+// design pixels above the bottom (y 824 of this picture): the picture gives it
+// the loading screen's plate and hearts.
 zk::formats::Image Splash() {
   Canvas c(catalogue::kDesignWidth, catalogue::kDesignHeight);
   DrawBackground(c.cr(), 3, c.width(), c.height());
-  const auto title = Title();
+  const auto title = TitleLogo();
   PaintFitted(c.cr(), title, 84, 300, 600, 260);
+  LoadingPlate(c.cr(), 384, 824, 330, 78);
+  Hearts(c.cr(), 358, 888, 26, 10, 3);
   return c.ToImage();
 }
 
 zk::formats::Image Loading(int frame) {
   Canvas c(320, 90);
-  CentredText(c.cr(), "Loading", 130, 45, 44, kWhite, kPurple);
-  for (int i = 0; i < 3; ++i) {
-    cairo_save(c.cr());
-    cairo_translate(c.cr(), 250 + i * 26, 45);
-    cairo_scale(c.cr(), 1, -1);  // the heart is drawn y-up
-    HeartPath(c.cr(), 0, 0, 10);
-    cairo_restore(c.cr());
-    SetColour(c.cr(), i < frame ? kPink : Rgb{1, 1, 1}, i < frame ? 1 : 0.5);
-    cairo_fill(c.cr());
-  }
+  LoadingPlate(c.cr(), 160, 45, 312, 78);
+  CentredText(c.cr(), "Loading", 128, 45, 40, kWhite, Darker(kPurple, 0.3));
+  Hearts(c.cr(), 236, 46, 26, 10, frame);
+  return c.ToImage();
+}
+
+// The make-up activity's finish button: a green bubble with a white check
+// mark and a star, the size of the page arrows whose place it takes.
+zk::formats::Image FinishButton(int size) {
+  Canvas c(size, size);
+  cairo_t* cr = c.cr();
+  const Rgb green = {0.35, 0.8, 0.5};
+  EllipsePath(cr, size / 2.0, size / 2.0, size / 2.0 - 3, size / 2.0 - 3);
+  FillSoft(cr, Lighter(green, 0.35), Darker(green, 0.1), 0, size);
+  Outline(cr, Darker(green, 0.45), 4);
+  EllipsePath(cr, size / 2.0, size * 0.3, size * 0.28, size * 0.13);  // gloss
+  SetColour(cr, kWhite, 0.35);
+  cairo_fill(cr);
+  cairo_move_to(cr, size * 0.27, size * 0.52);
+  cairo_line_to(cr, size * 0.44, size * 0.69);
+  cairo_line_to(cr, size * 0.74, size * 0.33);
+  SetColour(cr, Darker(green, 0.5));
+  cairo_set_line_width(cr, size * 0.16);
+  cairo_stroke_preserve(cr);
+  SetColour(cr, kWhite);
+  cairo_set_line_width(cr, size * 0.11);
+  cairo_stroke(cr);
+  StarPath(cr, size * 0.78, size * 0.2, size * 0.13, size * 0.06, 5);
+  SetColour(cr, kGold);
+  cairo_fill_preserve(cr);
+  Outline(cr, kGoldDark, 1.5);
   return c.ToImage();
 }
 
@@ -231,7 +274,7 @@ void AddInterfaceTasks(std::vector<Task>& tasks) {
   tasks.push_back(
       {"interface", [](AssetStore& s) {
          s.AddPicture(catalogue::kSplashImage, Splash());
-         s.AddPicture(catalogue::kTitleLogo, Title());
+         s.AddPicture(catalogue::kTitleLogo, TitleLogo());
          s.AddPicture(catalogue::kTitlePlayButton, Round(180, kPink, "Play", 48));
          s.AddPicture(catalogue::kTitleRateButton, Round(90, kPurple, "Rate", 24));
          s.AddPicture(catalogue::kTitleMusicOnButton, Round(90, kPurple, "♫", 40));
@@ -257,6 +300,7 @@ void AddInterfaceTasks(std::vector<Task>& tasks) {
          s.AddPicture(catalogue::kSidePanel, Panel(128, 560, {0.85, 0.75, 1}, 0.85));
          s.AddPicture(catalogue::kPageNextButton, Arrow(80, true));
          s.AddPicture(catalogue::kPageBackButton, Arrow(80, false));
+         s.AddPicture(catalogue::kFinishButtonImage, FinishButton(80));
          s.AddPicture(catalogue::kHandHint, Hand());
          s.AddPicture(catalogue::kHueSliderBar, HueSlider());
          s.AddPicture(catalogue::kHueSliderThumb, Round(44, kWhite, ""));

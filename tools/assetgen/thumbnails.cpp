@@ -78,10 +78,18 @@ void MakeupThumb(AssetStore& store, const catalogue::MakeupPictureList& list, in
       draw = [=](cairo_t* cr) { DrawLashesOpen(cr, g, set, item); };
       break;
     case MakeupCategory::kEyeShadow:
-      draw = [=](cairo_t* cr) { DrawEyeShadow(cr, g, item); };
+      draw = [=](cairo_t* cr) {  // on the eyes, where it is worn
+        DrawEyeShadow(cr, g, item);
+        DrawEyes(cr, g);
+        DrawLens(cr, g, 1);
+      };
       break;
     case MakeupCategory::kBlush:
-      draw = [=](cairo_t* cr) { DrawBlush(cr, g, item); };
+      draw = [=](cairo_t* cr) {  // on the cheeks of a face
+        DrawHead(cr, g);
+        DrawBlush(cr, g, item);
+        DrawBlush(cr, g, item);
+      };
       break;
     case MakeupCategory::kLipColour:
       draw = [=](cairo_t* cr) { DrawLips(cr, g, item); };

@@ -283,6 +283,10 @@ zk::formats::Image Card(void (*tool)(cairo_t*), std::string_view label, int pad_
   RoundedRect(cr, 4, 4, 82, 102, 20);
   FillSoft(cr, {1, 1, 1}, {1, 0.9, 0.95}, 0, kCardH);
   Outline(cr, {0.8, 0.45, 0.65}, 4);
+  cairo_save(cr);  // the tool a little larger than its drawing box, over the label's top
+  cairo_translate(cr, 45, 40);
+  cairo_scale(cr, 1.14, 1.14);
+  cairo_translate(cr, -45, -38);
   if (empty) {
     cairo_push_group(cr);
     tool(cr);
@@ -291,8 +295,9 @@ zk::formats::Image Card(void (*tool)(cairo_t*), std::string_view label, int pad_
   } else {
     tool(cr);
   }
-  const double size = TextSizeToFit(cr, label, 14, 74);
-  CentredText(cr, label, 45, 90, size, kWhite, kLabelOutline);
+  cairo_restore(cr);
+  const double size = TextSizeToFit(cr, label, 12.5, 74);
+  CentredText(cr, label, 45, 91, size, kWhite, kLabelOutline);
   return c.ToImage();
 }
 
