@@ -14,6 +14,7 @@ if(NOT ANDROID_PLATFORM)
   set(ANDROID_PLATFORM 24)
 endif()
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ANDROID_ABI ANDROID_PLATFORM)
+string(REGEX REPLACE "^android-" "" zk_android_api "${ANDROID_PLATFORM}")  # 24 or android-24
 if(ANDROID_ABI STREQUAL "arm64-v8a")
   set(zk_triplet aarch64-linux-gnu)
   set(CMAKE_SYSTEM_PROCESSOR aarch64)
@@ -37,8 +38,11 @@ if(NOT zk_jni_headers)
 endif()
 list(GET zk_jni_headers 0 zk_jni_header)
 get_filename_component(zk_jni_dir ${zk_jni_header} DIRECTORY)
+# The NDK's clang defines __ANDROID__ and __ANDROID_API__ (the platform level)
+# for an Android target: code that tells Android apart (the engine's log goes
+# to liblog) takes the same road here.
 # -Wno-psabi: GCC's notes on a struct passing change of GCC 7.1 (one compiler builds all).
-set(CMAKE_C_FLAGS_INIT "-isystem ${zk_jni_dir} -isystem ${zk_jni_dir}/linux -isystem /usr/include/android")
+set(CMAKE_C_FLAGS_INIT "-D__ANDROID__ -D__ANDROID_API__=${zk_android_api} -isystem ${zk_jni_dir} -isystem ${zk_jni_dir}/linux -isystem /usr/include/android")
 set(CMAKE_CXX_FLAGS_INIT "${CMAKE_C_FLAGS_INIT} -Wno-psabi")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-L/usr/lib/${zk_triplet}/android")
 set(ZLIB_LIBRARY /usr/lib/${zk_triplet}/libz.so CACHE FILEPATH "zlib of the target (the NDK's on a device)")
