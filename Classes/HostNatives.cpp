@@ -1,5 +1,6 @@
 #include "Classes/HostNatives.h"
 
+#include "Classes/ActivityMenuBar.h"
 #include "Classes/LookState.h"
 #include "Classes/NativeInterface.h"
 #include "Classes/PlatformServices.h"
@@ -15,7 +16,17 @@ void HostNatives::ImageDownloaded(bool success) {
   zk::Director::Get().Post([] { PlatformServices::ShowMessageBox(kDownloadFailedMessage, ""); });
 }
 
+void HostNatives::PictureSaved(bool saved) {
+  zk::Director::Get().Post([saved] { ActivityMenuBar::HostSavedPicture(saved); });
+}
+
 void HostNatives::ScaleRatioReported(float ratio) {
+  // The comparison is false for NaN as well.
+  if (!(ratio >= kMinScaleRatio && ratio <= kMaxScaleRatio)) {
+    zk::Logf(zk::LogLevel::kWarning, "main", "%f View Scale: not a scale ratio; ignored",
+             static_cast<double>(ratio));
+    return;
+  }
   scaleRatio.store(ratio);
   zk::Logf(zk::LogLevel::kDebug, "main", "%f View Scale", static_cast<double>(ratio));
   zk::Director::Get().Post([ratio] { NativeInterface::ScaleView(ratio); });

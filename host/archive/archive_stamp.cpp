@@ -87,11 +87,55 @@ std::string StampText(const ArchiveIdentity& identity, const std::vector<Stamped
   std::ostringstream out;
   out << kStampHeader << "\nsize " << identity.size << "\nmtime " << identity.mtime_ns
       << "\ncentral-directory-sha256 " << identity.central_directory_sha256 << "\n";
-  for (const StampedFile& f : files) out << "file " << f.size << " " << f.name << "\n";
+  for (const StampedFile& f : files) {
+    out << "file " << f.size << " " << EncodeStampName(f.name) << "\n";
+  }
   return out.str();
 }
 
 }  // namespace
+
+std::string EncodeStampName(const std::string& name) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(name.size());
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 0x20 && byte < 0x7f && byte != '%') {
+      out += c;
+    } else {
+      out += '%';
+      out += digits[byte >> 4];
+      out += digits[byte & 15];
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> DecodeStampName(const std::string& encoded) {
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  out.reserve(encoded.size());
+  for (size_t i = 0; i < encoded.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(encoded[i]);
+    if (byte != '%') {
+      if (byte <= 0x20 || byte >= 0x7f) return std::nullopt;
+      out += encoded[i];
+      continue;
+    }
+    if (i + 2 >= encoded.size()) return std::nullopt;
+    const int high = digit(encoded[i + 1]);
+    const int low = digit(encoded[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>((high << 4) | low);
+    i += 2;
+  }
+  return out;
+}
 
 std::optional<ArchiveIdentity> IdentifyArchive(const std::string& archive_path) {
   Fd in{open(archive_path.c_str(), O_RDONLY | O_CLOEXEC)};
@@ -180,7 +224,9 @@ std::optional<std::vector<StampedFile>> MatchingStamp(const std::string& folder,
     if (space == std::string::npos) return std::nullopt;
     StampedFile f;
     if (!ParseNumber(line.substr(5, space - 5), f.size)) return std::nullopt;
-    f.name = line.substr(space + 1);
+    std::optional<std::string> name = DecodeStampName(line.substr(space + 1));
+    if (!name) return std::nullopt;
+    f.name = std::move(*name);
     struct stat st {};
     const std::string file = folder + "/" + f.name;
     if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||

@@ -25,6 +25,13 @@ struct StampedFile {
   uint64_t size = 0;
 };
 
+// A name as the stamp (and a log line) writes it: printable ASCII but '%' as
+// it is, every other byte as %XX, so that any byte sequence fits one line and
+// reads back the same.
+std::string EncodeStampName(const std::string& name);
+// The bytes of an encoded name; nullopt when it is not such an encoding.
+std::optional<std::string> DecodeStampName(const std::string& encoded);
+
 // Reads the archive's size, time and central directory; nullopt when the
 // file cannot be read or has no zip end record.
 std::optional<ArchiveIdentity> IdentifyArchive(const std::string& archive_path);

@@ -369,8 +369,13 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   EXPECT_EQ(jpeg.get(), 0xFF);
   EXPECT_EQ(jpeg.get(), 0xD8);
   ASSERT_TRUE(Call("awaitHostIdle", "()Z").z);
-  EXPECT_NE(Drain("platformCalls").find("addToGallery:my_image.jpg"), std::string::npos);
+  const std::string platform_calls = Drain("platformCalls");
+  EXPECT_NE(platform_calls.find("addToGallery:my_image.jpg"), std::string::npos);
+  EXPECT_NE(platform_calls.find("pictureSaved:true"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir_ / "gallery" / "my_image.jpg"));
+  // The host's report reaches the engine thread: only then "Photo saved!".
+  Frames(2);
+  EXPECT_TRUE(IsPopupOpen);
   Tap(384, 154);  // the popup's OK
   Frames(60);
 

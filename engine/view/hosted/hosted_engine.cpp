@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/director.h"
@@ -14,6 +15,15 @@ namespace zk {
 namespace {
 constexpr const char* kTag = "engine";
 constexpr const char* kViewTitle = "Zelkiana";
+
+// What a thread that became an engine thread leaves behind when it ends.
+struct EngineThreadMarks {
+  std::vector<std::shared_ptr<std::atomic<bool>>> alive;
+  ~EngineThreadMarks() {
+    for (const auto& flag : alive) flag->store(false);
+  }
+};
+thread_local EngineThreadMarks t_marks;
 
 double WallSeconds() {
   using Clock = std::chrono::steady_clock;
@@ -45,6 +55,7 @@ void HostedEngine::Configure(const std::string& writable_dir) {
     LogMisuseOnce("configure-empty", "configure: no writable directory given; ignored");
     return;
   }
+  std::lock_guard lock(surface_mutex_);
   if (surface_seen_.load()) {
     LogMisuseOnce("configure-late", "configure after the first surface; ignored");
     return;
@@ -54,11 +65,23 @@ void HostedEngine::Configure(const std::string& writable_dir) {
 }
 
 void HostedEngine::SurfaceCreated() {
+  std::lock_guard lock(surface_mutex_);
   if (!configured_.load()) {
     LogMisuseOnce("surface-unconfigured", "surfaceCreated before configure; ignored");
     return;
   }
-  engine_thread_ = std::this_thread::get_id();
+  const bool engine_thread_lives = engine_thread_alive_ && engine_thread_alive_->load();
+  if (surface_seen_.load() && engine_thread_lives && !OnEngineThread()) {
+    LogMisuseOnce("surfaceCreated-thread",
+                  "surfaceCreated off the GL thread while that thread runs; ignored");
+    return;
+  }
+  // A thread that ended may leave its id to a new one: the mark tells them apart.
+  if (!engine_thread_lives || !OnEngineThread()) {
+    engine_thread_alive_ = std::make_shared<std::atomic<bool>>(true);
+    t_marks.alive.push_back(engine_thread_alive_);
+    engine_thread_ = std::this_thread::get_id();
+  }
   surface_seen_ = true;
   if (!view_ && !pending_view_) {
     pending_view_ = std::make_unique<HostedGlView>(Size{0, 0}, kViewTitle);
@@ -267,6 +290,7 @@ void HostedEngine::ResetForTesting() {
   configured_ = false;
   surface_seen_ = false;
   engine_thread_ = std::thread::id{};
+  engine_thread_alive_.reset();
   started_ = false;
   background_ = false;
   fixed_step_ = -1;

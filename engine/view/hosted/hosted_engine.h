@@ -45,12 +45,20 @@ class HostedEngine {
   HostedEngine(const HostedEngine&) = delete;
   HostedEngine& operator=(const HostedEngine&) = delete;
 
-  // Any thread, before the first surface: the writable directory.
+  // Any thread, any number of times, before the first surface: the writable
+  // directory (the last call before the surface wins). A call once the first
+  // surface is there logs one line and changes nothing.
   void Configure(const std::string& writable_dir);
-  // GL thread, context current. The first call makes the view; the
-  // application starts once the frame size is known (the surface's first
-  // SurfaceChanged, which a host sends right after). Any later call: the old
-  // context is gone, every GL object is made again.
+  // GL thread, context current. The first call makes the view and its thread
+  // the engine thread; the application starts once the frame size is known
+  // (the surface's first SurfaceChanged, which a host sends right after). Any
+  // later call: the old context is gone, every GL object is made again.
+  //
+  // Which thread may say so: the engine thread, whose context was lost and
+  // remade there; or, once the engine thread has ended (its context went
+  // with it, as when a GLSurfaceView is attached again and starts a new GL
+  // thread), any thread, which becomes the engine thread. A call from
+  // another thread while the engine thread lives is refused with one line.
   void SurfaceCreated();
   // GL thread: the frame size in pixels.
   void SurfaceChanged(int width, int height);
@@ -99,6 +107,11 @@ class HostedEngine {
   std::atomic<bool> configured_{false};
   std::atomic<bool> surface_seen_{false};
   std::atomic<std::thread::id> engine_thread_{};
+  // False once the engine thread has ended (set by that thread on its way out).
+  std::shared_ptr<std::atomic<bool>> engine_thread_alive_;
+  // Orders Configure against the first surface: a configure either lands
+  // before it or is refused, never while the engine thread reads the path.
+  std::mutex surface_mutex_;
   std::unique_ptr<HostedGlView> pending_view_;  // made at the first surface, until the start
   HostedGlView* view_ = nullptr;                // owned by the director once started
   bool started_ = false;

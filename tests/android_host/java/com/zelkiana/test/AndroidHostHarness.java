@@ -338,8 +338,21 @@ public final class AndroidHostHarness {
     }
 
     @Override
-    public void openShareSheet(File picture) {
+    public void pictureSaved(boolean saved) {
+      note(platform, "pictureSaved:" + saved);
+      try {
+        java.lang.reflect.Method m = Class.forName("com.zelkiana.game.ZelkianaActivity")
+            .getMethod("nativePictureSaved", boolean.class);
+        m.invoke(null, saved);
+      } catch (ReflectiveOperationException e) {
+        throw new IllegalStateException(e);
+      }
+    }
+
+    @Override
+    public boolean openShareSheet(File picture) {
       note(platform, "shareSheet:" + picture.getName());
+      return true;
     }
 
     @Override

@@ -37,6 +37,7 @@ public final class LogicChecks {
     effectLevels();
     resourceInstaller(new File(scratchDir, "install"));
     hostBridge(new File(scratchDir, "bridge"));
+    shareFailure(new File(scratchDir, "share"));
     return String.join("\n", failures);
   }
 
@@ -119,7 +120,8 @@ public final class LogicChecks {
       public boolean unpack(String a, String d, String p) { seen.add("unpack"); return true; }
       public void setMoreButtonVisible(boolean v, int mode) { seen.add("more:" + v + ":" + mode); }
       public boolean addToGallery(File picture) { seen.add("gallery"); return galleryWorks[0]; }
-      public void openShareSheet(File picture) { seen.add("share:" + picture.getName()); }
+      public void pictureSaved(boolean saved) { seen.add("saved:" + saved); }
+      public boolean openShareSheet(File picture) { seen.add("share:" + picture.getName()); return true; }
       public void showMessage(String message) { seen.add("message:" + message); }
       public void askParentalGate(ParentalGate.Question q, Runnable passed) { seen.add("gate"); }
       public void log(String line) {}
@@ -146,12 +148,44 @@ public final class LogicChecks {
     check(!new File(cache, "resources.zip.part").exists(), "a partial archive copy was left");
   }
 
+  // A share whose copy fails, after the gate was answered: the player is told.
+  private static void shareFailure(File dir) throws Exception {
+    File files = new File(dir, "share-files");
+    Files.createDirectories(files.toPath());
+    Files.write(new File(files, HostBridge.PICTURE_NAME).toPath(), new byte[] {1, 2, 3});
+    List<String> seen = new ArrayList<>();
+    final boolean[] copyWorks = {false};
+    HostBridge.Platform platform = new HostBridge.Platform() {
+      public File cacheDir() { return dir; }
+      public File filesDir() { return files; }
+      public InputStream openArchive() throws IOException { throw new FileNotFoundException("no asset"); }
+      public boolean unpack(String a, String d, String p) { return false; }
+      public void setMoreButtonVisible(boolean v, int mode) {}
+      public boolean addToGallery(File picture) { return false; }
+      public void pictureSaved(boolean saved) {}
+      public boolean openShareSheet(File picture) { seen.add("share"); return copyWorks[0]; }
+      public void showMessage(String message) { seen.add("message:" + message); }
+      public void askParentalGate(ParentalGate.Question q, Runnable passed) { passed.run(); }
+      public void log(String line) {}
+    };
+    HostBridge bridge = new HostBridge(platform, new ParentalGate(new Random(3)), ok -> {});
+    bridge.openShareActivityWithScore(0);
+    copyWorks[0] = true;
+    bridge.openShareActivityWithScore(0);
+    bridge.shutdown();
+    check(seen.equals(Arrays.asList("share", "message:" + HostBridge.SHARE_FAILED_MESSAGE, "share")),
+        "a failed share did " + seen);
+    check(HostBridge.SHARE_FAILED_MESSAGE.equals("The picture could not be shared. Please try again."),
+        "the share message");
+  }
+
   // The worker and the caller's thread interleave: only the worker's own order is fixed.
   private static boolean orderFree(List<String> seen, String failed) {
     List<String> worker = new ArrayList<>();
     List<String> caller = new ArrayList<>();
     for (String s : seen) (s.startsWith("more") || s.equals("gate") ? caller : worker).add(s);
-    return worker.equals(Arrays.asList("finished:false", failed, "gallery", failed, "gallery"))
+    return worker.equals(Arrays.asList("finished:false", failed, "saved:false", "gallery", failed,
+                                       "saved:false", "gallery", "saved:true"))
         && caller.equals(Arrays.asList("more:true:4", "more:false:0", "gate"));
   }
 }

@@ -88,7 +88,12 @@ final class AndroidHostPlatform implements HostBridge.Platform {
   }
 
   @Override
-  public void openShareSheet(File picture) {
+  public void pictureSaved(boolean saved) {
+    ZelkianaActivity.nativePictureSaved(saved);
+  }
+
+  @Override
+  public boolean openShareSheet(File picture) {
     try {
       File dir = new File(activity.getCacheDir(), "share");
       if (!dir.isDirectory() && !dir.mkdirs()) throw new IOException("cannot make " + dir);
@@ -100,8 +105,10 @@ final class AndroidHostPlatform implements HostBridge.Platform {
           .putExtra(Intent.EXTRA_STREAM, uri)
           .addFlags(Intent.FLAG_GRANT_READ_URI_PERMISSION);
       activity.runOnUiThread(() -> activity.startActivity(Intent.createChooser(send, null)));
+      return true;
     } catch (IOException | IllegalArgumentException e) {
       log("cannot share the picture: " + e);
+      return false;
     }
   }
 

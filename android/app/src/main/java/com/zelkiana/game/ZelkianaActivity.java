@@ -176,5 +176,7 @@ public final class ZelkianaActivity extends Activity {
   public static native void nativeUnzipCallBack(boolean success);
 
   public static native void nativeImageDownloaded(boolean success);
+
+  public static native void nativePictureSaved(boolean saved);
   // library side: end
 }

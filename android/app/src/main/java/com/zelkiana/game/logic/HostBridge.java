@@ -19,6 +19,9 @@ public final class HostBridge {
   /** Shown when the picture could not be put into the gallery. */
   public static final String SAVE_FAILED_MESSAGE =
       "The picture could not be saved. Please try again.";
+  /** Shown when the picture could not be handed to the share sheet. */
+  public static final String SHARE_FAILED_MESSAGE =
+      "The picture could not be shared. Please try again.";
   /** The archive's copy in the cache while it is unpacked. */
   static final String ARCHIVE_COPY_NAME = "resources.zip";
   /** The unpacked files' folder under the cache: a search path of the game. */
@@ -42,7 +45,11 @@ public final class HostBridge {
     /** Copies the picture into the device gallery; false when that failed. */
     boolean addToGallery(File picture);
 
-    void openShareSheet(File picture);
+    /** nativePictureSaved: the gallery copy's outcome, after any failure message. */
+    void pictureSaved(boolean saved);
+
+    /** Opens the share sheet for a copy of the picture; false when the copy failed. */
+    boolean openShareSheet(File picture);
 
     void showMessage(String message);
 
@@ -128,6 +135,7 @@ public final class HostBridge {
             platform.log("cannot put " + picture.getName() + " into the gallery");
             platform.showMessage(SAVE_FAILED_MESSAGE);
           }
+          platform.pictureSaved(ok);
         });
   }
 
@@ -138,7 +146,14 @@ public final class HostBridge {
       platform.log("nothing to share: " + picture.getName() + " is missing");
       return;
     }
-    platform.askParentalGate(gate.next(), () -> platform.openShareSheet(picture));
+    platform.askParentalGate(
+        gate.next(),
+        () -> {
+          if (!platform.openShareSheet(picture)) {
+            platform.log("cannot share " + picture.getName());
+            platform.showMessage(SHARE_FAILED_MESSAGE);
+          }
+        });
   }
 
   /** Waits until the worker has done what was handed to it so far (tests, shutdown). */
