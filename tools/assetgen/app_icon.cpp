@@ -1,5 +1,5 @@
 // zk_app_icon: the Android app's launcher icon, drawn from the doll's own face
-// (the title screen's look: hair style 2, lens 2, the first make-up):
+// (the title screen's look: hair style 1, lens 1, the first brows, lashes and lips):
 //   zk_app_icon --out DIR
 // writes DIR/res/mipmap-<density>/ic_launcher.png (the full icon for launchers
 // before Android 8), ic_launcher_foreground.png (the adaptive icon's layer:
@@ -36,16 +36,15 @@ constexpr const char* kBackgroundHex = "#FFFFCCE0";
 // world units y up; the head and hair span about 190 head units.
 void DrawIconFace(cairo_t* cr, double cx, double cy, double side) {
   const assetgen::FaceGeom g{cx, cy + side * 0.02, side / 190.0};
-  assetgen::DrawHairBack(cr, g, 2);
+  assetgen::DrawHairBack(cr, g, 1);
   assetgen::DrawHead(cr, g);
   assetgen::DrawEyes(cr, g);
-  assetgen::DrawLens(cr, g, 2);
+  assetgen::DrawLens(cr, g, 1);
   assetgen::DrawLashesOpen(cr, g, 1, 1);
   assetgen::DrawEyebrows(cr, g, 1);
   assetgen::DrawLips(cr, g, 1);
-  assetgen::DrawBlush(cr, g, 1);
   assetgen::DrawEyeShine(cr, g);
-  assetgen::DrawHairFront(cr, g, 2);
+  assetgen::DrawHairFront(cr, g, 1);
 }
 
 zk::formats::Image LegacyIcon(int px) {
