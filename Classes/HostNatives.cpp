@@ -1,5 +1,7 @@
 #include "Classes/HostNatives.h"
 
+#include <atomic>
+
 #include "Classes/ActivityMenuBar.h"
 #include "Classes/LookState.h"
 #include "Classes/NativeInterface.h"
@@ -7,8 +9,21 @@
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 
+namespace {
+// Set by a failure report from any thread, taken by the splash's poll.
+std::atomic<bool> unzip_failed{false};
+}  // namespace
+
 void HostNatives::UnzipFinished(bool success) {
-  if (success) zipFlag.store(1);
+  if (success) {
+    zipFlag.store(1);
+  } else {
+    unzip_failed.store(true);
+  }
+}
+
+bool HostNatives::TakeUnzipFailure() {
+  return unzip_failed.exchange(false);
 }
 
 void HostNatives::ImageDownloaded(bool success) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/HostNatives.h"
 #include "Classes/HueManger.h"
 #include "Classes/LookState.h"
 #include "engine/audio/audio_engine.h"
@@ -196,6 +197,7 @@ class GameTest : public ::testing::Test {
   // Every look-state value, controls included, back to its start value.
   static void ResetControls() {
     for (const LookSlot& slot : LookSlots()) WriteLook(slot, slot.start);
+    HostNatives::TakeUnzipFailure();  // a report a test left behind
   }
   static void ClearCaches() {
     zk::SpriteFrameCache::Get().RemoveSpriteFrames();

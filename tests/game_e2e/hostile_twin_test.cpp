@@ -11,12 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Classes/AssetCatalogue.h"
+#include "Classes/DressupView.h"
 #include "Classes/MainScreen.h"
 #include "Classes/MakeUpView.h"
+#include "engine/formats/image.h"
 #include "engine/formats/sheet_container.h"
 #include "tests/game_e2e/pack_fixture.h"
 #include "zk/build_settings.h"
@@ -96,7 +100,19 @@ long PeakResidentKb() {
   return usage.ru_maxrss;
 }
 
-enum class Screen { kTitle, kMakeup };
+// The skeleton with the parent of bone `bone` replaced.
+Bytes SkeletonWithParent(const std::string& bone, const std::string& parent) {
+  const Bytes bytes = ReadPack(catalogue::kSkeletonJson);
+  nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (doc.is_discarded()) return {};
+  for (nlohmann::json& b : doc["bones"]) {
+    if (b.value("name", "") == bone) b["parent"] = parent;
+  }
+  const std::string text = doc.dump();
+  return Bytes(text.begin(), text.end());
+}
+
+enum class Screen { kTitle, kMakeup, kDressup };
 
 struct Twin {
   const char* kind;
@@ -125,7 +141,17 @@ std::vector<Twin> Twins() {
        Screen::kMakeup},
       {"SheetWith9999MipLevels", kSheet, [] { return SheetWithHeaderField(44, 9999); },
        Screen::kMakeup, false},
+      {"BackgroundLargerThanTheScreen", title_bg,
+       [] {
+         zk::formats::Image big{8192, 8192, std::vector<uint8_t>(size_t{8192} * 8192 * 4, 200)};
+         return zk::formats::EncodeJpeg(big, 80);
+       },
+       Screen::kTitle, false},
       {"BackgroundTruncated", title_bg, [title_bg] { return FirstHalf(title_bg); }, Screen::kTitle},
+      {"SkeletonMissingParent", catalogue::kSkeletonJson,
+       [] { return SkeletonWithParent("body", "nobody"); }, Screen::kDressup},
+      {"SkeletonCycle", catalogue::kSkeletonJson, [] { return SkeletonWithParent("root", "head"); },
+       Screen::kDressup},
       {"ParticleHugeValue", catalogue::kParticleBackground,
        [] { return ParticleWith(catalogue::kParticleBackground, "emissionRate", "1e308"); },
        Screen::kTitle},
@@ -157,15 +183,24 @@ TEST_P(HostileTwinTest, TheScreenGoesOnWithoutWhatTheTwinSpoils) {
   zk::FileUtils::Get().SetSearchPaths(paths);
 
   const long before_kb = PeakResidentKb();
-  zk::Scene* scene =
-      twin.screen == Screen::kMakeup ? MakeUpView::createScene() : MainScreen::createScene();
+  zk::Scene* scene = twin.screen == Screen::kMakeup    ? MakeUpView::createScene()
+                     : twin.screen == Screen::kDressup ? DressupView::createScene()
+                                                       : MainScreen::createScene();
   ASSERT_NE(scene, nullptr) << "the screen was not built";
   zk::Director::Get().RunWithScene(scene);
   driver_.StepFrames(30);
   if (twin.screen == Screen::kMakeup) {
     EXPECT_NE(RunningScreen<MakeUpView>(), nullptr);
+  } else if (twin.screen == Screen::kDressup) {
+    EXPECT_NE(RunningScreen<DressupView>(), nullptr);
   } else {
-    EXPECT_NE(RunningScreen<MainScreen>(), nullptr);
+    MainScreen* title = RunningScreen<MainScreen>();
+    ASSERT_NE(title, nullptr);
+    // The rest of the screen stands whatever became of the twin.
+    std::multiset<std::string> images;
+    CollectImages(title, images);
+    EXPECT_EQ(images.count(catalogue::kTitleDollBody), 1u);
+    EXPECT_EQ(images.count(catalogue::kTitlePlayButton), 1u);
   }
   // The make-up screen's art is about 74 MB decoded; a lying sheet adds
   // little to what a visit costs (the sanitizers' own bookkeeping more).

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -297,6 +298,11 @@ TEST_F(TexturePrefetchTest, RunningOutOfMemoryRefusesOnePicture) {
     }
     const rlimit cap{AddressSpaceBytes() + (size_t{40} << 20), RLIM_INFINITY};
     if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(3);
+    // An emulator (qemu-user) takes the cap and leaves its own process as it was.
+    if (void* room = std::malloc(size_t{128} << 20)) {
+      std::free(room);
+      _exit(6);
+    }
     LogCapture log;
     PicturePrefetch prefetch(requests, std::nullopt);
     int code = 0;
@@ -310,6 +316,7 @@ TEST_F(TexturePrefetchTest, RunningOutOfMemoryRefusesOnePicture) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == 6) GTEST_SKIP() << "the address-space cap has no effect here";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no cap, 4: wrong pictures refused, 5: not one line each";
 #endif
 }

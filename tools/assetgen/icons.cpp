@@ -23,13 +23,13 @@ void WhiteWithInk(cairo_t* cr, double s) {
   cairo_fill(cr);
 }
 
-// Strokes in white over a darker outline.
-void InkedStroke(cairo_t* cr, double s) {
+// The current path stroked white, `inner` wide, over the ink `outer` wide.
+void InkedStroke(cairo_t* cr, double outer, double inner) {
   SetColour(cr, kInk, 0.9);
-  cairo_set_line_width(cr, s * 0.3);
+  cairo_set_line_width(cr, outer);
   cairo_stroke_preserve(cr);
   SetColour(cr, kWhite);
-  cairo_set_line_width(cr, s * 0.18);
+  cairo_set_line_width(cr, inner);
   cairo_stroke(cr);
 }
 
@@ -57,12 +57,7 @@ void ShareIcon(cairo_t* cr, double cx, double cy, double s) {
   cairo_move_to(cr, pts[0][0], pts[0][1]);
   cairo_line_to(cr, pts[1][0], pts[1][1]);
   cairo_line_to(cr, pts[2][0], pts[2][1]);
-  SetColour(cr, kInk, 0.9);
-  cairo_set_line_width(cr, s * 0.17);
-  cairo_stroke_preserve(cr);
-  SetColour(cr, kWhite);
-  cairo_set_line_width(cr, s * 0.08);
-  cairo_stroke(cr);
+  InkedStroke(cr, s * 0.17, s * 0.08);
   for (const auto& p : pts) {
     EllipsePath(cr, p[0], p[1], s * 0.14, s * 0.14);
     WhiteWithInk(cr, s * 0.8);
@@ -135,12 +130,7 @@ void NotesIcon(cairo_t* cr, double cx, double cy, double s, bool crossed) {
   cairo_line_to(cr, x0 + s * 0.1, top + s * 0.08);
   cairo_line_to(cr, x1 + s * 0.1, top);
   cairo_line_to(cr, x1 + s * 0.1, cy + s * 0.14);
-  SetColour(cr, kInk, 0.9);
-  cairo_set_line_width(cr, s * 0.16);
-  cairo_stroke_preserve(cr);
-  SetColour(cr, kWhite);
-  cairo_set_line_width(cr, s * 0.08);
-  cairo_stroke(cr);
+  InkedStroke(cr, s * 0.16, s * 0.08);
   EllipsePath(cr, x0, cy + s * 0.24, s * 0.13, s * 0.1);
   WhiteWithInk(cr, s * 0.8);
   EllipsePath(cr, x1, cy + s * 0.16, s * 0.13, s * 0.1);
@@ -169,7 +159,7 @@ void CheckIcon(cairo_t* cr, double cx, double cy, double s) {
   cairo_move_to(cr, cx - s * 0.4, cy + s * 0.02);
   cairo_line_to(cr, cx - s * 0.1, cy + s * 0.32);
   cairo_line_to(cr, cx + s * 0.42, cy - s * 0.34);
-  InkedStroke(cr, s);
+  InkedStroke(cr, s * 0.3, s * 0.18);
 }
 
 void CrossIcon(cairo_t* cr, double cx, double cy, double s) {
@@ -177,7 +167,7 @@ void CrossIcon(cairo_t* cr, double cx, double cy, double s) {
   cairo_line_to(cr, cx + s * 0.3, cy + s * 0.3);
   cairo_move_to(cr, cx + s * 0.3, cy - s * 0.3);
   cairo_line_to(cr, cx - s * 0.3, cy + s * 0.3);
-  InkedStroke(cr, s);
+  InkedStroke(cr, s * 0.3, s * 0.18);
 }
 
 void DressIcon(cairo_t* cr, double cx, double cy, double s) {
