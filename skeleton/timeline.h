@@ -20,11 +20,22 @@ struct Curve {
   };
   CurveKind kind = CurveKind::kLinear;
   std::array<Bezier, kMaxChannels> bezier{};
+
+  // Filled by CurveTimeline::PrepareCurves: each Bezier channel's curve
+  // parameter at evenly spaced times, where solving for a time starts, so
+  // that a frame takes one Newton step or two instead of several.
+  static constexpr int kGuesses = 8;
+  bool prepared = false;
+  std::array<std::array<float, kGuesses + 1>, kMaxChannels> guesses{};
 };
 
 // Value at `time` on the cubic Bezier from (t0, v0) through the controls to
 // (t1, v1); the control times are clamped into [t0, t1] so time is monotonic.
 float SampleBezier(float t0, float v0, const Curve::Bezier& b, float t1, float v1, float time);
+// The same, the Newton steps starting from `s` (the curve parameter of a
+// time near `time`) rather than from the straight line's.
+float SampleBezierFrom(float t0, float v0, const Curve::Bezier& b, float t1, float v1, float time,
+                       float s);
 
 // Keys with `channels` values each, sorted by time.
 class CurveTimeline {
@@ -39,6 +50,10 @@ class CurveTimeline {
   // Appends a key; its curve leads to the next key (linear by default).
   void AddKey(float time, const float* values);
   Curve& CurveAt(size_t i) { return curves_[i]; }
+  // Once every key and curve is in: makes the Bezier curves quick to
+  // sample (the same values, found in fewer steps). A curve changed later
+  // must be prepared again.
+  void PrepareCurves();
 
   // Writes Channels() values; false (nothing written) before the first key.
   bool Sample(float time, float* out) const;
