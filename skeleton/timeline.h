@@ -21,21 +21,22 @@ struct Curve {
   CurveKind kind = CurveKind::kLinear;
   std::array<Bezier, kMaxChannels> bezier{};
 
-  // Filled by CurveTimeline::PrepareCurves: each Bezier channel's curve
-  // parameter at evenly spaced times, where solving for a time starts, so
-  // that a frame takes one Newton step or two instead of several.
-  static constexpr int kGuesses = 8;
-  bool prepared = false;
-  std::array<std::array<float, kGuesses + 1>, kMaxChannels> guesses{};
+  // Filled by CurveTimeline::PrepareCurves: the Bezier's value as cubic
+  // pieces in time (value and slope at evenly spaced times), so a frame
+  // reads it without solving the curve for the time. Only where the pieces
+  // stay within kPieceTolerance of the curve everywhere they were checked;
+  // otherwise the curve is solved every time.
+  static constexpr int kPieces = 32;
+  static constexpr float kPieceTolerance = 1e-4f;
+  // Per channel kPieces + 1 values, then as many slopes, from here in the
+  // timeline's piece table; -1 when the curve has no pieces. Kept out of
+  // line so that the keys stay small and a frame touches only its own.
+  int pieces = -1;
 };
 
 // Value at `time` on the cubic Bezier from (t0, v0) through the controls to
 // (t1, v1); the control times are clamped into [t0, t1] so time is monotonic.
 float SampleBezier(float t0, float v0, const Curve::Bezier& b, float t1, float v1, float time);
-// The same, the Newton steps starting from `s` (the curve parameter of a
-// time near `time`) rather than from the straight line's.
-float SampleBezierFrom(float t0, float v0, const Curve::Bezier& b, float t1, float v1, float time,
-                       float s);
 
 // Keys with `channels` values each, sorted by time.
 class CurveTimeline {
@@ -51,8 +52,7 @@ class CurveTimeline {
   void AddKey(float time, const float* values);
   Curve& CurveAt(size_t i) { return curves_[i]; }
   // Once every key and curve is in: makes the Bezier curves quick to
-  // sample (the same values, found in fewer steps). A curve changed later
-  // must be prepared again.
+  // sample (see Curve::kPieces). A curve changed later must be prepared again.
   void PrepareCurves();
 
   // Writes Channels() values; false (nothing written) before the first key.
@@ -63,6 +63,7 @@ class CurveTimeline {
   std::vector<float> times_;
   std::vector<float> values_;
   std::vector<Curve> curves_;
+  std::vector<float> pieces_;  // see Curve::pieces
 };
 
 enum class BoneProperty {
