@@ -21,6 +21,13 @@ cmake --preset device >/dev/null
 if ! cmake --build --preset device -j "$jobs" --target zk_game zk_view_hosted; then
   status=1
 fi
+# Includes follow the links: a file reaches only headers of its target's modules.
+echo "== includes: every project include is of a module the includer links =="
+cmake --preset release >/dev/null
+if ! ./scripts/include-links build/release; then
+  status=1
+fi
+
 for preset in release asan; do
   echo "== ${preset}: configure and build =="
   cmake --preset "$preset" >/dev/null
@@ -35,7 +42,7 @@ done
 # the platform's shared services, the hosted engine's queue, the texture
 # cache's decoding workers.
 thread_suites=(core_tests host_api_tests host_game_tests host_desktop_tests platform_tests
-  hosted_queue_tests texture_prefetch_tests)
+  hosted_queue_tests hosted_thread_tests texture_prefetch_tests)
 echo "== tsan: configure and build ${thread_suites[*]} =="
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target "${thread_suites[@]}"

@@ -157,7 +157,8 @@ bool Session::SetUp() {
   // Before the game's first frame, which loads the reporter.
   host::UseCrashReportFolder(settings.cache_dir);
   InstallBundledFiles(settings.writable_dir);
-  host_ = std::make_unique<host::DesktopHost>(settings, HostNatives::UnzipFinished);
+  host_ = std::make_unique<host::DesktopHost>(settings, HostNatives::UnzipFinished,
+                                              HostNatives::PictureSaved);
   host::SetHostTransport(host_.get());
   plugins_ = std::make_unique<host::DesktopPlugins>(settings.writable_dir + "plugin-events.jsonl");
   host::SetPluginBackend(plugins_.get());

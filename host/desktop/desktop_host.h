@@ -1,5 +1,5 @@
-// The in-process desktop host: the host activity's six static methods,
-// offered by name and JNI signature through HostTransport.
+// The in-process desktop host: the host activity's static methods
+// (kHostMethods), offered through HostTransport.
 #pragma once
 
 #include <atomic>
@@ -19,13 +19,16 @@ class DesktopHost : public HostTransport {
   // calls nativeUnzipCallBack.
   using UnzipDone = std::function<void(bool success)>;
 
-  DesktopHost(DesktopSettings settings, UnzipDone on_unzip_done);
+  // Called on the engine thread after every gallery copy with its outcome, as
+  // the device host calls nativePictureSaved.
+  using SaveDone = std::function<void(bool saved)>;
+
+  DesktopHost(DesktopSettings settings, UnzipDone on_unzip_done, SaveDone on_save_done = nullptr);
   ~DesktopHost() override;  // waits for a running unpack
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
-  CallResult CallStatic(const std::string& method, const std::string& signature,
-                        const HostArg& arg) override;
+  CallResult CallStatic(HostMethod method, const HostArg& arg) override;
 
   struct MoreButton {
     bool shown = false;
@@ -46,6 +49,7 @@ class DesktopHost : public HostTransport {
 
   DesktopSettings settings_;
   UnzipDone on_unzip_done_;
+  SaveDone on_save_done_;
   mutable std::mutex mutex_;
   MoreButton more_button_;
   std::string last_saved_, last_shared_;

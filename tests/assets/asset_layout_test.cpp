@@ -3,11 +3,13 @@
 // buttons sit on their panels and neighbouring buttons do not overlap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Classes/AssetCatalogue.h"
+#include "Classes/DressupCatalogue.h"
 #include "Classes/MakeupCatalogue.h"
 #include "tests/assets/asset_fixture.h"
 
@@ -82,6 +84,7 @@ TEST_F(ScreenLayout, PicturesStayOnTheScreen) {
       {catalogue::kSidePanel, {702, 574}},
       {catalogue::kPageNextButton, {723, 159}},
       {catalogue::kPageBackButton, {45, 159}},
+      {catalogue::kFinishButtonImage, {723, 159}},
       {catalogue::kHandHint, {129, 765}},
       {catalogue::kMenuSettingsButton, {52, 966.931f}},
       {catalogue::kMenuMusicOnButton, {518.859f, 966.931f}},
@@ -143,6 +146,76 @@ TEST_F(ScreenLayout, NeighbouringButtonsDoNotOverlap) {
             << group[i].name << " and " << group[j].name;
       }
     }
+  }
+}
+
+// Some tools are placed 20 design pixels above their neighbours; their
+// pictures carry the difference, so what is drawn of a page's tools is
+// centred on one line.
+TEST_F(ScreenLayout, ToolsOfAPageStandOnOneLine) {
+  std::map<int, std::vector<std::pair<std::string, double>>> middles;  // page -> tool, drawn middle
+  for (const auto& tool : catalogue::kMakeupTools) {
+    const std::string name(tool.image);
+    const auto image = LoadPicture(name);
+    ASSERT_TRUE(image.has_value()) << name;
+    int top = image->height, bottom = -1;
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x) {
+        if (image->rgba[(static_cast<size_t>(y) * image->width + x) * 4 + 3] < 32) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    ASSERT_GE(bottom, top) << name << " draws nothing";
+    // Rows count down from the top; the picture's middle stands at the position.
+    const double middle = tool.position.y + image->height / 2.0 - (top + bottom + 1) / 2.0;
+    middles[tool.page].push_back({name, middle});
+  }
+  for (const auto& [page, tools] : middles) {
+    for (const auto& [name, middle] : tools) {
+      EXPECT_NEAR(middle, tools.front().second, 1.5)
+          << "page " << page << ": " << name << " against " << tools.front().first;
+    }
+  }
+}
+
+// Share of a thumbnail card's inner square (inside its outline, without the
+// number's corner) that shows the item rather than the card's own colour.
+double ItemShare(const formats::Image& card) {
+  const int size = card.width, inset = 10;
+  auto at = [&](int x, int y) { return &card.rgba[(static_cast<size_t>(y) * size + x) * 4]; };
+  long item = 0, total = 0;
+  for (int y = inset; y < size - inset; ++y) {
+    const uint8_t* ground = at(inset - 3, y);  // the card's gradient on this row
+    for (int x = inset; x < size - inset; ++x) {
+      if (x > size - 34 && y > size - 32) continue;
+      const uint8_t* p = at(x, y);
+      ++total;
+      item +=
+          std::abs(p[0] - ground[0]) + std::abs(p[1] - ground[1]) + std::abs(p[2] - ground[2]) > 60;
+    }
+  }
+  return total == 0 ? 0 : static_cast<double>(item) / total;
+}
+
+// The item is drawn to the card's size, whatever its size on the doll: a
+// pair of earrings is no speck in an empty card.
+TEST_F(ScreenLayout, ThumbnailItemsFillTheirCards) {
+  for (const auto& category : catalogue::kDressupCategories) {
+    if (category.code == catalogue::DressupCategory::kBackground) continue;  // a landscape
+    double least = 1;
+    std::string least_name;
+    for (int n = std::max(1, category.first_item); n <= category.last_item; ++n) {
+      const std::string name = catalogue::FormatPattern(category.thumbnail_pattern, n);
+      const auto card = LoadPicture(name);
+      ASSERT_TRUE(card.has_value()) << name;
+      const double share = ItemShare(*card);
+      if (share < least) {
+        least = share;
+        least_name = name;
+      }
+    }
+    EXPECT_GT(least, 0.06) << least_name;  // a thin wand covers 8%, a speck 2%
   }
 }
 
