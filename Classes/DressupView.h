@@ -79,12 +79,17 @@ class DressupView : public zk::Layer {
   static constexpr int kThumbnailZ = 100;
   static constexpr int kScrollViewZ = 200;
   static constexpr int kPageZ = 5;
+  // The worn sandals drawn again over the bottom panel and the category
+  // buttons, which stand at the doll's feet.
+  static constexpr int kFeetInFrontZ = 6;
   static constexpr int kPanelZ = 3;
   static constexpr int kHintZ = 30;
   static constexpr float kScrollTime = 1.5f;
   // Where the bottom's sparkle goes: the doll's skirt.
-  static constexpr float kBottomSparkleX = 384;
-  static constexpr float kBottomSparkleY = 400;
+  static constexpr float kBottomSparkleX =
+      catalogue::DressupCategoryRow(catalogue::DressupCategory::kBottom).sparkle_at.x;
+  static constexpr float kBottomSparkleY =
+      catalogue::DressupCategoryRow(catalogue::DressupCategory::kBottom).sparkle_at.y;
 
   static zk::Scene* createScene();
   static DressupView* create();
@@ -138,13 +143,13 @@ class DressupView : public zk::Layer {
   SkeletonSprite* L(catalogue::DollLayer layer) const { return nodes_.Layer(layer); }
   void SetImage(catalogue::DollLayer layer, int n);
   void SetShown(std::initializer_list<catalogue::DollLayer> layers, bool shown);
-  // The doll layer an accessory category is worn on.
-  static std::optional<catalogue::DollLayer> WornLayer(catalogue::DressupCategory category);
   void TakeOff(std::optional<catalogue::DollLayer> worn);
-  void PutOn(catalogue::DollLayer worn, int n);
+  // Fits item `n` of a category as its row says (ApplyItem).
+  void Fit(const catalogue::DressupCategoryInfo& info, int n);
   float InnerWidth() const;
 
   float w_ = 0, h_ = 0, sx_ = 1, sy_ = 1;
+  float fit_ = 1;  // the side panel and its thumbnails
   DressupNodes nodes_;
   zk::Size cell_{};
   ActivityMenuBar* bar_ = nullptr;
