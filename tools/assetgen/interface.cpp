@@ -193,8 +193,8 @@ zk::formats::Image Splash() {
   DrawBackground(c.cr(), 3, c.width(), c.height());
   const auto title = TitleLogo();
   PaintFitted(c.cr(), title, 84, 300, 600, 260);
-  LoadingPlate(c.cr(), 384, 824, 330, 78);
-  Hearts(c.cr(), 358, 888, 26, 10, 3);
+  LoadingPlate(c.cr(), 404, 824, 400, 78);  // the text centred at x 384, the hearts after it
+  Hearts(c.cr(), 550, 826, 24, 9, 3);
   return c.ToImage();
 }
 
