@@ -81,4 +81,11 @@ for arch in arm64 armhf; do
     status=1
   fi
 done
+# Android's build as Gradle runs it: the device library configured with the
+# app's own arguments against the third-party libraries built from the
+# manifest's checked sources (cached outside the clone after the first run).
+echo "== android-check arm64: the device library as Gradle configures it =="
+if ! ./scripts/android-check arm64; then
+  status=1
+fi
 exit $status
