@@ -19,6 +19,7 @@
 #include "Classes/LookState.h"
 #include "bench/support/gl_reference.h"
 #include "bench/support/pack_bench.h"
+#include "bench/support/trimmed_frame_bench.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/render/batch_renderer.h"
@@ -317,5 +318,17 @@ BENCHMARK(SteadyFrameGles2)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1)
     ->Repetitions(3);
+
+// Drawing only the visible part of each picture beside drawing them whole
+// (bench/support/trimmed_frame_bench.h).
+void DressupTrimmedBesideWholeQuads(benchmark::State& state) {
+  trimmed_frame_bench::TrimmedBesideWholeQuads(state, &DressupView::createScene);
+}
+BENCHMARK(DressupTrimmedBesideWholeQuads)
+    ->Name("DressupView_Frame_Gles2_TrimmedBesideWholeQuads")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1)
+    ->Repetitions(5);
 
 }  // namespace
