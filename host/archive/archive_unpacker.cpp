@@ -486,7 +486,11 @@ bool PasswordOpensAnEntry(zip_t* archive, const std::string& archive_path,
 // file, other than a real folder: such a destination is not the archive's.
 bool DestinationFits(const std::string& destination, const Plan& plan, std::string& why) {
   struct stat st {};
-  if (lstat(destination.c_str(), &st) != 0) return errno == ENOENT;
+  if (lstat(destination.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    why = "cannot reach the folder " + destination + ": " + std::strerror(errno);
+    return false;
+  }
   if (!S_ISDIR(st.st_mode)) {
     why = "cannot create the folder " + destination;
     return false;
