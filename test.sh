@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks everything, stage by stage, and exits non-zero when any stage fails
-# (the others still run): formatting and lint; the whole suite in the release
-# build and under AddressSanitizer + UndefinedBehaviorSanitizer (on the
-# release build's assets); the suites of the code that runs threads under
+# (the others still run): formatting and lint; includes that follow the link
+# graph; the whole suite in the release build and under AddressSanitizer +
+# UndefinedBehaviorSanitizer (on the release build's assets); the suites of the code that runs threads under
 # ThreadSanitizer; the fuzz targets built with clang for short smoke runs; the
 # game library without desktop backends, the JNI library and the portable
 # suites cross-built for Android's two ARM processors and run under QEMU. Each
@@ -70,6 +70,11 @@ stage_lint() {
   return $ok
 }
 
+# Includes follow the links: a file reaches only headers of its target's modules.
+stage_includes() {
+  configure release && ./scripts/include-links build/release
+}
+
 stage_release() {
   configure release &&
     cmake --build --preset release -j "$jobs" &&
@@ -126,6 +131,7 @@ stage_arm64() { ./scripts/cross-check arm64 ${ctest_args[@]+"${ctest_args[@]}"};
 stage_armhf() { ./scripts/cross-check armhf ${ctest_args[@]+"${ctest_args[@]}"}; }
 
 run_stage lint
+run_stage includes
 run_stage release
 run_stage asan
 run_stage tsan

@@ -27,8 +27,6 @@
 #include "engine/ui/slider.h"
 #include "skeleton/skeleton_animation.h"
 
-zk::RefPtr<HueManger> huemanger1;
-
 namespace {
 
 using catalogue::DollLayer;

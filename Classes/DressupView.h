@@ -28,9 +28,6 @@ class Slider;
 }  // namespace ui
 }  // namespace zk
 
-// The slider's hue manager: every slider event replaces it.
-extern zk::RefPtr<HueManger> huemanger1;
-
 // Every node the activity keeps a plain reference to; all are children of the
 // activity or of its layers, owned by the scene graph.
 struct DressupNodes {
@@ -116,6 +113,8 @@ class DressupView : public zk::Layer {
   float GetSy() const { return sy_; }
   // The hue manager each group got when the screen was built.
   HueManger* GetGroupManager(catalogue::DressupHueGroup group) const;
+  // The slider's current hue manager.
+  HueManger* GetHueManager() const { return huemanger1.Get(); }
 
  public:
   DressupView();
@@ -150,6 +149,9 @@ class DressupView : public zk::Layer {
   zk::Size cell_{};
   ActivityMenuBar* bar_ = nullptr;
   std::array<zk::RefPtr<HueManger>, std::size(catalogue::kDressupHueGroups)> group_managers_;
+  // The slider's hue manager: every slider event replaces it (the menu bar
+  // writes it), and holding it keeps it beyond the frame it was made in.
+  zk::RefPtr<HueManger> huemanger1;
 
   int page_index_ = 1;
   catalogue::DressupCategory activeCategory = catalogue::DressupCategory::kDress;

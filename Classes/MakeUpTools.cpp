@@ -24,11 +24,6 @@ using catalogue::MakeupList;
 using screen_kit::Hits;
 using screen_kit::PlayEffect;
 
-// The hue manager of the open hair colour. Defined with the tools, which
-// recolour through it, so that the build depends on the tools and never the
-// other way round.
-zk::RefPtr<HueManger> huemanger;
-
 namespace {
 
 constexpr float kPageSlideTime = 0.5f;

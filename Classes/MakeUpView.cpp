@@ -2,7 +2,6 @@
 #include "Classes/MakeUpView.h"
 
 #include "Classes/ActivityMenuBar.h"
-#include "Classes/ActivityRoutes.h"
 #include "Classes/AssetCatalogue.h"
 #include "Classes/LookState.h"
 #include "Classes/NativeInterface.h"
@@ -100,10 +99,6 @@ zk::Scene* MakeUpView::createScene() {
 
 MakeUpView* MakeUpView::create() {
   return zk::CreateWith<MakeUpView>([](MakeUpView* layer) { return layer->Init(); });
-}
-
-void MakeUpView::RegisterRoute() {
-  ActivityRoutes::Register(ActivityRoutes::kMakeup, &MakeUpView::createScene);
 }
 
 bool MakeUpView::Init() {
@@ -324,7 +319,7 @@ void MakeUpView::BuildPages() {
   const zk::Vec2 finish{catalogue::kFinishButtonPosition.x * sx_,
                         catalogue::kFinishButtonPosition.y * sy_};
   nodes_.finish_button =
-      AddFileSprite(nodes_.pages.back(), catalogue::kPageNextButton, finish, sy_, sy_, 0);
+      AddFileSprite(nodes_.pages.back(), catalogue::kFinishButtonImage, finish, sy_, sy_, 0);
   nodes_.finish_button->RunAction(
       zk::RepeatForever::Create(screen_kit::PressAnimation(sy_, 0.9f, 0.5f)));
   nodes_.next_button = AddFileSprite(this, catalogue::kPageNextButton, finish, sy_, sy_, 0);

@@ -37,8 +37,6 @@ class MakeUpView : public zk::Layer {
 
   static zk::Scene* createScene();
   static MakeUpView* create();
-  // Lets the loading screen open this activity for WHichLevel 2.
-  static void RegisterRoute();
 
   bool Init() override;
   const char* ClassName() const override { return "MakeUpView"; }
@@ -73,6 +71,8 @@ class MakeUpView : public zk::Layer {
   bool IsCheekGlowRubbing() const { return cheekGlowRubbing; }
   bool IsCheekGlowDone() const { return cheekGlowDone; }
   bool IsCleanerRubbing() const { return cleanerRubbing; }
+  // The current hue manager of the slider and the flying copies.
+  HueManger* GetHueManager() const { return huemanger.Get(); }
   float GetSx() const { return sx_; }
   float GetSy() const { return sy_; }
   // A point of the reference background's or the base doll's picture in the
@@ -143,6 +143,9 @@ class MakeUpView : public zk::Layer {
   float w_ = 0, h_ = 0, sx_ = 1, sy_ = 1;
   MakeUpNodes nodes_;
   ActivityMenuBar* bar_ = nullptr;
+  // The activity's current hue manager for the slider (the menu bar writes it)
+  // and the flying copies; held so that it outlives the frame it was made in.
+  zk::RefPtr<HueManger> huemanger;
 
   int page_index_ = 1;
   catalogue::MakeupCategory activeCategory = catalogue::MakeupCategory::kHairstyle;
@@ -153,7 +156,3 @@ class MakeUpView : public zk::Layer {
   bool cheekGlowDone = false;
   bool cleanerRubbing = false;
 };
-
-// The activity's current hue manager for the slider and the flying copies; held
-// so that it outlives the frame it was made in.
-extern zk::RefPtr<HueManger> huemanger;

@@ -370,6 +370,8 @@ inline constexpr MakeupToolPlacement kMakeupTools[] = {
 
 inline constexpr int kMakeupPageCount = 8;
 inline constexpr Point kFinishButtonPosition = {723, 159};  // on page 8
+// Its own picture (a check mark), so it does not look like one more page.
+inline constexpr char kFinishButtonImage[] = "btn_makeup_finish.png";
 // The next page button stands on the finish button's place; while the last
 // page is on screen it is parked off screen at this x (times sx).
 inline constexpr float kNextButtonParkedX = 5000;

@@ -11,36 +11,30 @@
 
 std::atomic<float> scaleRatio{0.0f};
 
-namespace {
-
-constexpr const char* kVoidNoArgs = "()V";
-
-}  // namespace
-
 std::string NativeInterface::getCashPath() {
-  zk::host::CallResult result = zk::host::CallHost("getCashPath", "()Ljava/lang/String;");
+  zk::host::CallResult result = zk::host::CallHost(zk::host::HostMethod::kGetCashPath);
   if (result.status != zk::host::CallStatus::kOk || !result.text) return "";
   return *result.text;
 }
 
 void NativeInterface::unzipResources(const std::string& password) {
-  zk::host::CallHost("unzipResources", "(Ljava/lang/String;)V", zk::host::SecretText{password});
+  zk::host::CallHost(zk::host::HostMethod::kUnzipResources, zk::host::SecretText{password});
 }
 
 void NativeInterface::showMoreButton(int mode) {
-  zk::host::CallHost("showMoreButton", "(I)V", static_cast<int32_t>(mode));
+  zk::host::CallHost(zk::host::HostMethod::kShowMoreButton, static_cast<int32_t>(mode));
 }
 
 void NativeInterface::hideMoreButton() {
-  zk::host::CallHost("hideMoreButton", kVoidNoArgs);
+  zk::host::CallHost(zk::host::HostMethod::kHideMoreButton);
 }
 
 void NativeInterface::SaveImageToGallery() {
-  zk::host::CallHost("saveImageToLibrary", kVoidNoArgs);
+  zk::host::CallHost(zk::host::HostMethod::kSaveImageToLibrary);
 }
 
 void NativeInterface::OpenShareActivityWithScore(float score) {
-  zk::host::CallHost("OpenShareActivityWithScore", "(J)V", TruncateScore(score));
+  zk::host::CallHost(zk::host::HostMethod::kOpenShareActivityWithScore, TruncateScore(score));
 }
 
 int64_t NativeInterface::TruncateScore(float score) {

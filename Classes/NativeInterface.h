@@ -1,5 +1,6 @@
-// The library's calls to the host activity: static host methods looked up by
-// name and JNI signature at the moment of each call, on the engine thread.
+// The library's calls to the host activity: the static host methods of
+// kHostMethods (host/api/host_methods.h), looked up by name and JNI signature
+// at the moment of each call, on the engine thread.
 #pragma once
 
 #include <atomic>

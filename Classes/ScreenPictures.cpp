@@ -120,7 +120,8 @@ std::vector<std::string> MakeUp() {
   for (const char* picture :
        {catalogue::kEyelidRegion, catalogue::kCheekRegion, catalogue::kLipRegion, catalogue::kProbe,
         catalogue::kGlowToolImage, catalogue::kGlowToolHeldImage, catalogue::kGlowSpongeImage,
-        catalogue::kCleanerImage, catalogue::kCleanerHeldImage, catalogue::kRemoverSpongeImage}) {
+        catalogue::kCleanerImage, catalogue::kCleanerHeldImage, catalogue::kRemoverSpongeImage,
+        catalogue::kFinishButtonImage}) {
     out.emplace_back(picture);
   }
   AddActivityFrame(out);

@@ -54,16 +54,27 @@ const char* CallStatusName(CallStatus status) {
   return "?";
 }
 
-CallResult CallHost(const std::string& method, const std::string& signature, const HostArg& arg) {
+ValueKind KindOf(const HostArg& arg) {
+  struct Visitor {
+    ValueKind operator()(std::monostate) const { return ValueKind::kNone; }
+    ValueKind operator()(const std::string&) const { return ValueKind::kText; }
+    ValueKind operator()(const SecretText&) const { return ValueKind::kText; }
+    ValueKind operator()(int32_t) const { return ValueKind::kInt; }
+    ValueKind operator()(int64_t) const { return ValueKind::kLong; }
+  };
+  return std::visit(Visitor{}, arg);
+}
+
+CallResult CallHost(HostMethod method, const HostArg& arg) {
+  const HostMethodRow& row = RowOf(method);
   CallRecord record;
-  record.method = method;
-  record.signature = signature;
+  record.method = row.name;
+  record.signature = row.signature;
   if (!std::holds_alternative<std::monostate>(arg)) record.args.push_back(DescribeArg(arg));
   record.game_time = Director::Get().GetTotalTime();
 
   CallResult result;
-  if (HostTransport* transport = GetHostTransport())
-    result = transport->CallStatic(method, signature, arg);
+  if (HostTransport* transport = GetHostTransport()) result = transport->CallStatic(method, arg);
   record.status = result.status;
   HostCallLog::Add(std::move(record));
   return result;

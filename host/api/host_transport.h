@@ -1,6 +1,6 @@
-// The game's one road to the host: static host methods called by name and JNI
-// signature. The platform installs the transport (JNI on a device, the
-// desktop host elsewhere); every call is recorded for tests and tools.
+// The game's one road to the host: the static host methods of kHostMethods.
+// The platform installs the transport (JNI on a device, the desktop host
+// elsewhere); every call is recorded for tests and tools.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "host/api/host_methods.h"
 
 namespace zk::host {
 
@@ -28,16 +30,18 @@ enum class CallStatus {
 
 struct CallResult {
   CallStatus status = CallStatus::kNoTransport;
-  std::optional<std::string> text;  // only for methods returning a string
+  std::optional<std::string> text;  // only for methods whose result is a text
 };
+
+// The kind of value an argument carries (a secret is a text).
+ValueKind KindOf(const HostArg& arg);
 
 class HostTransport {
  public:
   virtual ~HostTransport() = default;
-  // Calls the static host method `method` with JNI `signature` and at most one
-  // argument. The signature's return type decides whether a text comes back.
-  virtual CallResult CallStatic(const std::string& method, const std::string& signature,
-                                const HostArg& arg) = 0;
+  // Calls the host method with its argument, which must be of the row's
+  // argument kind (another kind fails the call, the host is not reached).
+  virtual CallResult CallStatic(HostMethod method, const HostArg& arg) = 0;
 };
 
 // The process-wide transport; not owned. nullptr uninstalls it.
@@ -54,8 +58,7 @@ struct CallRecord {
 
 // Looks the transport up at the moment of the call, records the call and
 // forwards it. Without a transport the call does nothing.
-CallResult CallHost(const std::string& method, const std::string& signature,
-                    const HostArg& arg = {});
+CallResult CallHost(HostMethod method, const HostArg& arg = {});
 
 // Printable form of an argument, with secrets redacted.
 std::string DescribeArg(const HostArg& arg);

@@ -77,63 +77,59 @@ void DesktopHost::StartUnpack(std::string password) {
   });
 }
 
-CallResult DesktopHost::CallStatic(const std::string& method, const std::string& signature,
-                                   const HostArg& arg) {
+CallResult DesktopHost::CallStatic(HostMethod method, const HostArg& arg) {
   const CallResult ok{CallStatus::kOk, std::nullopt};
-  const CallResult bad_argument{CallStatus::kFailed, std::nullopt};
-  auto is = [&](const char* m, const char* s) { return method == m && signature == s; };
+  const CallResult failed{CallStatus::kFailed, std::nullopt};
+  if (KindOf(arg) != RowOf(method).argument) {
+    Logf(LogLevel::kError, "host", "%s%s: argument of the wrong kind; not called",
+         RowOf(method).name, RowOf(method).signature);
+    return failed;
+  }
 
-  if (is("getCashPath", "()Ljava/lang/String;")) {
-    return {CallStatus::kOk, settings_.cache_dir};
-  }
-  if (is("unzipResources", "(Ljava/lang/String;)V")) {
-    if (const auto* secret = std::get_if<SecretText>(&arg)) {
-      StartUnpack(secret->value);
-    } else if (const auto* text = std::get_if<std::string>(&arg)) {
-      StartUnpack(*text);
-    } else {
-      return bad_argument;
+  switch (method) {
+    case HostMethod::kGetCashPath:
+      return {CallStatus::kOk, settings_.cache_dir};
+    case HostMethod::kUnzipResources:
+      if (const auto* secret = std::get_if<SecretText>(&arg)) {
+        StartUnpack(secret->value);
+      } else {
+        StartUnpack(std::get<std::string>(arg));
+      }
+      return ok;
+    case HostMethod::kShowMoreButton: {
+      std::lock_guard lock(mutex_);
+      more_button_ = {true, std::get<int32_t>(arg)};
+      return ok;
     }
-    return ok;
-  }
-  if (is("showMoreButton", "(I)V")) {
-    const auto* mode = std::get_if<int32_t>(&arg);
-    if (!mode) return bad_argument;
-    std::lock_guard lock(mutex_);
-    more_button_ = {true, *mode};
-    return ok;
-  }
-  if (is("hideMoreButton", "()V")) {
-    std::lock_guard lock(mutex_);
-    more_button_.shown = false;
-    return ok;
-  }
-  if (is("saveImageToLibrary", "()V")) {
-    std::string saved = ExportPicture(settings_.writable_dir + "/" + kPictureName,
-                                      settings_.gallery_dir, "Zelkiana");
-    if (saved.empty()) {
-      // Host calls come on the engine thread, where the message box belongs.
-      ShowMessageBox(kGalleryFailedMessage, "");
-      return bad_argument;
+    case HostMethod::kHideMoreButton: {
+      std::lock_guard lock(mutex_);
+      more_button_.shown = false;
+      return ok;
     }
-    Logf(LogLevel::kInfo, "host", "picture saved to %s", saved.c_str());
-    std::lock_guard lock(mutex_);
-    last_saved_ = saved;
-    return ok;
+    case HostMethod::kSaveImageToLibrary: {
+      std::string saved = ExportPicture(settings_.writable_dir + "/" + kPictureName,
+                                        settings_.gallery_dir, "Zelkiana");
+      if (saved.empty()) {
+        // Host calls come on the engine thread, where the message box belongs.
+        ShowMessageBox(kGalleryFailedMessage, "");
+        return failed;
+      }
+      Logf(LogLevel::kInfo, "host", "picture saved to %s", saved.c_str());
+      std::lock_guard lock(mutex_);
+      last_saved_ = saved;
+      return ok;
+    }
+    case HostMethod::kOpenShareActivityWithScore: {
+      std::string shared =
+          ExportPicture(settings_.writable_dir + "/" + kPictureName, settings_.share_dir, "share");
+      if (shared.empty()) return failed;
+      Logf(LogLevel::kInfo, "host", "share sheet: picture at %s (score %lld)", shared.c_str(),
+           static_cast<long long>(std::get<int64_t>(arg)));
+      std::lock_guard lock(mutex_);
+      last_shared_ = shared;
+      return ok;
+    }
   }
-  if (is("OpenShareActivityWithScore", "(J)V")) {
-    const auto* score = std::get_if<int64_t>(&arg);
-    if (!score) return bad_argument;
-    std::string shared =
-        ExportPicture(settings_.writable_dir + "/" + kPictureName, settings_.share_dir, "share");
-    if (shared.empty()) return bad_argument;
-    Logf(LogLevel::kInfo, "host", "share sheet: picture at %s (score %lld)", shared.c_str(),
-         static_cast<long long>(*score));
-    std::lock_guard lock(mutex_);
-    last_shared_ = shared;
-    return ok;
-  }
-  Logf(LogLevel::kWarning, "host", "host method %s%s not found", method.c_str(), signature.c_str());
   return {CallStatus::kMethodNotFound, std::nullopt};
 }
 

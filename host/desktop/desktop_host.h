@@ -1,5 +1,5 @@
-// The in-process desktop host: the host activity's six static methods,
-// offered by name and JNI signature through HostTransport.
+// The in-process desktop host: the host activity's static methods
+// (kHostMethods), offered through HostTransport.
 #pragma once
 
 #include <atomic>
@@ -24,8 +24,7 @@ class DesktopHost : public HostTransport {
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
 
-  CallResult CallStatic(const std::string& method, const std::string& signature,
-                        const HostArg& arg) override;
+  CallResult CallStatic(HostMethod method, const HostArg& arg) override;
 
   struct MoreButton {
     bool shown = false;

@@ -2,8 +2,10 @@
 // call keeps: the class and method are looked up at the call; a missing class
 // or method makes the call do nothing and is logged once; an exception the
 // method throws is cleared and logged, never left pending; every local
-// reference made for the call is released. Any thread: a thread the VM does
-// not know is attached for the rest of its life.
+// reference made for the call is released. The return type is read from the
+// signature: void, boolean, int or java.lang.String; a signature with any
+// other return type (or none) is refused, the method is not called. Any
+// thread: a thread the VM does not know is attached for the rest of its life.
 #pragma once
 
 #include <jni.h>
@@ -11,6 +13,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/api/host_transport.h"
 
@@ -44,6 +47,12 @@ struct JavaArg {
     a.i = value;
     return a;
   }
+  static JavaArg Long(int64_t value) {
+    JavaArg a;
+    a.kind = Kind::kLong;
+    a.l = value;
+    return a;
+  }
   static JavaArg Float(float value) {
     JavaArg a;
     a.kind = Kind::kFloat;
@@ -54,8 +63,16 @@ struct JavaArg {
 
 struct JavaResult {
   CallStatus status = CallStatus::kNoTransport;
-  int32_t int_value = 0;  // for methods returning int
+  int32_t int_value = 0;            // for methods returning int or boolean (1 for true)
+  std::optional<std::string> text;  // for methods returning a String that is not null
 };
+
+// What a signature's return type makes of the call; kUnsupported is refused.
+enum class JavaReturn { kVoid, kBool, kInt, kText, kUnsupported };
+JavaReturn ReturnOf(std::string_view signature);
+
+// Clears a pending Java exception and logs it with `what`; true if one was pending.
+bool ClearPendingException(JNIEnv* env, const std::string& what);
 
 // Clears the pending error of a failed class or method lookup and logs it
 // (with `what`) the first time `what` is missing in this process only.
@@ -65,8 +82,7 @@ void ClearMissingLookup(JNIEnv* env, const std::string& what);
 // nullptr (logged) when that fails.
 JNIEnv* AttachedEnv(JavaVM* vm);
 
-// `class_name` in JNI form ("com/zelkiana/engine/AudioHost"). The return type
-// is read from the signature: void or int.
+// `class_name` in JNI form ("com/zelkiana/engine/AudioHost").
 JavaResult CallJavaStatic(JavaVM* vm, const char* class_name, const char* method,
                           const char* signature, std::initializer_list<JavaArg> args);
 

@@ -1,6 +1,6 @@
-// HostTransport over JNI: static methods of the host activity class, looked
-// up on every call. A Java exception left by a lookup or a call is cleared
-// and logged, never left pending.
+// HostTransport over JNI: the static methods of kHostMethods on the host
+// activity class, called through the one Java call path (java_call.h), which
+// looks them up on every call and clears and logs any Java exception.
 #pragma once
 
 #include <jni.h>
@@ -17,19 +17,11 @@ class JniTransport : public HostTransport {
  public:
   explicit JniTransport(JavaVM* vm, std::string class_name = kHostActivityClass);
 
-  CallResult CallStatic(const std::string& method, const std::string& signature,
-                        const HostArg& arg) override;
-
-  // The JNI environment of the calling thread, attaching it when needed
-  // (it stays attached until the thread ends). nullptr if that fails.
-  JNIEnv* Env();
+  CallResult CallStatic(HostMethod method, const HostArg& arg) override;
 
  private:
   JavaVM* vm_;
   std::string class_name_;
 };
-
-// Clears a pending Java exception and logs it with `what`; true if one was pending.
-bool ClearPendingException(JNIEnv* env, const std::string& what);
 
 }  // namespace zk::host

@@ -251,14 +251,11 @@ TEST_F(AndroidHostRun, TheAppsPlainJavaLogicHolds) {
 TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   jstring cache = Text((dir_ / "cache").string()), files = Text((dir_ / "files").string());
   jstring archive = Text(ZK_ASSET_ARCHIVE), gallery = Text((dir_ / "gallery").string());
-  Call("setUp", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-       cache, files, archive, gallery);
-  jstring shipped = Text(ZK_ASSET_DIR), splash = Text("Default~ipad.png");
-  EXPECT_EQ(Call("installShipped", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)I",
-                 shipped, splash, files)
-                .i,
-            1);
-  EXPECT_TRUE(fs::exists(dir_ / "files" / "Resources" / "Default~ipad.png"));
+  jstring shipped = Text(ZK_ASSET_DIR);
+  Call("setUp",
+       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+       "String;)V",
+       cache, files, archive, gallery, shipped);
   jstring lib = Text(ZK_GAME_LIB);
   Call("loadLibrary", "(Ljava/lang/String;)V", lib);
   zk::HostedEngine& engine = zk::HostedEngine::Get();
@@ -280,13 +277,14 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
     EXPECT_EQ(LogCount(line), 1u) << line;
   }
   EXPECT_EQ(zk::Director::Get().GetView(), nullptr);
-  EXPECT_EQ(Drain("hostCalls"), "");
+  EXPECT_EQ(Drain("platformCalls"), "");
 
-  // Start-up: configure (which removes a killed save's temporary), a GL
-  // context, the surface and its size.
+  // Start-up: the app's start (which copies the shipped splash picture, then configures the
+  // engine, which removes a killed save's temporary), a GL context, the surface and its size.
   const fs::path leftover = dir_ / "files" / "my_image.jpg.tmp.a1B2c3";
   { std::ofstream(leftover) << "half a picture"; }
-  Call("configure", "(Ljava/lang/String;)V", files);
+  Call("configure", "()V");
+  EXPECT_TRUE(fs::exists(dir_ / "files" / "Resources" / "Default~ipad.png"));
   EXPECT_FALSE(fs::exists(leftover));
   ASSERT_TRUE(Call("createContext", "(II)Z", kWidth, kHeight).z);
   engine.UseFixedFrameStep(true);
@@ -304,13 +302,13 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
             "reviewInit:null\nanalyticsInit\nanalyticsSetUserProperty:Zelkiana=\n");
 
   // The splash asks for the unpack; the host copies the archive and unpacks it on its worker.
-  Frames(100);  // 1.5 s: the splash asks for the unpack
-  EXPECT_NE(Drain("hostCalls").find("getCashPath\nunzipResources\n"), std::string::npos);
+  Frames(80);
+  EXPECT_EQ(Drain("platformCalls"), "");
+  Frames(20);  // 1.5 s: the splash asks for the unpack
   ASSERT_TRUE(Call("awaitHostIdle", "()Z").z);
-  ASSERT_TRUE(FramesUntil<MainScreen>(60))
-      << "the title never came:\n"
-      << LogText() << Drain("hostCalls") << Drain("platformCalls");
-  EXPECT_NE(Drain("platformCalls").find("unpack:true"), std::string::npos);
+  EXPECT_EQ(Drain("platformCalls"), "openArchive\nunpack:true\n");
+  ASSERT_TRUE(FramesUntil<MainScreen>(60)) << "the title never came:\n"
+                                           << LogText() << Drain("platformCalls");
   EXPECT_TRUE(fs::exists(dir_ / "cache" / "Resources") ||
               fs::exists(dir_ / "cache" / "zelki_doll_bg.mp3"));
 
@@ -370,7 +368,6 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   std::ifstream jpeg(picture, std::ios::binary);
   EXPECT_EQ(jpeg.get(), 0xFF);
   EXPECT_EQ(jpeg.get(), 0xD8);
-  EXPECT_NE(Drain("hostCalls").find("saveImageToLibrary"), std::string::npos);
   ASSERT_TRUE(Call("awaitHostIdle", "()Z").z);
   EXPECT_NE(Drain("platformCalls").find("addToGallery:my_image.jpg"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir_ / "gallery" / "my_image.jpg"));

@@ -3,6 +3,7 @@
 // buttons sit on their panels and neighbouring buttons do not overlap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ TEST_F(ScreenLayout, PicturesStayOnTheScreen) {
       {catalogue::kSidePanel, {702, 574}},
       {catalogue::kPageNextButton, {723, 159}},
       {catalogue::kPageBackButton, {45, 159}},
+      {catalogue::kFinishButtonImage, {723, 159}},
       {catalogue::kHandHint, {129, 765}},
       {catalogue::kMenuSettingsButton, {52, 966.931f}},
       {catalogue::kMenuMusicOnButton, {518.859f, 966.931f}},
@@ -142,6 +144,36 @@ TEST_F(ScreenLayout, NeighbouringButtonsDoNotOverlap) {
         EXPECT_FALSE(BoxOf(group[i]).Overlaps(BoxOf(group[j])))
             << group[i].name << " and " << group[j].name;
       }
+    }
+  }
+}
+
+// Some tools are placed 20 design pixels above their neighbours; their
+// pictures carry the difference, so what is drawn of a page's tools is
+// centred on one line.
+TEST_F(ScreenLayout, ToolsOfAPageStandOnOneLine) {
+  std::map<int, std::vector<std::pair<std::string, double>>> middles;  // page -> tool, drawn middle
+  for (const auto& tool : catalogue::kMakeupTools) {
+    const std::string name(tool.image);
+    const auto image = LoadPicture(name);
+    ASSERT_TRUE(image.has_value()) << name;
+    int top = image->height, bottom = -1;
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x) {
+        if (image->rgba[(static_cast<size_t>(y) * image->width + x) * 4 + 3] < 32) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    ASSERT_GE(bottom, top) << name << " draws nothing";
+    // Rows count down from the top; the picture's middle stands at the position.
+    const double middle = tool.position.y + image->height / 2.0 - (top + bottom + 1) / 2.0;
+    middles[tool.page].push_back({name, middle});
+  }
+  for (const auto& [page, tools] : middles) {
+    for (const auto& [name, middle] : tools) {
+      EXPECT_NEAR(middle, tools.front().second, 1.5)
+          << "page " << page << ": " << name << " against " << tools.front().first;
     }
   }
 }

@@ -91,8 +91,8 @@ TEST_F(SoundDecoding, EveryMp3OpensAsMusic) {
     ASSERT_NE(music, nullptr) << name << ": " << Mix_GetError();
     EXPECT_EQ(Mix_GetMusicType(music), MUS_MP3) << name;
     if (name == catalogue::kMusicBackground) {
-      // The looped background tune lasts more than a few seconds.
-      EXPECT_GT(Mix_MusicDuration(music), 4.0) << name;
+      // The looped background tune lasts a minute or more, so its repeat is not heard.
+      EXPECT_GE(Mix_MusicDuration(music), 60.0) << name;
     }
     Mix_FreeMusic(music);
   }

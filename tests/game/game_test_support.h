@@ -85,12 +85,13 @@ class RecordingHost : public zk::host::HostTransport {
     std::string arg;  // DescribeArg: secrets appear redacted
     double game_time;
   };
-  zk::host::CallResult CallStatic(const std::string& method, const std::string& signature,
+  zk::host::CallResult CallStatic(zk::host::HostMethod method,
                                   const zk::host::HostArg& arg) override {
+    const zk::host::HostMethodRow& row = zk::host::RowOf(method);
     std::lock_guard lock(mutex_);
-    calls_.push_back({method, zk::host::DescribeArg(arg), zk::Director::Get().GetTotalTime()});
+    calls_.push_back({row.name, zk::host::DescribeArg(arg), zk::Director::Get().GetTotalTime()});
     if (const auto* secret = std::get_if<zk::host::SecretText>(&arg)) last_secret = secret->value;
-    if (signature.back() == ';') return {zk::host::CallStatus::kOk, cache_path};
+    if (row.result == zk::host::ValueKind::kText) return {zk::host::CallStatus::kOk, cache_path};
     return {zk::host::CallStatus::kOk, std::nullopt};
   }
   std::vector<Call> Calls() const {

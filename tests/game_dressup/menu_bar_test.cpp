@@ -405,12 +405,12 @@ TEST_F(MenuBarTest, SliderRecoloursTheOpenCategoryWithAFreshManager) {
   for (D gold : {D::kDressGold, D::kDressBackGold, D::kDressFrontGold}) {
     EXPECT_EQ(Layer(gold)->GetProgramState(), nullptr);
   }
-  HueManger* first = huemanger1.Get();
+  HueManger* first = view_->GetHueManager();
   // Another category keeps the dress at its angle.
   OpenCategory(C::kHairstyle);
   EXPECT_EQ(bar_->GetSlider()->GetPercent(), 0);
   Slide(50);
-  EXPECT_NE(huemanger1.Get(), first);
+  EXPECT_NE(view_->GetHueManager(), first);
   EXPECT_EQ(Hairpercent, 50.0f);
   EXPECT_NEAR(HueDegrees(Layer(D::kHair)).value_or(-1), 180, 0.05);
   EXPECT_NEAR(HueDegrees(Layer(D::kHairBack)).value_or(-1), 180, 0.05);

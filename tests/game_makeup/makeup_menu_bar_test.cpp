@@ -221,9 +221,9 @@ TEST_F(MakeUpMenuBar, PreviewLogsItsStateThenTheSliderStoresAndRecoloursOnlyWhat
     if (c.mascara >= 0) Touch(N().mascaras[static_cast<size_t>(c.mascara)]);
     driver_.Advance(MakeUpView::kItemDelay + 0.1);
     ASSERT_EQ(ActiveCode(), c.category);
-    const HueManger* before = huemanger.Get();
+    const HueManger* before = view_->GetHueManager();
     Slide(percent);
-    EXPECT_NE(huemanger.Get(), before) << "every move makes a new manager";
+    EXPECT_NE(view_->GetHueManager(), before) << "every move makes a new manager";
     if (c.guarded) {
       EXPECT_EQ(*c.percent, 0) << "nothing worn: nothing stored";
       EXPECT_EQ(Face(c.layer)->GetProgramState(), nullptr);

@@ -124,6 +124,9 @@ TEST_F(MakeUpTools, PagesTurnOncePerSecondToolsOpenTheirListsAndFinishLeaves) {
     driver_.Tap(Centre(N().next_button));
     EXPECT_EQ(view_->GetPageIndex(), 8);
     ASSERT_EQ(WHichLevel, 0);
+    // The finish button has its own picture, not the next page's arrow.
+    EXPECT_EQ(N().finish_button->GetImageName(), "btn_makeup_finish.png");
+    EXPECT_NE(N().finish_button->GetImageName(), N().next_button->GetImageName());
     driver_.Tap(Centre(N().finish_button));
     EXPECT_EQ(WHichLevel, 1);
     driver_.Step();

@@ -47,21 +47,23 @@ class DesktopHostTest : public ::testing::Test {
   DesktopSettings settings_;
 };
 
-TEST_F(DesktopHostTest, OffersTheSixMethodsBySignatureOnly) {
+TEST_F(DesktopHostTest, OffersTheMethodsWithTheirArgumentKindsOnly) {
   DesktopHost host(settings_, nullptr);
-  CallResult path = host.CallStatic("getCashPath", "()Ljava/lang/String;", {});
+  CallResult path = host.CallStatic(HostMethod::kGetCashPath, {});
   EXPECT_EQ(path.status, CallStatus::kOk);
   EXPECT_EQ(path.text, settings_.cache_dir);
 
-  // Same name, other signature: not found, as GetStaticMethodID would say.
-  EXPECT_EQ(host.CallStatic("showMoreButton", "(J)V", int64_t{1}).status,
-            CallStatus::kMethodNotFound);
-  EXPECT_EQ(host.CallStatic("noSuchMethod", "()V", {}).status, CallStatus::kMethodNotFound);
+  // An argument of another kind than the row's fails without reaching the host.
+  EXPECT_EQ(host.CallStatic(HostMethod::kShowMoreButton, int64_t{1}).status, CallStatus::kFailed);
+  EXPECT_EQ(host.CallStatic(HostMethod::kHideMoreButton, int32_t{1}).status, CallStatus::kFailed);
+  EXPECT_EQ(host.CallStatic(HostMethod::kUnzipResources, {}).status, CallStatus::kFailed);
+  EXPECT_FALSE(host.GetMoreButton().shown);
+  EXPECT_FALSE(host.IsBusy());
 
-  EXPECT_EQ(host.CallStatic("showMoreButton", "(I)V", int32_t{4}).status, CallStatus::kOk);
+  EXPECT_EQ(host.CallStatic(HostMethod::kShowMoreButton, int32_t{4}).status, CallStatus::kOk);
   EXPECT_TRUE(host.GetMoreButton().shown);
   EXPECT_EQ(host.GetMoreButton().mode, 4);
-  EXPECT_EQ(host.CallStatic("hideMoreButton", "()V", {}).status, CallStatus::kOk);
+  EXPECT_EQ(host.CallStatic(HostMethod::kHideMoreButton, {}).status, CallStatus::kOk);
   EXPECT_FALSE(host.GetMoreButton().shown);
 }
 
@@ -77,7 +79,7 @@ TEST_F(DesktopHostTest, UnzipReportsFromItsOwnThread) {
       other_thread = std::this_thread::get_id() != engine_thread;
       ++reports;
     });
-    EXPECT_EQ(host.CallStatic("unzipResources", "(Ljava/lang/String;)V", SecretText{"pw"}).status,
+    EXPECT_EQ(host.CallStatic(HostMethod::kUnzipResources, SecretText{"pw"}).status,
               CallStatus::kOk);
     host.WaitForUnpack();
     EXPECT_EQ(reports.load(), 1);
@@ -85,7 +87,7 @@ TEST_F(DesktopHostTest, UnzipReportsFromItsOwnThread) {
     EXPECT_TRUE(other_thread.load());
     EXPECT_EQ(ReadWholeFile(fs::path(settings_.cache_dir) / "Resources/a.png"), "A");
 
-    host.CallStatic("unzipResources", "(Ljava/lang/String;)V", SecretText{"wrong"});
+    host.CallStatic(HostMethod::kUnzipResources, SecretText{"wrong"});
   }  // the destructor waits for the second unpack
   EXPECT_EQ(reports.load(), 2);
   EXPECT_FALSE(success.load());
@@ -96,7 +98,7 @@ TEST_F(DesktopHostTest, GallerySaveNeverOverwrites) {
   DesktopHost host(settings_, nullptr);
   std::set<std::string> saved;
   for (int i = 0; i < 3; ++i) {
-    ASSERT_EQ(host.CallStatic("saveImageToLibrary", "()V", {}).status, CallStatus::kOk);
+    ASSERT_EQ(host.CallStatic(HostMethod::kSaveImageToLibrary, {}).status, CallStatus::kOk);
     saved.insert(host.LastSavedPicture());
   }
   EXPECT_EQ(saved.size(), 3u);
@@ -109,11 +111,11 @@ TEST_F(DesktopHostTest, GallerySaveNeverOverwrites) {
 TEST_F(DesktopHostTest, ShareCopiesThePictureAndMissingPictureFails) {
   DesktopHost host(settings_, nullptr);
   auto previous = SetLogSink([](LogLevel, std::string_view, std::string_view) {});
-  EXPECT_EQ(host.CallStatic("saveImageToLibrary", "()V", {}).status, CallStatus::kFailed);
+  EXPECT_EQ(host.CallStatic(HostMethod::kSaveImageToLibrary, {}).status, CallStatus::kFailed);
   SetLogSink(previous);
 
   WritePicture("JPEG2");
-  ASSERT_EQ(host.CallStatic("OpenShareActivityWithScore", "(J)V", int64_t{0}).status,
+  ASSERT_EQ(host.CallStatic(HostMethod::kOpenShareActivityWithScore, int64_t{0}).status,
             CallStatus::kOk);
   EXPECT_EQ(fs::path(host.LastSharedPicture()).parent_path(), fs::path(settings_.share_dir));
   EXPECT_EQ(ReadWholeFile(host.LastSharedPicture()), "JPEG2");
@@ -152,7 +154,7 @@ TEST_P(GalleryFailureTest, PlayerIsToldThePictureWasNotSaved) {
   DesktopHost host(settings_, nullptr);
   ClearShownMessageBoxes();
   auto previous = SetLogSink([](LogLevel, std::string_view, std::string_view) {});
-  EXPECT_EQ(host.CallStatic("saveImageToLibrary", "()V", {}).status, CallStatus::kFailed);
+  EXPECT_EQ(host.CallStatic(HostMethod::kSaveImageToLibrary, {}).status, CallStatus::kFailed);
   SetLogSink(previous);
   EXPECT_EQ(
       GetShownMessageBoxes(),
@@ -194,7 +196,7 @@ TEST_F(DesktopHostTest, GalleryGivenAsALinkToAFolderIsUsed) {
   fs::create_directory_symlink(tmp_ / "real/Pictures", tmp_ / "gallery-link");
   settings_.gallery_dir = tmp_ / "gallery-link";
   DesktopHost host(settings_, nullptr);
-  ASSERT_EQ(host.CallStatic("saveImageToLibrary", "()V", {}).status, CallStatus::kOk);
+  ASSERT_EQ(host.CallStatic(HostMethod::kSaveImageToLibrary, {}).status, CallStatus::kOk);
   const fs::path saved = host.LastSavedPicture();
   EXPECT_EQ(fs::canonical(saved.parent_path()), fs::canonical(tmp_ / "real/Pictures"));
   EXPECT_EQ(ReadWholeFile(saved), "JPEG3");

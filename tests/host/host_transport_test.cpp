@@ -10,9 +10,9 @@ namespace {
 
 class EchoTransport : public HostTransport {
  public:
-  CallResult CallStatic(const std::string& method, const std::string&,
-                        const HostArg& arg) override {
-    if (method == "missing") return {CallStatus::kMethodNotFound, std::nullopt};
+  CallResult CallStatic(HostMethod method, const HostArg& arg) override {
+    if (method == HostMethod::kSaveImageToLibrary)
+      return {CallStatus::kMethodNotFound, std::nullopt};
     last_arg = arg;
     return {CallStatus::kOk, std::string("ok")};
   }
@@ -36,10 +36,10 @@ class HostTransportTest : public ::testing::Test {
 
 TEST_F(HostTransportTest, RecordsEveryCallWithItsOutcomeAndGameTime) {
   Director::Get().MainLoop(0.25f);
-  CallHost("showMoreButton", "(I)V", int32_t{4});
-  CallHost("missing", "()V");
+  CallHost(HostMethod::kShowMoreButton, int32_t{4});
+  CallHost(HostMethod::kSaveImageToLibrary);
   SetHostTransport(nullptr);
-  EXPECT_EQ(CallHost("hideMoreButton", "()V").status, CallStatus::kNoTransport);
+  EXPECT_EQ(CallHost(HostMethod::kHideMoreButton).status, CallStatus::kNoTransport);
 
   auto records = HostCallLog::Snapshot();
   ASSERT_EQ(records.size(), 3u);
@@ -48,13 +48,15 @@ TEST_F(HostTransportTest, RecordsEveryCallWithItsOutcomeAndGameTime) {
   EXPECT_EQ(records[0].args, std::vector<std::string>{"4"});
   EXPECT_DOUBLE_EQ(records[0].game_time, Director::Get().GetTotalTime());
   EXPECT_GT(records[0].game_time, 0.0);
+  EXPECT_EQ(records[1].method, "saveImageToLibrary");
+  EXPECT_EQ(records[1].signature, "()V");
   EXPECT_EQ(records[1].status, CallStatus::kMethodNotFound);
   EXPECT_TRUE(records[2].args.empty());
   EXPECT_EQ(records[2].status, CallStatus::kNoTransport);
 }
 
 TEST_F(HostTransportTest, SecretReachesTheHostButNeverTheRecord) {
-  CallHost("unzipResources", "(Ljava/lang/String;)V", SecretText{"hunter2"});
+  CallHost(HostMethod::kUnzipResources, SecretText{"hunter2"});
   ASSERT_TRUE(std::holds_alternative<SecretText>(transport_.last_arg));
   EXPECT_EQ(std::get<SecretText>(transport_.last_arg).value, "hunter2");
 

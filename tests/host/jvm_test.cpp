@@ -18,10 +18,35 @@
 #include "engine/platform/message_box.h"
 #include "host/api/host_transport.h"
 #include "host/api/plugin_backend.h"
+#include "host/jni/java_call.h"
+#include "host/jni/jni_transport.h"
 #include "tests/host/zip_builder.h"
 #include "tests/support/test_jvm.h"
 
 namespace {
+
+// The one rule for a return type: void, boolean, int or String are read,
+// anything else (and a signature without a return type) is refused.
+TEST(JavaReturnTest, ReadsFourReturnTypesAndRefusesTheRest) {
+  using zk::host::JavaReturn;
+  const std::pair<const char*, JavaReturn> cases[] = {
+      {"()V", JavaReturn::kVoid},
+      {"(Z)Z", JavaReturn::kBool},
+      {"(Ljava/lang/String;ZFFF)I", JavaReturn::kInt},
+      {"()Ljava/lang/String;", JavaReturn::kText},
+      {"()Ljava/lang/Object;", JavaReturn::kUnsupported},
+      {"(I)J", JavaReturn::kUnsupported},
+      {"()[B", JavaReturn::kUnsupported},
+      {"()", JavaReturn::kUnsupported},
+      {"(I", JavaReturn::kUnsupported},
+      {"V", JavaReturn::kUnsupported},
+      {"", JavaReturn::kUnsupported},
+  };
+  for (const auto& [signature, kind] : cases) {
+    SCOPED_TRACE(signature);
+    EXPECT_EQ(zk::host::ReturnOf(signature), kind);
+  }
+}
 
 #ifdef ZK_SANITIZED
 TEST(JvmTest, RunsOnlyWithoutSanitizers) {
@@ -125,11 +150,26 @@ TEST_F(JvmTest, EveryCallReachesJavaWithItsSignatureAndArgument) {
 }
 
 TEST_F(JvmTest, MissingMethodAndThrowingHostLeaveNoExceptionPending) {
-  EXPECT_EQ(zk::host::CallHost("noSuchMethod", "()V").status,
-            zk::host::CallStatus::kMethodNotFound);
-  EXPECT_EQ(zk::host::CallHost("showMoreButton", "(J)V", int64_t{1}).status,
+  // A class without the host's methods, and no class at all.
+  zk::host::JniTransport without_methods(vm_, "java/lang/Object");
+  EXPECT_EQ(without_methods.CallStatic(zk::host::HostMethod::kShowMoreButton, int32_t{1}).status,
             zk::host::CallStatus::kMethodNotFound);
   EXPECT_TRUE(Logged("NoSuchMethodError"));
+  zk::host::JniTransport without_class(vm_, "com/zelkiana/game/NoSuchActivity");
+  EXPECT_EQ(without_class.CallStatic(zk::host::HostMethod::kGetCashPath, {}).status,
+            zk::host::CallStatus::kMethodNotFound);
+  EXPECT_TRUE(Logged("NoClassDefFoundError"));
+  // The right method with an argument of the wrong kind never reaches Java.
+  EXPECT_EQ(zk::host::JniTransport(vm_)
+                .CallStatic(zk::host::HostMethod::kShowMoreButton, int64_t{1})
+                .status,
+            zk::host::CallStatus::kFailed);
+  // A return type the call path does not read: refused, the method is not called.
+  EXPECT_EQ(zk::host::CallJavaStatic(vm_, zk::host::kHostActivityClass, "drainCalls",
+                                     "()Ljava/lang/Object;", {})
+                .status,
+            zk::host::CallStatus::kFailed);
+  EXPECT_EQ(DrainJavaCalls(), "");
 
   jfieldID mode = env_->GetStaticFieldID(host_, "throwFromShowMoreButton", "Z");
   env_->SetStaticBooleanField(host_, mode, JNI_TRUE);
@@ -138,9 +178,9 @@ TEST_F(JvmTest, MissingMethodAndThrowingHostLeaveNoExceptionPending) {
   NativeInterface::hideMoreButton();  // the next call works normally
 
   auto records = zk::host::HostCallLog::Snapshot();
-  ASSERT_EQ(records.size(), 4u);
-  EXPECT_EQ(records[2].status, zk::host::CallStatus::kFailed);
-  EXPECT_EQ(records[3].status, zk::host::CallStatus::kOk);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].status, zk::host::CallStatus::kFailed);
+  EXPECT_EQ(records[1].status, zk::host::CallStatus::kOk);
   EXPECT_TRUE(Logged("IllegalStateException: more button is broken"));
   EXPECT_EQ(DrainJavaCalls(), "showMoreButton:1\nhideMoreButton");
   ExpectNoJniWarnings();

@@ -13,13 +13,11 @@ namespace {
 using zk::host::HostArg;
 using zk::testing::RecordingTransport;
 
-const std::set<std::pair<std::string, std::string>> kAllMethods = {
-    {"getCashPath", "()Ljava/lang/String;"},
-    {"unzipResources", "(Ljava/lang/String;)V"},
-    {"showMoreButton", "(I)V"},
-    {"hideMoreButton", "()V"},
-    {"saveImageToLibrary", "()V"},
-    {"OpenShareActivityWithScore", "(J)V"}};
+std::set<zk::host::HostMethod> AllMethods() {
+  std::set<zk::host::HostMethod> all;
+  for (const zk::host::HostMethodRow& row : zk::host::kHostMethods) all.insert(row.method);
+  return all;
+}
 
 class NativeInterfaceTest : public ::testing::Test {
  protected:
@@ -32,7 +30,7 @@ class NativeInterfaceTest : public ::testing::Test {
 };
 
 TEST_F(NativeInterfaceTest, EachOperationCallsItsHostMethodWithItsArgument) {
-  RecordingTransport host(kAllMethods);
+  RecordingTransport host(AllMethods());
   Install(host);
   EXPECT_EQ(NativeInterface::getCashPath(), "/cache/dir");
   NativeInterface::unzipResources("pw50");
@@ -54,11 +52,12 @@ TEST_F(NativeInterfaceTest, EachOperationCallsItsHostMethodWithItsArgument) {
       {"saveImageToLibrary", "()V", {}},
       {"OpenShareActivityWithScore", "(J)V", int64_t{2}},
   };
+  // The names and signatures here are the ones the hosts declare.
   ASSERT_EQ(host.calls.size(), std::size(expected));
   for (size_t i = 0; i < host.calls.size(); ++i) {
     SCOPED_TRACE(expected[i].method);
-    EXPECT_EQ(host.calls[i].method, expected[i].method);
-    EXPECT_EQ(host.calls[i].signature, expected[i].signature);
+    EXPECT_STREQ(zk::host::RowOf(host.calls[i].method).name, expected[i].method);
+    EXPECT_STREQ(zk::host::RowOf(host.calls[i].method).signature, expected[i].signature);
     EXPECT_EQ(zk::host::DescribeArg(host.calls[i].arg), zk::host::DescribeArg(expected[i].arg));
     EXPECT_EQ(host.calls[i].arg.index(), expected[i].arg.index());
   }

@@ -1,10 +1,8 @@
-// A host that answers a chosen set of (method, signature) pairs and remembers
-// what reached it.
+// A host that answers a chosen set of methods and remembers what reached it.
 #pragma once
 
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "host/api/host_transport.h"
@@ -14,17 +12,16 @@ namespace zk::testing {
 class RecordingTransport : public host::HostTransport {
  public:
   struct Call {
-    std::string method, signature;
+    host::HostMethod method;
     host::HostArg arg;
   };
-  explicit RecordingTransport(std::set<std::pair<std::string, std::string>> offered)
-      : offered_(std::move(offered)) {}
+  explicit RecordingTransport(std::set<host::HostMethod> offered) : offered_(std::move(offered)) {}
 
-  host::CallResult CallStatic(const std::string& method, const std::string& signature,
-                              const host::HostArg& arg) override {
-    if (!offered_.count({method, signature})) return {host::CallStatus::kMethodNotFound, {}};
-    calls.push_back({method, signature, arg});
-    if (signature.back() == ';') return {host::CallStatus::kOk, answer};
+  host::CallResult CallStatic(host::HostMethod method, const host::HostArg& arg) override {
+    if (!offered_.count(method)) return {host::CallStatus::kMethodNotFound, {}};
+    calls.push_back({method, arg});
+    if (host::RowOf(method).result == host::ValueKind::kText)
+      return {host::CallStatus::kOk, answer};
     return {host::CallStatus::kOk, std::nullopt};
   }
 
@@ -32,7 +29,7 @@ class RecordingTransport : public host::HostTransport {
   std::string answer = "/cache/dir";
 
  private:
-  std::set<std::pair<std::string, std::string>> offered_;
+  std::set<host::HostMethod> offered_;
 };
 
 }  // namespace zk::testing

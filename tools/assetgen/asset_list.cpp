@@ -70,10 +70,10 @@ void AddMakeup(AssetList& list) {
     AddRange(list.files, list_entry.button_pattern, list_entry.first, list_entry.last);
   }
   for (const char* name :
-       {catalogue::kGlowToolImage, catalogue::kGlowToolHeldImage, catalogue::kGlowSpongeImage,
-        catalogue::kCleanerImage, catalogue::kCleanerHeldImage, catalogue::kRemoverSpongeImage,
-        catalogue::kEyelidRegion, catalogue::kCheekRegion, catalogue::kLipRegion,
-        catalogue::kProbe}) {
+       {catalogue::kFinishButtonImage, catalogue::kGlowToolImage, catalogue::kGlowToolHeldImage,
+        catalogue::kGlowSpongeImage, catalogue::kCleanerImage, catalogue::kCleanerHeldImage,
+        catalogue::kRemoverSpongeImage, catalogue::kEyelidRegion, catalogue::kCheekRegion,
+        catalogue::kLipRegion, catalogue::kProbe}) {
     list.files.insert(name);
   }
 }

@@ -148,6 +148,29 @@ zk::formats::Image RenderBox(const WorldDraw& draw, const WorldBox& box) {
   return canvas.ToImage();
 }
 
+std::optional<WorldBox> DrawnBounds(const WorldDraw& draw, const WorldBox& search) {
+  const zk::formats::Image probe = RenderBox(draw, search);
+  const PixelBounds px = AlphaBounds(probe);
+  if (px.empty) return std::nullopt;
+  return WorldBox{search.x0 + px.x0 - 1, search.y0 + (probe.height - px.y1) - 1,
+                  search.x0 + px.x1 + 1, search.y0 + (probe.height - px.y0) + 1};
+}
+
+bool DrawFitted(cairo_t* cr, const WorldDraw& draw, const WorldBox& search, double x, double y,
+                double w, double h) {
+  const auto bounds = DrawnBounds(draw, search);
+  if (!bounds) return false;
+  const double bw = bounds->x1 - bounds->x0, bh = bounds->y1 - bounds->y0;
+  const double scale = std::min(w / bw, h / bh);
+  cairo_save(cr);
+  cairo_translate(cr, x + w / 2, y + h / 2);
+  cairo_scale(cr, scale, -scale);  // the world is y-up
+  cairo_translate(cr, -(bounds->x0 + bounds->x1) / 2, -(bounds->y0 + bounds->y1) / 2);
+  draw(cr);
+  cairo_restore(cr);
+  return true;
+}
+
 zk::formats::Image RenderAnchored(const WorldDraw& draw, double anchor_x, double anchor_y,
                                   const WorldBox& search, double ax, double ay) {
   const zk::formats::Image probe = RenderBox(draw, search);
@@ -297,6 +320,19 @@ void CentredText(cairo_t* cr, std::string_view text, double cx, double cy, doubl
   SetColour(cr, fill);
   cairo_fill(cr);
   cairo_restore(cr);
+}
+
+double TextSizeToFit(cairo_t* cr, std::string_view text, double size, double max_width) {
+  const std::string s(text);
+  cairo_save(cr);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, s.c_str(), &ext);
+  cairo_restore(cr);
+  // The outline adds 0.08 of the size on each side; widths scale with the size.
+  const double width = ext.width + size * 0.16;
+  return width <= max_width || width <= 0 ? size : size * max_width / width;
 }
 
 void PaintFitted(cairo_t* cr, const zk::formats::Image& image, double x, double y, double w,

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "engine/formats/image.h"
@@ -67,6 +68,16 @@ zk::formats::Image RenderAnchored(const WorldDraw& draw, double anchor_x, double
 // Renders the world box as it stands (one pixel per unit).
 zk::formats::Image RenderBox(const WorldDraw& draw, const WorldBox& box);
 
+// The world box of what `draw` puts inside `search` (a pixel of margin), or
+// nothing when it draws nothing there.
+std::optional<WorldBox> DrawnBounds(const WorldDraw& draw, const WorldBox& search);
+
+// Draws `draw` as vectors into the box (x, y, w, h) of a y-down canvas: what it
+// puts inside `search` is scaled to fill the box as far as its aspect allows,
+// and centred. False when nothing was drawn.
+bool DrawFitted(cairo_t* cr, const WorldDraw& draw, const WorldBox& search, double x, double y,
+                double w, double h);
+
 // Style helpers: all paths are filled with a vertical gradient and outlined softly.
 void FillSoft(cairo_t* cr, Rgb top, Rgb bottom, double y_top, double y_bottom);
 void Outline(cairo_t* cr, Rgb colour, double width);
@@ -87,6 +98,10 @@ void SoftGlow(cairo_t* cr, double cx, double cy, double r, Rgb colour, double al
 // Text in a y-down canvas (UI pictures): centred at (cx, cy), bold rounded sans.
 void CentredText(cairo_t* cr, std::string_view text, double cx, double cy, double size, Rgb fill,
                  Rgb outline);
+
+// The size at most `size` at which CentredText's `text`, outline included,
+// is at most `max_width` wide.
+double TextSizeToFit(cairo_t* cr, std::string_view text, double size, double max_width);
 
 // Paints a picture fitted into the box (x, y, w, h) of a y-down canvas, centred,
 // keeping its aspect ratio.

@@ -25,25 +25,63 @@ void DrawLegs(cairo_t* cr) {
   }
 }
 
+namespace {
+
+struct LimbPoint {
+  double x, y, half_width;
+};
+
+// An arm as a filled shape: a quadratic curve from the shoulder through the
+// elbow's pull to the wrist, with its width easing from `from` to `to`.
+void Limb(cairo_t* cr, LimbPoint from, catalogue::Point pull, LimbPoint to) {
+  constexpr int kSteps = 24;
+  double xs[kSteps + 1], ys[kSteps + 1], nx[kSteps + 1], ny[kSteps + 1], hw[kSteps + 1];
+  for (int i = 0; i <= kSteps; ++i) {
+    const double t = static_cast<double>(i) / kSteps, u = 1 - t;
+    xs[i] = u * u * from.x + 2 * u * t * pull.x + t * t * to.x;
+    ys[i] = u * u * from.y + 2 * u * t * pull.y + t * t * to.y;
+    const double dx = 2 * u * (pull.x - from.x) + 2 * t * (to.x - pull.x);
+    const double dy = 2 * u * (pull.y - from.y) + 2 * t * (to.y - pull.y);
+    const double len = std::max(1e-6, std::hypot(dx, dy));
+    nx[i] = -dy / len;
+    ny[i] = dx / len;
+    // Fuller at the upper arm, slim at the wrist.
+    hw[i] = from.half_width + (to.half_width - from.half_width) * (t * t * (3 - 2 * t));
+  }
+  cairo_move_to(cr, xs[0] + nx[0] * hw[0], ys[0] + ny[0] * hw[0]);
+  for (int i = 1; i <= kSteps; ++i) cairo_line_to(cr, xs[i] + nx[i] * hw[i], ys[i] + ny[i] * hw[i]);
+  cairo_arc_negative(cr, xs[kSteps], ys[kSteps], hw[kSteps], std::atan2(ny[kSteps], nx[kSteps]),
+                     std::atan2(-ny[kSteps], -nx[kSteps]));
+  for (int i = kSteps; i >= 0; --i) cairo_line_to(cr, xs[i] - nx[i] * hw[i], ys[i] - ny[i] * hw[i]);
+  cairo_close_path(cr);
+  FillSoft(cr, kSkin, Darker(kSkin, 0.04), from.y, to.y);
+  Outline(cr, Darker(kSkin, 0.45), 1.6);
+}
+
+// A small soft hand hanging from the wrist: the palm with the fingers closed
+// and a thumb on the inner side; the arm is drawn over its top.
+void Hand(cairo_t* cr, catalogue::Point at, int side) {
+  EllipsePath(cr, at.x - side * 5, at.y + 3, 3.4, 6.5);
+  FillAndOutline(cr, kSkin, at.y + 9, at.y - 4, 1.3);
+  cairo_new_path(cr);
+  cairo_move_to(cr, at.x - 6.5, at.y + 10);
+  cairo_curve_to(cr, at.x - 9, at.y - 2, at.x - 6, at.y - 12, at.x, at.y - 12);
+  cairo_curve_to(cr, at.x + 6, at.y - 12, at.x + 9, at.y - 2, at.x + 6.5, at.y + 10);
+  cairo_close_path(cr);
+  FillAndOutline(cr, kSkin, at.y + 10, at.y - 12, 1.4);
+  cairo_new_path(cr);
+}
+
+}  // namespace
+
 void DrawTorso(cairo_t* cr) {
   DrawNeck(cr, kDollHead, 30);
-  // Arms: the left hangs down, the right bends to hold an item at the hip.
-  cairo_move_to(cr, 296, kShoulderY - 8);
-  cairo_curve_to(cr, 270, 600, 258, 540, kLeftHand.x, kLeftHand.y + 10);
-  cairo_move_to(cr, 374, kShoulderY - 8);
-  cairo_curve_to(cr, 410, 610, 430, 560, kRightWrist.x, kRightWrist.y);
-  cairo_line_to(cr, kRightHand.x, kRightHand.y + 6);
-  SetColour(cr, Darker(kSkin, 0.45), 0.85);
-  cairo_set_line_width(cr, 17);
-  cairo_stroke_preserve(cr);
-  SetColour(cr, kSkin);
-  cairo_set_line_width(cr, 14);
-  cairo_stroke(cr);
-  for (const auto& hand : {kLeftHand, kRightHand}) {
-    EllipsePath(cr, hand.x, hand.y, 9, 11);
-    FillAndOutline(cr, kSkin, hand.y + 11, hand.y - 11, 1.6);
-    cairo_new_path(cr);
-  }
+  // Arms: the left hangs relaxed with a soft bend, the right bends at the
+  // elbow to hold an item at the hip.
+  Hand(cr, kLeftHand, -1);
+  Hand(cr, kRightHand, 1);
+  Limb(cr, {300, kShoulderY - 10, 9.5}, {268, 566}, {kLeftHand.x + 1, kLeftHand.y + 10, 5.5});
+  Limb(cr, {370, kShoulderY - 10, 9.5}, {418, 570}, {kRightWrist.x + 1, kRightWrist.y - 12, 5.5});
   // Torso from the shoulders to the hips.
   cairo_move_to(cr, 292, kShoulderY - 6);
   cairo_curve_to(cr, 310, kShoulderY + 6, 360, kShoulderY + 6, 378, kShoulderY - 6);
@@ -62,8 +100,9 @@ namespace {
 // The title screen places the body by its bottom centre and its other pictures
 // at points in the body picture's own pixels, so the body is drawn on a canvas of
 // exactly that pixel space and every other picture is centred (or top-anchored)
-// on its point in the same space. The doll is the dress-up doll in dress 1 and
-// hair 2, enlarged, standing at x 478 with its hair reaching just below y 860.
+// on its point in the same space. The doll is the dress-up doll as the
+// activities first show her (dress 1, hair 1, natural face), enlarged, standing at x 478 with its
+// hair reaching just below y 860.
 constexpr double kTitleScale = 1.15;
 constexpr WorldBox kTitleBodyBox = {0, 0, 956, 880};
 constexpr double kTitleDollX = 478;  // the body's anchor (0.5, 0)
@@ -95,14 +134,13 @@ zk::formats::Image TitlePicture(WorldDraw part, const TitleAnchor& at) {
 void DrawTitleFace(cairo_t* cr, bool eyes_open) {
   if (eyes_open) {
     DrawEyes(cr, kDollHead);
-    DrawLens(cr, kDollHead, 2);
+    DrawLens(cr, kDollHead, 1);
     DrawLashesOpen(cr, kDollHead, 1, 1);
   } else {
     DrawLashesClosed(cr, kDollHead, 1, 1);
   }
   DrawEyebrows(cr, kDollHead, 1);
   DrawLips(cr, kDollHead, 1);
-  DrawBlush(cr, kDollHead, 1);
 }
 
 }  // namespace
@@ -113,7 +151,7 @@ void AddDollTasks(std::vector<Task>& tasks) {
                      store.AddPicture(catalogue::kTitleDollBody,
                                       RenderBox(InTitleFrame([](cairo_t* cr) {
                                                   DrawLegs(cr);
-                                                  DrawSandal(cr, 2);
+                                                  DrawSandal(cr, 1);
                                                   DrawTorso(cr);
                                                   DrawHead(cr, kDollHead);
                                                   DrawDressLayer(cr, 1, GarmentPart::kBase);
@@ -133,10 +171,10 @@ void AddDollTasks(std::vector<Task>& tasks) {
   tasks.push_back(
       {"doll", [](AssetStore& store) {
          store.AddPicture(catalogue::kTitleDollHairBack,
-                          TitlePicture([](cairo_t* cr) { DrawHairBack(cr, kDollHead, 2); },
+                          TitlePicture([](cairo_t* cr) { SignatureHairVolume(cr, kDollHead); },
                                        kTitleHairBackAnchor));
          store.AddPicture(catalogue::kTitleDollHairFront,
-                          TitlePicture([](cairo_t* cr) { DrawHairFront(cr, kDollHead, 2); },
+                          TitlePicture([](cairo_t* cr) { DrawHairFront(cr, kDollHead, 1); },
                                        kTitleHairFrontAnchor));
          store.AddPicture(
              catalogue::kTitleDollEyeOpen,

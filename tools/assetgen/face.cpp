@@ -16,7 +16,7 @@ double LineWidth(const FaceGeom& g, double w) {
 
 Rgb HairColour(int style) {
   static constexpr Rgb kHair[] = {
-      {0.42, 0.25, 0.14}, {0.96, 0.80, 0.42}, {0.20, 0.12, 0.10}, {0.85, 0.45, 0.25},
+      {0.96, 0.78, 0.40}, {0.90, 0.66, 0.36}, {0.20, 0.12, 0.10}, {0.85, 0.45, 0.25},
       {0.95, 0.55, 0.75}, {0.55, 0.45, 0.85}, {0.35, 0.70, 0.90}, {0.75, 0.30, 0.20},
   };
   return kHair[(style - 1) % 8];
@@ -24,10 +24,30 @@ Rgb HairColour(int style) {
 
 }  // namespace
 
+// A neck that narrows under the jaw and widens into the shoulders, outlined
+// only along its sides, with the jaw's soft shadow across its top.
 void DrawNeck(cairo_t* cr, const FaceGeom& g, double length) {
-  RoundedRect(cr, g.X(-12), g.Y(-kHeadRy - length), 24 * g.u, (length + 20) * g.u, 6 * g.u);
-  FillAndOutline(cr, Darker(kSkin, 0.05), g.Y(-kHeadRy), g.Y(-kHeadRy - length), LineWidth(g, 1.6));
+  const double top = -kHeadRy + 20, bottom = -kHeadRy - length - 2;
+  const double w_top = 14, w_mid = 12.5, w_bottom = 19;
+  cairo_move_to(cr, g.X(-w_top), g.Y(top));
+  cairo_curve_to(cr, g.X(-w_mid), g.Y(-kHeadRy - length * 0.3), g.X(-w_mid),
+                 g.Y(-kHeadRy - length * 0.7), g.X(-w_bottom), g.Y(bottom));
+  cairo_line_to(cr, g.X(w_bottom), g.Y(bottom));
+  cairo_curve_to(cr, g.X(w_mid), g.Y(-kHeadRy - length * 0.7), g.X(w_mid),
+                 g.Y(-kHeadRy - length * 0.3), g.X(w_top), g.Y(top));
+  cairo_close_path(cr);
+  FillSoft(cr, Darker(kSkin, 0.06), kSkin, g.Y(-kHeadRy), g.Y(bottom));
   cairo_new_path(cr);
+  for (int side : {-1, 1}) {
+    cairo_move_to(cr, g.X(side * w_top), g.Y(-kHeadRy + 4));
+    cairo_curve_to(cr, g.X(side * w_mid), g.Y(-kHeadRy - length * 0.3), g.X(side * w_mid),
+                   g.Y(-kHeadRy - length * 0.7), g.X(side * (w_bottom - 1)), g.Y(bottom + 3));
+  }
+  Outline(cr, Darker(kSkin, 0.4), LineWidth(g, 1.4));
+  // The jaw's shadow.
+  EllipsePath(cr, g.cx, g.Y(-kHeadRy + 2), 14 * g.u, 6 * g.u);
+  SetColour(cr, Darker(kSkin, 0.18), 0.5);
+  cairo_fill(cr);
 }
 
 void DrawHead(cairo_t* cr, const FaceGeom& g) {
@@ -45,6 +65,10 @@ void DrawHead(cairo_t* cr, const FaceGeom& g) {
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
   Outline(cr, Darker(kSkin, 0.45), LineWidth(g, 1.8));
+  // Her own rosy cheeks, under any blush.
+  for (int side : {-1, 1}) {
+    SoftGlow(cr, g.X(side * kCheekDx), g.Y(kCheekDy), 10 * g.u, {1.0, 0.62, 0.62}, 0.28);
+  }
   // Nose: a small soft curve.
   cairo_move_to(cr, g.X(-2), g.Y(-12));
   cairo_curve_to(cr, g.X(0), g.Y(-16), g.X(3), g.Y(-16), g.X(4), g.Y(-13));
@@ -73,8 +97,8 @@ void DrawEyes(cairo_t* cr, const FaceGeom& g) {
 }
 
 void DrawLens(cairo_t* cr, const FaceGeom& g, int item) {
-  static constexpr Rgb kIris[] = {{0.45, 0.28, 0.15},
-                                  {0.20, 0.55, 0.90},
+  static constexpr Rgb kIris[] = {{0.22, 0.52, 0.88},
+                                  {0.45, 0.28, 0.15},
                                   {0.25, 0.70, 0.35},
                                   {0.60, 0.35, 0.85},
                                   {0.95, 0.45, 0.65}};
@@ -347,7 +371,109 @@ void SideLock(cairo_t* cr, const FaceGeom& g, int side, double length) {
 
 }  // namespace
 
+void SignatureHairVolume(cairo_t* cr, const FaceGeom& g) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, g.X(-kHeadRx + 2), g.Y(-34));
+  cairo_curve_to(cr, g.X(-kHeadRx - 12), g.Y(kHeadRy + 20), g.X(kHeadRx + 12), g.Y(kHeadRy + 20),
+                 g.X(kHeadRx - 2), g.Y(-34));
+  cairo_curve_to(cr, g.X(20), g.Y(-30), g.X(-20), g.Y(-30), g.X(-kHeadRx + 2), g.Y(-34));
+  cairo_close_path(cr);
+  FillAndOutline(cr, Darker(HairColour(1), 0.12), g.Y(kHeadRy), g.Y(-40), LineWidth(g, 1.8));
+  cairo_new_path(cr);
+}
+
+namespace {
+
+// The outline of style 1's cap and fringe.
+void SignatureCap(cairo_t* cr, const FaceGeom& g) {
+  const double top = kHeadRy + 24, side = kHeadRx + 7;
+  cairo_move_to(cr, g.X(-side), g.Y(-6));
+  cairo_curve_to(cr, g.X(-side - 4), g.Y(top), g.X(side + 4), g.Y(top), g.X(side), g.Y(-6));
+  cairo_curve_to(cr, g.X(side - 6), g.Y(14), g.X(side - 8), g.Y(24), g.X(side - 14), g.Y(30));
+  // One soft swoop across the forehead, lowest on her right, with two notches.
+  cairo_curve_to(cr, g.X(22), g.Y(36), g.X(8), g.Y(20), g.X(-6), g.Y(22));
+  cairo_curve_to(cr, g.X(-10), g.Y(28), g.X(-14), g.Y(30), g.X(-18), g.Y(24));
+  cairo_curve_to(cr, g.X(-26), g.Y(26), g.X(-30), g.Y(30), g.X(-34), g.Y(24));
+  cairo_curve_to(cr, g.X(-40), g.Y(20), g.X(-side + 8), g.Y(14), g.X(-side + 6), g.Y(8));
+  cairo_curve_to(cr, g.X(-side + 4), g.Y(6), g.X(-side + 2), g.Y(0), g.X(-side), g.Y(-6));
+  cairo_close_path(cr);
+}
+
+// Zelki's own hair, style 1, the look of the title and of both activities at
+// the start: golden, a side-swept fringe, locks to the shoulders with their
+// tips curled out, and a pink bow. It has no back picture, so the volume around the
+// head is drawn here with the head's outline left free.
+void SignatureHair(cairo_t* cr, const FaceGeom& g) {
+  const Rgb c = HairColour(1);
+  const double lw = LineWidth(g, 1.8);
+  // Volume around the head, down to the jaw, the head's outline left free.
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, g.X(-120), g.Y(-200), 240 * g.u, 400 * g.u);
+  EllipsePath(cr, g.cx, g.cy, (kHeadRx + 2) * g.u, (kHeadRy + 2) * g.u);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_clip(cr);
+  SignatureHairVolume(cr, g);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  // Locks framing the face down to the shoulders, their tips curled outwards.
+  for (int s : {-1, 1}) {
+    const double x = s * (kHeadRx - 8);
+    cairo_move_to(cr, g.X(x - s * 10), g.Y(36));
+    cairo_curve_to(cr, g.X(x + s * 18), g.Y(20), g.X(x + s * 10), g.Y(-40), g.X(x + s * 14),
+                   g.Y(-74));
+    cairo_curve_to(cr, g.X(x + s * 16), g.Y(-86), g.X(x + s * 26), g.Y(-92), g.X(x + s * 28),
+                   g.Y(-84));
+    cairo_curve_to(cr, g.X(x + s * 22), g.Y(-98), g.X(x + s * 2), g.Y(-96), g.X(x - s * 2),
+                   g.Y(-80));
+    cairo_curve_to(cr, g.X(x - s * 6), g.Y(-56), g.X(x - s * 2), g.Y(-20), g.X(x - s * 6), g.Y(4));
+    cairo_curve_to(cr, g.X(x - s * 8), g.Y(16), g.X(x - s * 10), g.Y(26), g.X(x - s * 10), g.Y(36));
+    cairo_close_path(cr);
+    FillAndOutline(cr, c, g.Y(30), g.Y(-96), lw);
+    cairo_new_path(cr);
+    cairo_move_to(cr, g.X(x + s * 3), g.Y(6));  // a strand line down the lock
+    cairo_curve_to(cr, g.X(x + s * 5), g.Y(-30), g.X(x + s * 4), g.Y(-60), g.X(x + s * 9),
+                   g.Y(-82));
+    SetColour(cr, Darker(c, 0.25), 0.45);
+    cairo_set_line_width(cr, LineWidth(g, 1.2));
+    cairo_stroke(cr);
+  }
+  // Cap with a fringe swept to her left, and its shine.
+  SignatureCap(cr, g);
+  FillAndOutline(cr, c, g.Y(kHeadRy + 12), g.Y(0), lw);
+  cairo_new_path(cr);
+  cairo_save(cr);
+  SignatureCap(cr, g);
+  cairo_clip(cr);
+  cairo_arc(cr, g.X(-6), g.Y(26), 36 * g.u, kPi * 0.58, kPi * 0.8);
+  SetColour(cr, kWhite, 0.4);
+  cairo_set_line_width(cr, 4 * g.u);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  // The bow on her right.
+  const double bx = g.X(32), by = g.Y(56);
+  const Rgb bow = {0.98, 0.45, 0.68};
+  for (int s : {-1, 1}) {
+    cairo_move_to(cr, bx, by);
+    cairo_curve_to(cr, bx + s * 10 * g.u, by + 14 * g.u, bx + s * 22 * g.u, by + 10 * g.u,
+                   bx + s * 20 * g.u, by - 2 * g.u);
+    cairo_curve_to(cr, bx + s * 18 * g.u, by - 12 * g.u, bx + s * 8 * g.u, by - 8 * g.u, bx, by);
+    cairo_close_path(cr);
+    FillAndOutline(cr, bow, by + 12 * g.u, by - 10 * g.u, LineWidth(g, 1.3));
+    cairo_new_path(cr);
+  }
+  EllipsePath(cr, bx, by, 4.5 * g.u, 4.5 * g.u);
+  FillAndOutline(cr, Lighter(bow, 0.2), by + 5 * g.u, by - 5 * g.u, LineWidth(g, 1.1));
+  cairo_new_path(cr);
+}
+
+}  // namespace
+
 void DrawHairFront(cairo_t* cr, const FaceGeom& g, int style) {
+  if (style == 1) {
+    SignatureHair(cr, g);
+    return;
+  }
   const Rgb c = HairColour(style);
   const bool long_hair = catalogue::HasHairBack(style);
   const double lw = LineWidth(g, 1.8);

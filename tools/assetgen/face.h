@@ -30,6 +30,9 @@ void DrawNoseRing(cairo_t* cr, const FaceGeom& g, int item);
 void DrawEarrings(cairo_t* cr, const FaceGeom& g, int item);
 void DrawHairFront(cairo_t* cr, const FaceGeom& g, int style);
 void DrawHairBack(cairo_t* cr, const FaceGeom& g, int style);  // only for styles with a back
+// The hair around the head of style 1 (which has no back picture): the front
+// picture draws it around the face; the title doll's back picture is all of it.
+void SignatureHairVolume(cairo_t* cr, const FaceGeom& g);
 
 // Feature places in head units, for registration checks and hit regions.
 inline constexpr double kEyeDx = 24, kEyeDy = 4;

@@ -37,6 +37,10 @@ void AddMakeupFaceTasks(std::vector<Task>& tasks);
 void AddThumbnailTasks(std::vector<Task>& tasks);
 void AddMakeupThumbnails(AssetStore& store);  // after the dress-up thumbnails
 void AddInterfaceTasks(std::vector<Task>& tasks);
+// The title's logotype, 440 x 200: centred at x 228.5 it stays on screen.
+zk::formats::Image TitleLogo();
+void AddCategoryButtons(AssetStore& store);     // one task of the interface group
+void AddMakeupToolPictures(AssetStore& store);  // another
 void AddBackgroundTasks(std::vector<Task>& tasks);
 void AddParticleTasks(std::vector<Task>& tasks);
 void AddSoundTasks(std::vector<Task>& tasks);

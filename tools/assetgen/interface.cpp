@@ -111,117 +111,78 @@ zk::formats::Image Arrow(int size, bool next) {
   return c.ToImage();
 }
 
-// A tool: a rounded tile with a coloured tip and a label.
-zk::formats::Image Tool(Rgb colour, const std::string& label, bool empty = false) {
-  Canvas c(90, 110);
-  RoundedRect(c.cr(), 4, 4, 82, 102, 20);
-  FillSoft(c.cr(), {1, 1, 1}, {1, 0.9, 0.95}, 0, 110);
-  Outline(c.cr(), {0.8, 0.45, 0.65}, 4);
-  if (!empty) {
-    EllipsePath(c.cr(), 45, 45, 26, 26);
-    FillAndOutline(c.cr(), colour, 20, 70, 3);
-    cairo_new_path(c.cr());
-    Sparkle(c.cr(), 36, 36, 8, kWhite, 0.9);
-  } else {
-    EllipsePath(c.cr(), 45, 45, 26, 26);
-    SetColour(c.cr(), {0.85, 0.85, 0.85}, 0.6);
-    cairo_fill(c.cr());
-  }
-  CentredText(c.cr(), label, 45, 92, 14, kWhite, kLabelOutline);
-  return c.ToImage();
-}
-
-zk::formats::Image Pencil(int item) {
-  Canvas c(60, 150);
-  static constexpr Rgb kBrow[] = {{0.40, 0.25, 0.15},
-                                  {0.25, 0.15, 0.10},
-                                  {0.65, 0.45, 0.25},
-                                  {0.55, 0.30, 0.45},
-                                  {0.30, 0.20, 0.35}};
-  const Rgb col = kBrow[(item - 1) % 5];
-  RoundedRect(c.cr(), 16, 40, 28, 104, 8);
-  FillAndOutline(c.cr(), Lighter(col, 0.3), 40, 144, 3);
-  cairo_new_path(c.cr());
-  cairo_move_to(c.cr(), 16, 42);
-  cairo_line_to(c.cr(), 30, 6);
-  cairo_line_to(c.cr(), 44, 42);
-  cairo_close_path(c.cr());
-  FillAndOutline(c.cr(), {1, 0.85, 0.7}, 6, 42, 3);
-  cairo_new_path(c.cr());
-  cairo_move_to(c.cr(), 25, 20);
-  cairo_line_to(c.cr(), 30, 6);
-  cairo_line_to(c.cr(), 35, 20);
-  SetColour(c.cr(), col);
-  cairo_fill(c.cr());
-  return c.ToImage();
-}
-
-// A mascara wand: the four of a page stand 78 pixels apart, so it stays narrow.
-zk::formats::Image Mascara(Rgb colour) {
-  Canvas c(64, 120);
-  cairo_t* cr = c.cr();
-  RoundedRect(cr, 18, 44, 28, 72, 10);
-  FillAndOutline(cr, colour, 44, 116, 3);
-  cairo_new_path(cr);
-  RoundedRect(cr, 22, 52, 20, 10, 4);
-  SetColour(cr, kGold);
+// The plate the word "Loading" stands on, on the splash and the loading
+// screen alike: a purple pill with a white rim and a soft glow.
+void LoadingPlate(cairo_t* cr, double cx, double cy, double w, double h) {
+  SoftGlow(cr, cx, cy, w * 0.6, kWhite, 0.35);
+  RoundedRect(cr, cx - w / 2, cy - h / 2, w, h, h / 2);
+  FillSoft(cr, Lighter(kPurple, 0.2), Darker(kPurple, 0.1), cy - h / 2, cy + h / 2);
+  Outline(cr, kWhite, 4);
+  RoundedRect(cr, cx - w / 2 + 12, cy - h / 2 + 6, w - 24, h * 0.3, h * 0.15);  // gloss
+  SetColour(cr, kWhite, 0.25);
   cairo_fill(cr);
-  RoundedRect(cr, 29, 8, 6, 40, 3);
-  SetColour(cr, {0.3, 0.25, 0.3});
-  cairo_fill(cr);
-  for (int i = 0; i < 6; ++i) {  // bristles
-    cairo_move_to(cr, 24, 12 + i * 5);
-    cairo_line_to(cr, 40, 12 + i * 5);
+}
+
+// Three hearts in a row, the first `lit` pink.
+void Hearts(cairo_t* cr, double x, double y, double step, double size, int lit) {
+  for (int i = 0; i < 3; ++i) {
+    cairo_save(cr);
+    cairo_translate(cr, x + i * step, y);
+    cairo_scale(cr, 1, -1);  // the heart is drawn y-up
+    HeartPath(cr, 0, 0, size);
+    cairo_restore(cr);
+    SetColour(cr, i < lit ? kPink : Rgb{1, 1, 1}, i < lit ? 1 : 0.6);
+    cairo_fill_preserve(cr);
+    Outline(cr, kWhite, 1.5);
   }
-  SetColour(cr, {0.1, 0.05, 0.12});
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
-  Sparkle(cr, 26, 96, 6, kWhite, 0.8);
-  return c.ToImage();
 }
 
-zk::formats::Image Sponge(Rgb colour) {
-  Canvas c(110, 80);
-  RoundedRect(c.cr(), 6, 10, 98, 60, 26);
-  FillAndOutline(c.cr(), colour, 10, 70, 4);
-  cairo_new_path(c.cr());
-  for (int i = 0; i < 7; ++i) {
-    EllipsePath(c.cr(), 22 + i * 11, 30 + (i % 2) * 16, 4, 4);
-    SetColour(c.cr(), kWhite, 0.5);
-    cairo_fill(c.cr());
-  }
-  return c.ToImage();
-}
-
-// Centred at x 228.5, the title must be at most 457 pixels wide to stay on screen.
-zk::formats::Image Title() {
-  Canvas c(440, 200);
-  for (int i = 0; i < 5; ++i) Sparkle(c.cr(), 36 + i * 92, 30 + (i % 2) * 140, 14, kGold);
-  CentredText(c.cr(), "Zelki", 220, 82, 92, kPink, {0.5, 0.1, 0.35});
-  CentredText(c.cr(), "Dress Up & Make Up", 220, 162, 33, kWhite, kPurple);
-  return c.ToImage();
-}
-
+// The splash's "Loading..." is the screen's own text, white, centred 200
+// design pixels above the bottom (y 824 of this picture): the picture gives it
+// the loading screen's plate and hearts.
 zk::formats::Image Splash() {
   Canvas c(catalogue::kDesignWidth, catalogue::kDesignHeight);
   DrawBackground(c.cr(), 3, c.width(), c.height());
-  const auto title = Title();
+  const auto title = TitleLogo();
   PaintFitted(c.cr(), title, 84, 300, 600, 260);
+  LoadingPlate(c.cr(), 384, 824, 330, 78);
+  Hearts(c.cr(), 358, 888, 26, 10, 3);
   return c.ToImage();
 }
 
 zk::formats::Image Loading(int frame) {
   Canvas c(320, 90);
-  CentredText(c.cr(), "Loading", 130, 45, 44, kWhite, kPurple);
-  for (int i = 0; i < 3; ++i) {
-    cairo_save(c.cr());
-    cairo_translate(c.cr(), 250 + i * 26, 45);
-    cairo_scale(c.cr(), 1, -1);  // the heart is drawn y-up
-    HeartPath(c.cr(), 0, 0, 10);
-    cairo_restore(c.cr());
-    SetColour(c.cr(), i < frame ? kPink : Rgb{1, 1, 1}, i < frame ? 1 : 0.5);
-    cairo_fill(c.cr());
-  }
+  LoadingPlate(c.cr(), 160, 45, 312, 78);
+  CentredText(c.cr(), "Loading", 128, 45, 40, kWhite, Darker(kPurple, 0.3));
+  Hearts(c.cr(), 236, 46, 26, 10, frame);
+  return c.ToImage();
+}
+
+// The make-up activity's finish button: a green bubble with a white check
+// mark and a star, the size of the page arrows whose place it takes.
+zk::formats::Image FinishButton(int size) {
+  Canvas c(size, size);
+  cairo_t* cr = c.cr();
+  const Rgb green = {0.35, 0.8, 0.5};
+  EllipsePath(cr, size / 2.0, size / 2.0, size / 2.0 - 3, size / 2.0 - 3);
+  FillSoft(cr, Lighter(green, 0.35), Darker(green, 0.1), 0, size);
+  Outline(cr, Darker(green, 0.45), 4);
+  EllipsePath(cr, size / 2.0, size * 0.3, size * 0.28, size * 0.13);  // gloss
+  SetColour(cr, kWhite, 0.35);
+  cairo_fill(cr);
+  cairo_move_to(cr, size * 0.27, size * 0.52);
+  cairo_line_to(cr, size * 0.44, size * 0.69);
+  cairo_line_to(cr, size * 0.74, size * 0.33);
+  SetColour(cr, Darker(green, 0.5));
+  cairo_set_line_width(cr, size * 0.16);
+  cairo_stroke_preserve(cr);
+  SetColour(cr, kWhite);
+  cairo_set_line_width(cr, size * 0.11);
+  cairo_stroke(cr);
+  StarPath(cr, size * 0.78, size * 0.2, size * 0.13, size * 0.06, 5);
+  SetColour(cr, kGold);
+  cairo_fill_preserve(cr);
+  Outline(cr, kGoldDark, 1.5);
   return c.ToImage();
 }
 
@@ -313,7 +274,7 @@ void AddInterfaceTasks(std::vector<Task>& tasks) {
   tasks.push_back(
       {"interface", [](AssetStore& s) {
          s.AddPicture(catalogue::kSplashImage, Splash());
-         s.AddPicture(catalogue::kTitleLogo, Title());
+         s.AddPicture(catalogue::kTitleLogo, TitleLogo());
          s.AddPicture(catalogue::kTitlePlayButton, Round(180, kPink, "Play", 48));
          s.AddPicture(catalogue::kTitleRateButton, Round(90, kPurple, "Rate", 24));
          s.AddPicture(catalogue::kTitleMusicOnButton, Round(90, kPurple, "♫", 40));
@@ -339,6 +300,7 @@ void AddInterfaceTasks(std::vector<Task>& tasks) {
          s.AddPicture(catalogue::kSidePanel, Panel(128, 560, {0.85, 0.75, 1}, 0.85));
          s.AddPicture(catalogue::kPageNextButton, Arrow(80, true));
          s.AddPicture(catalogue::kPageBackButton, Arrow(80, false));
+         s.AddPicture(catalogue::kFinishButtonImage, FinishButton(80));
          s.AddPicture(catalogue::kHandHint, Hand());
          s.AddPicture(catalogue::kHueSliderBar, HueSlider());
          s.AddPicture(catalogue::kHueSliderThumb, Round(44, kWhite, ""));
@@ -349,69 +311,9 @@ void AddInterfaceTasks(std::vector<Task>& tasks) {
          s.AddPicture(catalogue::kMenuSaveButton, Round(84, kPink, "Save", 22));
          s.AddPicture(catalogue::kMenuMusicOnButton, Round(84, kPink, "♫", 40));
          s.AddPicture(catalogue::kMenuMusicOffButton, Round(84, {0.6, 0.6, 0.65}, "♫", 40));
-         for (const auto& category : catalogue::kDressupCategories) {
-           s.AddPicture(std::string(category.button_image),
-                        Round(110, ItemColour(static_cast<int>(category.code) * 3),
-                              std::string(category.name), 17));
-         }
        }});
-  tasks.push_back(
-      {"interface", [](AssetStore& s) {
-         for (const auto& tool : catalogue::kMakeupTools) {
-           const std::string name(tool.image);
-           if (s.Has(name)) continue;
-           using K = catalogue::MakeupToolKind;
-           switch (tool.kind) {
-             case K::kEyebrowPencil:
-               s.AddPicture(name, Pencil(name[name.size() - 5] - '0'));
-               break;
-             case K::kMascara:
-               s.AddPicture(name, Mascara(ItemColour(name[name.size() - 5] - '0')));
-               break;
-             case K::kCleaner:
-               s.AddPicture(name, Tool({0.6, 0.85, 1}, "Clean"));
-               break;
-             case K::kEyeGlowSponge:
-             case K::kCheekSponge:
-               s.AddPicture(name, Tool(kGold, "Glow"));
-               break;
-             case K::kHairstyle:
-               s.AddPicture(name, Tool({0.6, 0.4, 0.2}, "Hair"));
-               break;
-             case K::kEyeColour:
-               s.AddPicture(name, Tool({0.3, 0.6, 0.95}, "Eyes"));
-               break;
-             case K::kEyeShadow:
-               s.AddPicture(name, Tool({0.7, 0.5, 0.95}, "Shadow"));
-               break;
-             case K::kBlush:
-               s.AddPicture(name, Tool({1, 0.6, 0.7}, "Blush"));
-               break;
-             case K::kLipstick:
-               s.AddPicture(name, Tool({0.9, 0.2, 0.4}, "Lips"));
-               break;
-             case K::kLipGloss:
-               s.AddPicture(name, Tool({1, 0.5, 0.7}, "Gloss"));
-               break;
-             case K::kEarrings:
-               s.AddPicture(name, Tool(kGold, "Earring"));
-               break;
-             case K::kNecklace:
-               s.AddPicture(name, Tool({0.4, 0.8, 0.9}, "Necklace"));
-               break;
-             case K::kBindi:
-               s.AddPicture(name, Tool({0.9, 0.2, 0.3}, "Bindi"));
-               break;
-             case K::kNoseRing:
-               s.AddPicture(name, Tool(kGold, "Nose"));
-               break;
-           }
-         }
-         s.AddPicture(catalogue::kGlowToolHeldImage, Tool(kGold, "Glow", true));
-         s.AddPicture(catalogue::kCleanerHeldImage, Tool({0.6, 0.85, 1}, "Clean", true));
-         s.AddPicture(catalogue::kGlowSpongeImage, Sponge({1, 0.85, 0.4}));
-         s.AddPicture(catalogue::kRemoverSpongeImage, Sponge({0.6, 0.85, 1}));
-       }});
+  tasks.push_back({"interface", [](AssetStore& s) { AddCategoryButtons(s); }});
+  tasks.push_back({"interface", [](AssetStore& s) { AddMakeupToolPictures(s); }});
 }
 
 }  // namespace assetgen

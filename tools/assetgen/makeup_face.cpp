@@ -62,7 +62,7 @@ void DrawFaceItem(cairo_t* cr, FaceLayer layer, int a, int b) {
       DrawNeck(
           cr, G(),
           (kPortraitHead.cy - kHeadRy * kPortraitHead.u - kPortraitShoulderY) / kPortraitHead.u +
-              8);
+              30);  // reaching under the dress's neckline
       DrawHead(cr, G());
       break;
     case FaceLayer::kBaseDress:

@@ -82,17 +82,50 @@ std::vector<float> SparkleSound() {
   return s;
 }
 
-// Four bars at 100 bpm; every note ends at zero inside the loop, so the loop
-// starts and ends in silence and repeats without a click.
+// A gentle music-box tune of 24 bars at 92 bpm (62.6 s): an eight-bar theme,
+// a second eight bars over other chords, and the theme again with a new
+// ending. Melody, a soft arpeggio and a bass follow the chords; every note ends
+// at zero inside the loop, so the loop starts and ends in silence and repeats
+// without a click.
 std::vector<float> Tune() {
-  constexpr double kBeat = 0.6;
-  const double length = 16 * kBeat;
+  constexpr double kBeat = 60.0 / 92;
+  constexpr int kBars = 24;
+  const double length = kBars * 4 * kBeat;
   std::vector<float> s(static_cast<size_t>(length * kRate), 0.0f);
-  const double melody[] = {523.3, 659.3, 784.0, 659.3,  587.3, 698.5, 880.0, 698.5,
-                           523.3, 659.3, 784.0, 1046.5, 987.8, 784.0, 659.3, 587.3};
-  const double bass[] = {130.8, 174.6, 196.0, 130.8};
-  for (int i = 0; i < 16; ++i) Tone(s, i * kBeat, kBeat * 0.95, melody[i], 0.25, 3);
-  for (int bar = 0; bar < 4; ++bar) Tone(s, bar * 4 * kBeat, 4 * kBeat * 0.97, bass[bar], 0.2, 0.8);
+  // Chords as three notes (Hz) per bar: I vi IV V, then IV V iii vi, then I vi IV V.
+  struct Chord {
+    double root, third, fifth;
+  };
+  constexpr Chord kC = {261.6, 329.6, 392.0}, kAm = {220.0, 261.6, 329.6};
+  constexpr Chord kF = {174.6, 220.0, 261.6}, kG = {196.0, 246.9, 293.7};
+  constexpr Chord kEm = {164.8, 196.0, 246.9};
+  const Chord bars[kBars] = {kC, kAm, kF, kG, kC, kAm, kF, kG, kF, kG,  kEm, kAm,
+                             kF, kG,  kC, kG, kC, kAm, kF, kG, kC, kAm, kG,  kC};
+  // The melody: per bar four steps through the chord, one octave up
+  // (0 root, 1 third, 2 fifth, 3 root an octave higher, -1 rest).
+  const int theme[8][4] = {{2, 3, 2, 1}, {1, 2, 0, -1}, {0, 1, 2, 3}, {2, 1, 0, -1},
+                           {2, 3, 2, 1}, {3, 2, 1, -1}, {1, 2, 3, 2}, {1, 0, 2, -1}};
+  const int second[8][4] = {{3, 2, 1, 2}, {2, 1, 0, -1}, {0, 2, 1, 2}, {3, -1, 2, -1},
+                            {1, 2, 3, 2}, {2, 3, 1, -1}, {2, 1, 0, 1}, {2, -1, 1, -1}};
+  for (int bar = 0; bar < kBars; ++bar) {
+    const Chord& c = bars[bar];
+    const double notes[4] = {c.root * 2, c.third * 2, c.fifth * 2, c.root * 4};
+    const int(&line)[4] = (bar >= 8 && bar < 16) ? second[bar - 8] : theme[bar % 8];
+    const double bar_start = bar * 4 * kBeat;
+    for (int beat = 0; beat < 4; ++beat) {
+      if (line[beat] < 0) continue;
+      const bool last_note = bar == kBars - 1 && beat == 2;
+      const double note_length = last_note ? 2 * kBeat * 0.95 : kBeat * 0.95;
+      Tone(s, bar_start + beat * kBeat, note_length, notes[line[beat]], 0.22, 2.8);
+    }
+    // Arpeggio in eighths, quiet, an octave under the melody.
+    const double arp[4] = {c.root, c.third, c.fifth, c.third};
+    for (int eighth = 0; eighth < 8; ++eighth) {
+      Tone(s, bar_start + eighth * kBeat / 2, kBeat * 0.48, arp[eighth % 4] * 2, 0.07, 6);
+    }
+    Tone(s, bar_start, 2 * kBeat * 0.97, c.root / 2, 0.16, 1.2);
+    Tone(s, bar_start + 2 * kBeat, 2 * kBeat * 0.97, c.fifth / 2, 0.12, 1.2);
+  }
   s.resize(static_cast<size_t>(length * kRate));
   s.front() = 0;
   s.back() = 0;

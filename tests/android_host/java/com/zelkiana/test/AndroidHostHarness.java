@@ -5,6 +5,7 @@ import com.zelkiana.engine.AudioHost;
 import com.zelkiana.engine.EngineNatives;
 import com.zelkiana.engine.SystemHost;
 import com.zelkiana.game.Plugins;
+import com.zelkiana.game.ZelkianaActivity;
 import com.zelkiana.game.logic.HostBridge;
 import com.zelkiana.game.logic.ParentalGate;
 import java.io.File;
@@ -13,6 +14,7 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.nio.file.Files;
 import java.nio.file.StandardCopyOption;
+import java.util.Collections;
 import java.util.Random;
 import java.util.concurrent.Callable;
 import java.util.concurrent.ExecutorService;
@@ -22,8 +24,9 @@ import java.util.concurrent.Future;
 /**
  * The app's role in the JVM run: a render thread with a GL context current (as GLSurfaceView's
  * GL thread) calls the surface and frame natives; a UI thread sends touches, keys and the
- * lifecycle; the host, audio, system and plug-in classes record every call they get and use the
- * app's plain-Java logic (the unpack goes through Archive.unpack). Each step waits until its
+ * lifecycle; the app's own start (ZelkianaActivity.startHost, its library side compiled without
+ * Android) installs recording audio, system and plug-in backends and a recording platform under
+ * the app's HostBridge (the unpack goes through Archive.unpack). Each step waits until its
  * thread has done it, so the test reads the engine's state between steps.
  */
 public final class AndroidHostHarness {
@@ -67,34 +70,14 @@ public final class AndroidHostHarness {
     thread.submit(work).get();
   }
 
-  /** Installs the recording hosts; the library is loaded afterwards by {@link #loadLibrary}. */
-  public static void setUp(String cacheDir, String filesDir, String archivePath, String galleryDir) {
-    AudioHost.setBackend(new RecordingAudio());
-    Plugins.setBackend(new RecordingPlugins());
-    SystemHost.setDialogs((title, message) -> note(platform, "messageBox:" + title + "|" + message));
-    bridge = new HostBridge(new RecordingPlatform(cacheDir, filesDir, archivePath, galleryDir),
-        new ParentalGate(new Random(7)));
-    setActivityBridge(bridge);
-  }
+  private static RecordingPlatform recordingPlatform;
+  private static String shippedDir;
 
-  private static void setActivityBridge(HostBridge b) {
-    try {
-      java.lang.reflect.Field f =
-          Class.forName("com.zelkiana.game.ZelkianaActivity").getDeclaredField("bridge");
-      f.setAccessible(true);
-      f.set(null, b);
-    } catch (ReflectiveOperationException e) {
-      throw new IllegalStateException(e);
-    }
-  }
-
-  /** The app's first start: the files the APK ships under Resources/ go to the writable dir. */
-  public static int installShipped(String shippedDir, String name, String writableDir) {
-    return com.zelkiana.game.logic.ResourceInstaller.install(
-        java.util.Collections.singletonList(name),
-        n -> new FileInputStream(new File(shippedDir, n)),
-        new File(writableDir),
-        line -> note(platform, "log:" + line));
+  /** The recording platform's folders; the hosts are installed by {@link #configure}. */
+  public static void setUp(String cacheDir, String filesDir, String archivePath, String galleryDir,
+      String shippedResourcesDir) {
+    recordingPlatform = new RecordingPlatform(cacheDir, filesDir, archivePath, galleryDir);
+    shippedDir = shippedResourcesDir;
   }
 
   public static void loadLibrary(String path) {
@@ -102,8 +85,29 @@ public final class AndroidHostHarness {
   }
 
   // --- the UI thread
-  public static void configure(String writableDir) throws Exception {
-    on(uiThread, () -> EngineNatives.configure(writableDir));
+  /**
+   * The activity's onCreate: the app's own start with the recording hosts, the splash picture as
+   * the only shipped file (as the APK ships it), the platform's files dir as the writable dir.
+   */
+  public static void configure() throws Exception {
+    on(uiThread, () -> {
+      ZelkianaActivity.startHost(recordingPlatform, new ParentalGate(new Random(7)),
+          new RecordingAudio(), (title, message) -> note(platform, "messageBox:" + title + "|" + message),
+          new RecordingPlugins(), Collections.singletonList("Default~ipad.png"),
+          name -> new FileInputStream(new File(shippedDir, name)));
+      bridge = hostBridge();
+    });
+  }
+
+  // The bridge the app's start made, for waiting on its worker.
+  private static HostBridge hostBridge() {
+    try {
+      java.lang.reflect.Field f = ZelkianaActivity.class.getDeclaredField("bridge");
+      f.setAccessible(true);
+      return (HostBridge) f.get(null);
+    } catch (ReflectiveOperationException e) {
+      throw new IllegalStateException(e);
+    }
   }
 
   public static void touch(int action, int pointer, float x, float y) throws Exception {
@@ -124,15 +128,7 @@ public final class AndroidHostHarness {
 
   /** The host reports a failed image download from its UI thread. */
   public static void imageDownloadFailed() throws Exception {
-    on(uiThread, () -> {
-      try {
-        Class.forName("com.zelkiana.game.ZelkianaActivity")
-            .getMethod("nativeImageDownloaded", boolean.class)
-            .invoke(null, false);
-      } catch (ReflectiveOperationException e) {
-        throw new IllegalStateException(e);
-      }
-    });
+    on(uiThread, () -> ZelkianaActivity.nativeImageDownloaded(false));
   }
 
   public static void lowMemory() throws Exception {
@@ -187,13 +183,6 @@ public final class AndroidHostHarness {
     return drain(platform);
   }
 
-  public static String hostCalls() throws ReflectiveOperationException {
-    java.lang.reflect.Method m =
-        Class.forName("com.zelkiana.game.ZelkianaActivity").getDeclaredMethod("drainCalls");
-    m.setAccessible(true);
-    return (String) m.invoke(null);
-  }
-
   public static boolean awaitHostIdle() throws InterruptedException {
     return bridge.awaitIdle(120000);
   }
@@ -202,7 +191,7 @@ public final class AndroidHostHarness {
     on(glThread, TestSurface::destroyContext);
     glThread.shutdown();
     uiThread.shutdown();
-    bridge.shutdown();
+    if (bridge != null) bridge.shutdown();
   }
 
   private static final class RecordingAudio implements AudioHost.Backend {
@@ -318,6 +307,7 @@ public final class AndroidHostHarness {
 
     @Override
     public InputStream openArchive() throws IOException {
+      note(platform, "openArchive");
       return new FileInputStream(archive);
     }
 
@@ -326,17 +316,6 @@ public final class AndroidHostHarness {
       boolean ok = Archive.unpack(archivePath, destinationDir, password);
       note(platform, "unpack:" + ok);
       return ok;
-    }
-
-    @Override
-    public void unpackFinished(boolean ok) {
-      try {
-        java.lang.reflect.Method m = Class.forName("com.zelkiana.game.ZelkianaActivity")
-            .getMethod("nativeUnzipCallBack", boolean.class);
-        m.invoke(null, ok);
-      } catch (ReflectiveOperationException e) {
-        throw new IllegalStateException(e);
-      }
     }
 
     @Override

@@ -117,7 +117,6 @@ public final class LogicChecks {
       public File filesDir() { return files; }
       public InputStream openArchive() throws IOException { throw new FileNotFoundException("no asset"); }
       public boolean unpack(String a, String d, String p) { seen.add("unpack"); return true; }
-      public void unpackFinished(boolean ok) { seen.add("finished:" + ok); }
       public void setMoreButtonVisible(boolean v, int mode) { seen.add("more:" + v + ":" + mode); }
       public boolean addToGallery(File picture) { seen.add("gallery"); return galleryWorks[0]; }
       public void openShareSheet(File picture) { seen.add("share:" + picture.getName()); }
@@ -125,7 +124,8 @@ public final class LogicChecks {
       public void askParentalGate(ParentalGate.Question q, Runnable passed) { seen.add("gate"); }
       public void log(String line) {}
     };
-    HostBridge bridge = new HostBridge(platform, new ParentalGate(new Random(2)));
+    HostBridge bridge =
+        new HostBridge(platform, new ParentalGate(new Random(2)), ok -> seen.add("finished:" + ok));
     check(bridge.getCashPath().equals(cache.getAbsolutePath()), "the cache path");
     bridge.unzipResources("pw");
     bridge.saveImageToLibrary();  // no picture yet

@@ -12,18 +12,21 @@ import android.util.Log;
 import android.widget.EditText;
 import androidx.core.content.FileProvider;
 import com.zelkiana.engine.Archive;
+import com.zelkiana.game.logic.FileCopy;
 import com.zelkiana.game.logic.HostBridge;
 import com.zelkiana.game.logic.ParentalGate;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
-import java.nio.file.Files;
-import java.nio.file.StandardCopyOption;
 
 /** What HostBridge needs from Android: directories, the archive asset, views and intents. */
 final class AndroidHostPlatform implements HostBridge.Platform {
   private static final String TAG = "ZelkianaHost";
+  // MediaStore.MediaColumns.RELATIVE_PATH and IS_PENDING exist from API 29, where the code
+  // below uses them; their values are the columns' names, so the class compiles at API 24.
+  private static final String RELATIVE_PATH = "relative_path";
+  private static final String IS_PENDING = "is_pending";
   private static final String MORE_PAGE = "https://play.google.com/store/apps/dev?id=zelkiana";
   private final ZelkianaActivity activity;
 
@@ -52,11 +55,6 @@ final class AndroidHostPlatform implements HostBridge.Platform {
   }
 
   @Override
-  public void unpackFinished(boolean ok) {
-    ZelkianaActivity.nativeUnzipCallBack(ok);
-  }
-
-  @Override
   public void setMoreButtonVisible(boolean visible, int mode) {
     activity.setMoreButtonVisible(visible);
   }
@@ -68,14 +66,14 @@ final class AndroidHostPlatform implements HostBridge.Platform {
     values.put(MediaStore.Images.Media.DISPLAY_NAME, "Zelkiana-" + System.currentTimeMillis() + ".jpg");
     values.put(MediaStore.Images.Media.MIME_TYPE, "image/jpeg");
     if (Build.VERSION.SDK_INT >= 29) {
-      values.put(MediaStore.Images.Media.RELATIVE_PATH, "Pictures/Zelkiana");
-      values.put(MediaStore.Images.Media.IS_PENDING, 1);
+      values.put(RELATIVE_PATH, "Pictures/Zelkiana");
+      values.put(IS_PENDING, 1);
     }
     Uri item = resolver.insert(MediaStore.Images.Media.EXTERNAL_CONTENT_URI, values);
     if (item == null) return false;
     try (OutputStream out = resolver.openOutputStream(item)) {
       if (out == null) throw new IOException("no output stream");
-      Files.copy(picture.toPath(), out);
+      FileCopy.copy(picture, out);
     } catch (IOException | SecurityException e) {
       log("gallery copy failed: " + e);
       resolver.delete(item, null, null);
@@ -83,7 +81,7 @@ final class AndroidHostPlatform implements HostBridge.Platform {
     }
     if (Build.VERSION.SDK_INT >= 29) {
       ContentValues done = new ContentValues();
-      done.put(MediaStore.Images.Media.IS_PENDING, 0);
+      done.put(IS_PENDING, 0);
       resolver.update(item, done, null, null);
     }
     return true;
@@ -93,9 +91,9 @@ final class AndroidHostPlatform implements HostBridge.Platform {
   public void openShareSheet(File picture) {
     try {
       File dir = new File(activity.getCacheDir(), "share");
-      Files.createDirectories(dir.toPath());
+      if (!dir.isDirectory() && !dir.mkdirs()) throw new IOException("cannot make " + dir);
       File copy = new File(dir, picture.getName());
-      Files.copy(picture.toPath(), copy.toPath(), StandardCopyOption.REPLACE_EXISTING);
+      FileCopy.install(picture, copy);
       Uri uri = FileProvider.getUriForFile(activity, activity.getPackageName() + ".pictures", copy);
       Intent send = new Intent(Intent.ACTION_SEND)
           .setType("image/jpeg")

@@ -29,7 +29,6 @@ public final class ZelkianaActivity extends Activity {
     System.loadLibrary("zelkiana");
   }
 
-  private static volatile HostBridge bridge;
   private GameSurfaceView glView;
   private ImageButton moreButton;
 
@@ -39,14 +38,9 @@ public final class ZelkianaActivity extends Activity {
     getWindow().addFlags(WindowManager.LayoutParams.FLAG_FULLSCREEN
         | WindowManager.LayoutParams.FLAG_KEEP_SCREEN_ON);
     AndroidHostPlatform platform = new AndroidHostPlatform(this);
-    bridge = new HostBridge(platform, new ParentalGate(new SecureRandom()));
-    AudioHost.setBackend(new SoundPoolAudio(this));
-    SystemHost.setDialogs(new AlertDialogs(this));
-    Plugins.setBackend(new SdkPlugins(this));
-
-    ResourceInstaller.install(shippedResources(), name -> getAssets().open("Resources/" + name),
-        getFilesDir(), platform::log);
-    EngineNatives.configure(getFilesDir().getAbsolutePath() + "/");
+    startHost(platform, new ParentalGate(new SecureRandom()), new SoundPoolAudio(this),
+        new AlertDialogs(this), new SdkPlugins(this), shippedResources(),
+        name -> getAssets().open("Resources/" + name));
 
     FrameLayout root = new FrameLayout(this);
     glView = new GameSurfaceView(this);
@@ -125,33 +119,62 @@ public final class ZelkianaActivity extends Activity {
     return getAssets();
   }
 
-  // --- called by the library on the engine thread
+  // The library's side. The JVM run on the desktop compiles the lines from here to the end
+  // marker as this class (without Android) and drives them with a recording platform: keep
+  // everything between the markers free of android.* and of the activity's instance members.
+  // library side: begin
+  private static volatile HostBridge bridge;
+
+  /**
+   * The host's start before any surface: the backends the library calls, the bridge to the
+   * platform, the first-start copy of the files the APK ships under Resources/, then the
+   * engine's writable directory.
+   */
+  public static void startHost(HostBridge.Platform platform, ParentalGate gate,
+      AudioHost.Backend audio, SystemHost.Dialogs dialogs, Plugins.Backend plugins,
+      List<String> shipped, ResourceInstaller.Source shippedSource) {
+    bridge = new HostBridge(platform, gate, ZelkianaActivity::nativeUnzipCallBack);
+    AudioHost.setBackend(audio);
+    SystemHost.setDialogs(dialogs);
+    Plugins.setBackend(plugins);
+    ResourceInstaller.install(shipped, shippedSource, platform.filesDir(), platform::log);
+    EngineNatives.configure(platform.filesDir().getAbsolutePath() + "/");
+  }
+
+  // Called by the library on the engine thread.
   public static String getCashPath() {
-    return bridge.getCashPath();
+    HostBridge b = bridge;
+    return b == null ? "" : b.getCashPath();
   }
 
   public static void unzipResources(String password) {
-    bridge.unzipResources(password);
+    HostBridge b = bridge;
+    if (b != null) b.unzipResources(password);
   }
 
   public static void showMoreButton(int mode) {
-    bridge.showMoreButton(mode);
+    HostBridge b = bridge;
+    if (b != null) b.showMoreButton(mode);
   }
 
   public static void hideMoreButton() {
-    bridge.hideMoreButton();
+    HostBridge b = bridge;
+    if (b != null) b.hideMoreButton();
   }
 
   public static void saveImageToLibrary() {
-    bridge.saveImageToLibrary();
+    HostBridge b = bridge;
+    if (b != null) b.saveImageToLibrary();
   }
 
   public static void OpenShareActivityWithScore(long score) {
-    bridge.openShareActivityWithScore(score);
+    HostBridge b = bridge;
+    if (b != null) b.openShareActivityWithScore(score);
   }
 
-  // --- the library's natives
+  // The library's natives.
   public static native void nativeUnzipCallBack(boolean success);
 
   public static native void nativeImageDownloaded(boolean success);
+  // library side: end
 }

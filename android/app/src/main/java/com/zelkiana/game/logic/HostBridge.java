@@ -3,8 +3,6 @@ package com.zelkiana.game.logic;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
-import java.nio.file.Files;
-import java.nio.file.StandardCopyOption;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.TimeUnit;
@@ -39,9 +37,6 @@ public final class HostBridge {
     /** The library's checked unpacker (Archive.unpack). */
     boolean unpack(String archivePath, String destinationDir, String password);
 
-    /** nativeUnzipCallBack. */
-    void unpackFinished(boolean ok);
-
     void setMoreButtonVisible(boolean visible, int mode);
 
     /** Copies the picture into the device gallery; false when that failed. */
@@ -57,8 +52,14 @@ public final class HostBridge {
     void log(String line);
   }
 
+  /** The library's end-of-unpack native (ZelkianaActivity.nativeUnzipCallBack). */
+  public interface UnpackReport {
+    void unpacked(boolean ok);
+  }
+
   private final Platform platform;
   private final ParentalGate gate;
+  private final UnpackReport unpackReport;
   private final ExecutorService worker =
       Executors.newSingleThreadExecutor(
           r -> {
@@ -67,9 +68,10 @@ public final class HostBridge {
             return t;
           });
 
-  public HostBridge(Platform platform, ParentalGate gate) {
+  public HostBridge(Platform platform, ParentalGate gate, UnpackReport unpackReport) {
     this.platform = platform;
     this.gate = gate;
+    this.unpackReport = unpackReport;
   }
 
   public String getCashPath() {
@@ -83,10 +85,8 @@ public final class HostBridge {
           boolean ok = false;
           File cache = platform.cacheDir();
           File copy = new File(cache, ARCHIVE_COPY_NAME);
-          File partial = new File(cache, ARCHIVE_COPY_NAME + ".part");
           try (InputStream in = platform.openArchive()) {
-            Files.copy(in, partial.toPath(), StandardCopyOption.REPLACE_EXISTING);
-            Files.move(partial.toPath(), copy.toPath(), StandardCopyOption.REPLACE_EXISTING);
+            FileCopy.install(in, copy);
             // The unpacker replaces its destination folder as a whole, so it gets a
             // folder of its own (one of the game's search paths), never the cache
             // root where the archive copy lies.
@@ -95,10 +95,9 @@ public final class HostBridge {
           } catch (IOException | RuntimeException | LinkageError e) {
             platform.log("cannot unpack the resource archive: " + e);
           } finally {
-            partial.delete();
             copy.delete();
           }
-          platform.unpackFinished(ok);
+          unpackReport.unpacked(ok);
         });
   }
 

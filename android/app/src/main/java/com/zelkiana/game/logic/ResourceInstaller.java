@@ -3,9 +3,8 @@ package com.zelkiana.game.logic;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
-import java.nio.file.Files;
-import java.nio.file.StandardCopyOption;
 import java.util.List;
+import java.util.function.Consumer;
 
 /**
  * The first start copies the files the APK ships under {@code Resources/} (the splash picture)
@@ -36,7 +35,7 @@ public final class ResourceInstaller {
    * Bad names and failed copies are reported through {@code log} and skipped.
    */
   public static int install(
-      List<String> names, Source source, File writableDir, java.util.function.Consumer<String> log) {
+      List<String> names, Source source, File writableDir, Consumer<String> log) {
     File dir = new File(writableDir, "Resources");
     if (!dir.isDirectory() && !dir.mkdirs()) {
       log.accept("cannot make " + dir);
@@ -50,14 +49,11 @@ public final class ResourceInstaller {
       }
       File target = new File(dir, name);
       if (target.exists()) continue;
-      File partial = new File(dir, name + ".part");
       try (InputStream in = source.open(name)) {
-        Files.copy(in, partial.toPath(), StandardCopyOption.REPLACE_EXISTING);
-        Files.move(partial.toPath(), target.toPath(), StandardCopyOption.ATOMIC_MOVE);
+        FileCopy.install(in, target);
         ++copied;
       } catch (IOException e) {
         log.accept("cannot install " + name + ": " + e.getMessage());
-        partial.delete();
       }
     }
     return copied;
