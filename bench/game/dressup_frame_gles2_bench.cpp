@@ -19,6 +19,7 @@
 #include "Classes/LookState.h"
 #include "bench/support/gl_reference.h"
 #include "bench/support/pack_bench.h"
+#include "bench/support/smoke_run.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/render/batch_renderer.h"
@@ -315,7 +316,7 @@ BENCHMARK(SteadyFrameGles2)
     ->Name("DressupView_Frame_Gles2_BesideHandWrittenGl")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1)
-    ->Repetitions(3);
+    ->MinTime(zk::bench::MinTime(1))
+    ->Repetitions(zk::bench::Times(3));
 
 }  // namespace

@@ -41,7 +41,7 @@ extern "C" const char* __tsan_default_suppressions() {
 namespace zk::host {
 namespace {
 
-constexpr size_t kCopyBufferSize = 64 * 1024;
+constexpr size_t kCopyBufferSize = size_t{64} * 1024;
 
 struct ArchiveCloser {
   void operator()(zip_t* archive) const {
@@ -496,7 +496,9 @@ bool DestinationFits(const std::string& destination, const Plan& plan, std::stri
     return false;
   }
   for (const std::string& folder : plan.folders) {
-    const std::string path = destination + "/" + folder;
+    std::string path = destination;
+    path += '/';
+    path += folder;
     if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
       why = "cannot create the folder \"" + folder + "\"";
       return false;
