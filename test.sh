@@ -93,7 +93,7 @@ stage_asan() {
 # the platform's shared services, the hosted engine's queue, the texture
 # cache's decoding workers.
 thread_suites=(core_tests host_api_tests host_game_tests host_desktop_tests platform_tests
-  hosted_queue_tests texture_prefetch_tests)
+  hosted_queue_tests hosted_thread_tests texture_prefetch_tests)
 stage_tsan() {
   configure tsan &&
     cmake --build --preset tsan -j "$jobs" --target "${thread_suites[@]}" &&

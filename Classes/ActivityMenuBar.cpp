@@ -357,31 +357,44 @@ void ActivityMenuBar::TakePicture(Capture kind) {
     zk::ShowMessageBox(kSaveFailedMessage, "");
     return;
   }
-  // The popup comes after the write has been asked for; the completion, a
-  // later frame, may have to take it away again.
-  auto popup = std::make_shared<zk::RefPtr<SavePopup>>();
+  // The popup waits for the host's report on the gallery copy: a picture the
+  // host could not save gets the host's failure message and nothing else.
+  zk::RefPtr<ActivityMenuBar> self(this);
   picture->SaveToFile(kPictureName, zk::RenderTexture::Format::kJpeg,
-                      [kind, popup](zk::RenderTexture*, const std::string& path, bool ok) {
+                      [kind, self](zk::RenderTexture*, const std::string& path, bool ok) {
                         zk::LogDebug("filepath : %s", path.c_str());
-                        // A picture that is not on disk is never handed to the host,
-                        // and no popup says it was saved.
+                        // A picture that is not on disk is never handed to the host.
                         if (!ok) {
-                          if (*popup) (*popup)->Close();
                           zk::ShowMessageBox(kSaveFailedMessage, "");
                           return;
                         }
                         if (kind == Capture::kShare) {
                           NativeInterface::OpenShareActivityWithScore(0);
                         } else {
+                          self->awaiting_save_ = true;
                           NativeInterface::SaveImageToGallery();
                         }
                       });
-  if (kind == Capture::kSave && a_.layer) {
-    if (SavePopup* created = SavePopup::create()) {
-      a_.layer->AddChild(created, kPopupZ);
-      *popup = zk::RefPtr<SavePopup>(created);
+}
+
+void ActivityMenuBar::HostSavedPicture(bool saved) {
+  zk::Scene* scene = zk::Director::Get().GetRunningScene();
+  if (!scene) return;
+  std::vector<zk::RefPtr<ActivityMenuBar>> bars;
+  for (zk::Node* screen : scene->GetChildren()) {
+    for (zk::Node* child : screen->GetChildren()) {
+      if (auto* bar = dynamic_cast<ActivityMenuBar*>(child)) bars.emplace_back(bar);
     }
   }
+  for (const zk::RefPtr<ActivityMenuBar>& bar : bars) bar->PictureSaved(saved);
+}
+
+void ActivityMenuBar::PictureSaved(bool saved) {
+  if (!awaiting_save_) return;
+  awaiting_save_ = false;
+  // One popup at a time, on an activity still on screen.
+  if (!saved || IsPopupOpen || !a_.layer || !IsRunning()) return;
+  if (SavePopup* popup = SavePopup::create()) a_.layer->AddChild(popup, kPopupZ);
 }
 
 const ActivityMenuBar::HueRow* ActivityMenuBar::FindHueRow(int category) const {

@@ -99,6 +99,12 @@ class ActivityMenuBar : public zk::Node {
   ActivityMenuBar();
   ~ActivityMenuBar() override;
 
+  // The host's report on the gallery copy a bar of the running scene asked
+  // for: the bar that waits for it shows the photo-saved popup when `saved`.
+  static void HostSavedPicture(bool saved);
+  // Whether a gallery copy was asked for and the host has not yet reported.
+  bool AwaitsSaveReport() const { return awaiting_save_; }
+
   // The back key's listener on the activity layer (released key 6).
   void RegisterBackKey();
 
@@ -139,6 +145,7 @@ class ActivityMenuBar : public zk::Node {
   void Fold();
   void TakePicture(Capture kind);
   void OpenLeaveConfirmation();
+  void PictureSaved(bool saved);
   const HueRow* FindHueRow(int category) const;
   // The five buttons that unfold, in the order home, music, preview, share, save.
   std::vector<zk::ui::MenuItem*> Folding() const;
@@ -154,4 +161,5 @@ class ActivityMenuBar : public zk::Node {
   zk::ui::Slider* slider_ = nullptr;
   zk::ui::Slider* last_slider_ = nullptr;
   bool open_ = false;
+  bool awaiting_save_ = false;
 };

@@ -9,6 +9,7 @@
 #include "Classes/LookState.h"
 #include "Classes/NativeInterface.h"
 #include "Classes/PluginServices.h"
+#include "Classes/PressedLook.h"
 #include "Classes/ScreenKit.h"
 #include "Classes/ScreenPictures.h"
 #include "Classes/SkeletonSprite.h"
@@ -466,6 +467,10 @@ void DressupView::BuildPanels() {
       this, catalogue::kPageNextButton, {723 * sx_, 159 * sy_}, 0.9f * sx_, 0.9f * sx_, kPanelZ);
   nodes_.back_button = screen_kit::AddSprite(
       this, catalogue::kPageBackButton, {45 * sx_, 159 * sy_}, 0.9f * sx_, 0.9f * sx_, kPanelZ);
+
+  std::vector<zk::Node*> buttons(nodes_.category_buttons.begin(), nodes_.category_buttons.end());
+  buttons.insert(buttons.end(), {nodes_.next_button, nodes_.back_button});
+  pressed_look::Attach(this, std::move(buttons));
 
   zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
   touches->on_touch_began = [this](zk::Touch* touch, zk::Event*) { return OnTouchBegan(touch); };

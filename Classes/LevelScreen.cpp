@@ -6,6 +6,7 @@
 #include "Classes/MainScreen.h"
 #include "Classes/NativeInterface.h"
 #include "Classes/PluginServices.h"
+#include "Classes/PressedLook.h"
 #include "Classes/ScreenKit.h"
 #include "Classes/ScreenPictures.h"
 #include "engine/actions/actions.h"
@@ -57,6 +58,7 @@ bool LevelScreen::Init() {
   if (dressup_) dressup_->RunAction(screen_kit::AttentionWiggle(sx_, 4, 5));
   if (home_) home_->RunAction(screen_kit::AttentionWiggle(sy_, 2, 4));
 
+  pressed_look::Attach(this, {dressup_, makeup_, home_});
   screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) { return OnTouchBegan(touch); });
 
   ResetLook();

@@ -4,6 +4,7 @@
 #include "Classes/LevelScreen.h"
 #include "Classes/LookState.h"
 #include "Classes/NativeInterface.h"
+#include "Classes/PressedLook.h"
 #include "Classes/ScreenKit.h"
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
@@ -31,7 +32,12 @@ bool LoadingScreenToLevel::Init() {
   yes_ = AddSprite(this, catalogue::kLeaveYesButton, {513 * l.sx, 49.5f * l.sy}, l.sx, l.sx);
   no_ = AddSprite(this, catalogue::kLeaveNoButton, {255 * l.sx, 49.5f * l.sy}, l.sx, l.sx);
 
-  screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) { return OnTouchBegan(touch); });
+  pressed_look::Attach(this, {yes_, no_});  // ahead of the listener that swallows
+  // Every touch that begins while it is up stops here: the activity's handlers
+  // ignore input then, but its slider, lists and menu are widgets of their own.
+  screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) {
+    return OnTouchBegan(touch);
+  })->SetSwallowTouches(true);
 
   screen_kit::SetInputGate(true);
   return true;

@@ -5,6 +5,7 @@
 #include "Classes/LookState.h"
 #include "Classes/NativeInterface.h"
 #include "Classes/PluginServices.h"
+#include "Classes/PressedLook.h"
 #include "Classes/ScreenKit.h"
 #include "Classes/ScreenPictures.h"
 #include "engine/actions/actions.h"
@@ -77,6 +78,7 @@ bool MainScreen::Init() {
                                   : catalogue::kTitleMusicOffButton);
   }
 
+  pressed_look::Attach(this, {play_, rate_, music_});
   screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) { return OnTouchBegan(touch); });
 
   screen_kit::SetInputGate(true);

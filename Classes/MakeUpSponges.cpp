@@ -59,15 +59,20 @@ void MakeUpView::EyeCloseAnimation() {
     nodes_.Face(layer)->SetVisible(false);
   }
   nodes_.Face(FaceLayer::kClosedLashes)->SetVisible(true);
+  eyesHeldClosed = true;
 }
 
 void MakeUpView::EyeOpenAnimation() {
-  // Visibility comes back with the blink's next step.
   zk::ActionManager& actions = zk::Director::Get().GetActionManager();
   for (FaceLayer layer : {FaceLayer::kOpenEye, FaceLayer::kOpenLashes, FaceLayer::kNaturalLashes,
                           FaceLayer::kLens, FaceLayer::kClosedLashes}) {
     actions.ResumeTarget(nodes_.Face(layer));
   }
+  // Eyes a sponge closed open the moment it leaves them, and the blink starts
+  // again from open: waiting for its next step left them shut for seconds.
+  if (!eyesHeldClosed) return;
+  eyesHeldClosed = false;
+  StartBlink();
 }
 
 void MakeUpView::EyeClosingWhileCovering(bool covered) {
@@ -198,11 +203,13 @@ void MakeUpView::CleanEyelashes() {
                  FormatPattern(catalogue::GetFaceLayer(FaceLayer::kClosedLashes).pattern, {1, 1}));
     LashesPercent = 0;
     if (nodes_.slider) nodes_.slider->SetVisible(false);
+    // The eyes open first, so that the removed lashes stay hidden until the
+    // blink's next show step.
+    EyeOpenAnimation();
     lashes->SetVisible(false);
     ApplyParticle();
     lashes->SetOpacity(0);
     StopPencilsAndMascaras();
-    EyeOpenAnimation();
     FinishRemoval();
   } else {
     Lower(lashes);

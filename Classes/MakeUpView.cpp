@@ -6,6 +6,7 @@
 #include "Classes/LookState.h"
 #include "Classes/NativeInterface.h"
 #include "Classes/PluginServices.h"
+#include "Classes/PressedLook.h"
 #include "Classes/ScreenKit.h"
 #include "Classes/ScreenPictures.h"
 #include "engine/actions/actions.h"
@@ -56,13 +57,19 @@ zk::Sprite* AddFileSprite(zk::Node* parent, const std::string& file, zk::Vec2 po
   return sprite;
 }
 
+// The blink's action tag, so that it can be restarted alone.
+constexpr int kBlinkTag = 0xB1;
+
+// The blink cycle from its open phase.
 zk::Action* Blink(bool closed_layer) {
   zk::FiniteTimeAction* first =
       closed_layer ? static_cast<zk::FiniteTimeAction*>(zk::Show::Create()) : zk::Hide::Create();
   zk::FiniteTimeAction* second =
       closed_layer ? static_cast<zk::FiniteTimeAction*>(zk::Hide::Create()) : zk::Show::Create();
-  return zk::RepeatForever::Create(zk::Sequence::Create(
+  zk::Action* blink = zk::RepeatForever::Create(zk::Sequence::Create(
       zk::DelayTime::Create(kBlinkOpen), first, zk::DelayTime::Create(kBlinkClosed), second));
+  blink->SetTag(kBlinkTag);
+  return blink;
 }
 
 // The program state of `percent` from a fresh manager, so each layer keeps
@@ -213,17 +220,26 @@ void MakeUpView::BuildFaceLayers() {
   AddFaceLayer(FaceLayer::kNoseRing, item_or_first(FaceLayer::kNoseRing, NoseRingNo))
       ->SetVisible(NoseRingNo >= 1);
 
-  for (FaceLayer layer :
-       {FaceLayer::kOpenEye, FaceLayer::kLens, FaceLayer::kNaturalLashes, FaceLayer::kOpenLashes}) {
-    nodes_.Face(layer)->RunAction(Blink(false));
-  }
-  nodes_.Face(FaceLayer::kClosedLashes)->RunAction(Blink(true));
+  StartBlink();
 
   BuildHitRegions();
 
   AddFaceLayer(FaceLayer::kFrontHair, item_or_first(FaceLayer::kFrontHair, HairNo));
   AddFaceLayer(FaceLayer::kEarrings, item_or_first(FaceLayer::kEarrings, EarringNo))
       ->SetOpacity(EarringNo >= 1 ? 255 : 0);
+}
+
+void MakeUpView::StartBlink() {
+  for (FaceLayer layer :
+       {FaceLayer::kOpenEye, FaceLayer::kLens, FaceLayer::kNaturalLashes, FaceLayer::kOpenLashes}) {
+    nodes_.Face(layer)->StopActionByTag(kBlinkTag);
+    nodes_.Face(layer)->SetVisible(true);
+    nodes_.Face(layer)->RunAction(Blink(false));
+  }
+  zk::Sprite* closed = nodes_.Face(FaceLayer::kClosedLashes);
+  closed->StopActionByTag(kBlinkTag);
+  closed->SetVisible(false);
+  closed->RunAction(Blink(true));
 }
 
 void MakeUpView::BuildHitRegions() {
@@ -402,6 +418,15 @@ void MakeUpView::BuildHandHint() {
 }
 
 void MakeUpView::BuildListeners() {
+  const MakeUpNodes& n = nodes_;
+  std::vector<zk::Node*> buttons = {
+      n.hairstyle_tool, n.eye_colour_tool, n.eye_shadow_tool, n.eye_glow_tool, n.blush_tool,
+      n.cheek_tool,     n.lipstick_tool,   n.lipgloss_tool,   n.earrings_tool, n.necklace_tool,
+      n.bindi_tool,     n.nose_ring_tool,  n.finish_button,   n.next_button,   n.back_button};
+  buttons.insert(buttons.end(), n.cleaners.begin(), n.cleaners.end());
+  buttons.insert(buttons.end(), n.pencils.begin(), n.pencils.end());
+  buttons.insert(buttons.end(), n.mascaras.begin(), n.mascaras.end());
+  pressed_look::Attach(this, std::move(buttons));
   zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
   touches->on_touch_began = [this](zk::Touch* touch, zk::Event*) { return OnTouchBegan(touch); };
   touches->on_touch_moved = [this](zk::Touch* touch, zk::Event*) { OnTouchMoved(touch); };

@@ -102,6 +102,8 @@ class MakeUpView : public zk::Layer {
   void RecolourAtStart();
   void BuildHandHint();
   void BuildListeners();
+  // The blink cycle on the eye layers from its open phase, the eyes open.
+  void StartBlink();
   zk::Sprite* AddFaceLayer(catalogue::FaceLayer layer, const std::string& image);
   void SetFaceImage(catalogue::FaceLayer layer, const std::string& image) {
     makeup_panel::SetFaceImage(nodes_, layer, image);
@@ -155,4 +157,6 @@ class MakeUpView : public zk::Layer {
   bool cheekGlowRubbing = false;
   bool cheekGlowDone = false;
   bool cleanerRubbing = false;
+  // A sponge or the cleaner holds the eyes closed (EyeCloseAnimation).
+  bool eyesHeldClosed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Classes/AssetCatalogue.h"
 #include "Classes/LookState.h"
+#include "Classes/PressedLook.h"
 #include "Classes/ScreenKit.h"
 #include "engine/actions/actions.h"
 #include "engine/core/director.h"
@@ -26,6 +27,7 @@ bool SavePopup::Init() {
   AddSprite(this, catalogue::kPopupPanel, {l.w / 2, l.h / 2}, l.sx, l.sy, 1);
   ok_ = AddSprite(this, catalogue::kPopupOkButton, {384 * l.sx, 154 * l.sy}, l.sy, l.sy, 5);
 
+  pressed_look::Attach(this, {ok_});  // ahead of the listener that swallows
   // Every touch that begins while the popup is in the scene, open or fading,
   // stops here: the flag alone would let the closing tap through to whatever
   // lies under OK once the flag is cleared.
@@ -48,11 +50,6 @@ bool SavePopup::OnTouchBegan(zk::Touch* touch) {
     ok_->RunAction(screen_kit::PressAnimation(sy_, 0.9f, 0.1f));
   }
   return true;
-}
-
-void SavePopup::Close() {
-  if (closing_ || !IsRunning()) return;
-  FadeAway();
 }
 
 void SavePopup::FadeAway() {

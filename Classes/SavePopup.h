@@ -22,9 +22,6 @@ class SavePopup : public zk::Layer {
   void OnExit() override;
 
   zk::Sprite* GetOkButton() const { return ok_; }
-  // Closes the popup as OK does, without the click: the picture it announces
-  // could not be saved. Nothing happens once it is closing or out of the scene.
-  void Close();
 
  public:
   SavePopup() = default;

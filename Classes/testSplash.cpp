@@ -1,9 +1,11 @@
 #include "Classes/testSplash.h"
 
 #include "Classes/AssetCatalogue.h"
+#include "Classes/HostNatives.h"
 #include "Classes/LookState.h"
 #include "Classes/MainScreen.h"
 #include "Classes/NativeInterface.h"
+#include "Classes/PlatformServices.h"
 #include "Classes/ScreenKit.h"
 #include "engine/core/director.h"
 #include "engine/core/event_listener.h"
@@ -25,21 +27,19 @@ bool testSplash::Init() {
 
   screen_kit::AddSprite(this, catalogue::kSplashImage, {l.w / 2, l.h / 2}, l.sy, l.sy);
 
-  if (zk::Label* label = zk::Label::CreateWithSystemFont("Loading...", "Arial", 50)) {
+  if (zk::Label* label = zk::Label::CreateWithSystemFont(kLoadingText, "Arial", 50)) {
     label->SetPosition(384 * l.w / screen_kit::kDesignWidth, 200 * l.sy);
     label->SetScale(l.sy);
     label->SetColor(zk::Color3B::White());
     AddChild(label);
+    label_ = label;
   }
 
   zk::LogDebug("getCashPath = %s", NativeInterface::getCashPath().c_str());
 
   zk::EventListenerTouchOneByOne* touches = zk::EventListenerTouchOneByOne::Create();
   touches->on_touch_began = [](zk::Touch*, zk::Event*) { return true; };
-  touches->on_touch_ended = [this](zk::Touch* touch, zk::Event*) {
-    const zk::Vec2 p = screen_kit::TouchInNode(this, touch);
-    zk::LogDebug("Vec2(%.0f,%.0f)", static_cast<double>(p.x), static_cast<double>(p.y));
-  };
+  touches->on_touch_ended = [this](zk::Touch* touch, zk::Event*) { TouchEnded(touch); };
   zk::Director::Get().GetEventDispatcher().AddListenerWithSceneGraphPriority(touches, this);
 
   ScheduleOnce([this](float dt) { unzipFile(dt); }, kUnzipDelay, "unzipFile");
@@ -47,11 +47,28 @@ bool testSplash::Init() {
   return true;
 }
 
+void testSplash::TouchEnded(zk::Touch* touch) {
+  const zk::Vec2 p = screen_kit::TouchInNode(this, touch);
+  zk::LogDebug("Vec2(%.0f,%.0f)", static_cast<double>(p.x), static_cast<double>(p.y));
+  if (!retry_armed_) return;
+  retry_armed_ = false;
+  if (label_) label_->SetString(kLoadingText);
+  unzipFile(0);
+}
+
 void testSplash::unzipFile(float /*dt*/) {
   NativeInterface::unzipResources(zk::build_settings::kArchivePassword);
 }
 
 void testSplash::Update(float /*dt*/) {
+  if (HostNatives::TakeUnzipFailure()) {
+    // Without the pictures the game cannot go on: the player is told, and
+    // the splash waits for a tap to ask the host again.
+    zk::LogError("the resource archive could not be unpacked");
+    PlatformServices::ShowMessageBox(HostNatives::kUnzipFailedMessage, "");
+    retry_armed_ = true;
+    if (label_) label_->SetString(kRetryText);
+  }
   if (zipFlag.load() != 1) return;
   // Cleared first, so one report opens the title once.
   zipFlag.store(0);

@@ -221,10 +221,13 @@ bool Session::SetUp() {
     }
   });
   sink_installed_ = true;
-  host_ = std::make_unique<host::DesktopHost>(settings, [this](bool success) {
-    if (!success) unpack_failed_ = true;
-    HostNatives::UnzipFinished(success);
-  });
+  host_ = std::make_unique<host::DesktopHost>(
+      settings,
+      [this](bool success) {
+        if (!success) unpack_failed_ = true;
+        HostNatives::UnzipFinished(success);
+      },
+      HostNatives::PictureSaved);
   host::SetHostTransport(host_.get());
   plugins_ = std::make_unique<host::DesktopPlugins>(settings.writable_dir + "plugin-events.jsonl");
   host::SetPluginBackend(plugins_.get());

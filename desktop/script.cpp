@@ -83,6 +83,17 @@ bool ParseLine(const std::string& raw, int line, Script& script, ScriptError* er
           return Fail(error, line, std::string(shape.word) + ": negative time");
         }
       }
+      const bool is_time = shape.kind == Kind::kWait || shape.kind == Kind::kUntilScreen ||
+                           (shape.kind == Kind::kDrag && next == words.size() - 1);
+      if (is_time && v > kMaxScriptSeconds) {
+        return Fail(error, line,
+                    std::string(shape.word) + ": more than " +
+                        std::to_string(static_cast<long>(kMaxScriptSeconds)) + " seconds");
+      }
+      if (shape.kind == Kind::kFrames && v > kMaxScriptFrames) {
+        return Fail(error, line,
+                    "frames: more than " + std::to_string(static_cast<long>(kMaxScriptFrames)));
+      }
       cmd.numbers.push_back(v);
     }
     if (shape.kind == Kind::kFrames && cmd.numbers[0] != std::floor(cmd.numbers[0])) {

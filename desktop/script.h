@@ -11,6 +11,10 @@
 //   background | foreground
 //   shot FILE.png           screenshot
 //   dump FILE.json          the scene dump
+//
+// Times (wait, until-screen, drag) are at most kMaxScriptSeconds and frame
+// counts at most kMaxScriptFrames, one day of game time at 60 frames a
+// second: a larger number is a mistake, refused with its line.
 #pragma once
 
 #include <optional>
@@ -18,6 +22,9 @@
 #include <vector>
 
 namespace zk::desktop {
+
+inline constexpr double kMaxScriptSeconds = 24 * 60 * 60;
+inline constexpr double kMaxScriptFrames = kMaxScriptSeconds * 60;
 
 struct ScriptCommand {
   enum class Kind {

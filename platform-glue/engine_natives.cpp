@@ -59,6 +59,11 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_zelkiana_engine_EngineNatives_key
   return zk::HostedEngine::Get().Key(key_code, down == JNI_TRUE) ? JNI_TRUE : JNI_FALSE;
 }
 
+extern "C" JNIEXPORT jboolean JNICALL
+Java_com_zelkiana_engine_EngineNatives_wantsBackKey(JNIEnv* /*env*/, jclass /*natives*/) {
+  return zk::HostedEngine::Get().WantsBackKey() ? JNI_TRUE : JNI_FALSE;
+}
+
 extern "C" JNIEXPORT void JNICALL
 Java_com_zelkiana_engine_EngineNatives_paused(JNIEnv* /*env*/, jclass /*natives*/) {
   zk::HostedEngine::Get().Paused();

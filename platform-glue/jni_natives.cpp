@@ -40,6 +40,11 @@ extern "C" JNIEXPORT void JNICALL Java_com_zelkiana_game_ZelkianaActivity_native
   HostNatives::ImageDownloaded(success == JNI_TRUE);
 }
 
+extern "C" JNIEXPORT void JNICALL Java_com_zelkiana_game_ZelkianaActivity_nativePictureSaved(
+    JNIEnv* /*env*/, jclass /*host*/, jboolean saved) {
+  HostNatives::PictureSaved(saved == JNI_TRUE);
+}
+
 extern "C" JNIEXPORT void JNICALL Java_com_jni_NativeJNI_NativeJNI_getScaleRatio(JNIEnv* /*env*/,
                                                                                  jobject /*self*/,
                                                                                  jfloat ratio) {

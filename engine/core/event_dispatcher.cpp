@@ -188,6 +188,14 @@ void EventDispatcher::CancelAllTouches() {
   }
 }
 
+bool EventDispatcher::HasKeyReceiver() const {
+  if (!enabled_) return false;
+  for (const EventListener* l : listeners_) {
+    if (l->GetKind() == EventListener::Kind::kKeyboard && Receives(l)) return true;
+  }
+  return false;
+}
+
 void EventDispatcher::DispatchKey(KeyCode code, bool pressed) {
   if (!enabled_) return;
   std::vector<EventListener*> order = OrderedListeners(EventListener::Kind::kKeyboard);

@@ -2,6 +2,7 @@
 // drops all input (the game's input gate).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -27,8 +28,18 @@ class EventDispatcher {
   void RemoveListenersForTarget(const Node* node, bool recursive = false);
   void RemoveAllListeners();
 
-  void SetEnabled(bool on) { enabled_ = on; }
+  void SetEnabled(bool on) {
+    if (enabled_ && !on) ++closes_;
+    enabled_ = on;
+  }
   bool IsEnabled() const { return enabled_; }
+  // How many times the dispatcher went from enabled to disabled: a screen
+  // that commits to a change closes it, even when the next screen's build
+  // opens it again at once.
+  uint64_t GetCloseCount() const { return closes_; }
+  // Whether a key now reaches a listener: enabled, with a keyboard listener
+  // that receives.
+  bool HasKeyReceiver() const;
 
   // View coordinates (origin top-left); the view height converts them.
   void DispatchTouch(TouchPhase phase, int id, Vec2 view_point, float view_height);
@@ -47,6 +58,7 @@ class EventDispatcher {
   std::map<int, std::unique_ptr<Touch>> touches_;
   uint64_t next_order_ = 0;
   bool enabled_ = true;
+  uint64_t closes_ = 0;
   int dispatching_ = 0;
 };
 

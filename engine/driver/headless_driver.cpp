@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/director.h"
+#include "engine/core/log.h"
 #include "engine/core/renderer.h"
 
 namespace zk {
@@ -69,28 +71,51 @@ bool HeadlessDriver::Launch(Application* app) {
   return app->ApplicationDidFinishLaunching();
 }
 
+bool HeadlessDriver::OutOfFrames() const {
+  return options_.max_frames > 0 && frames_stepped_ >= options_.max_frames;
+}
+
 void HeadlessDriver::Step() {
+  if (OutOfFrames()) return;
+  ++frames_stepped_;
   if (options_.before_frame) options_.before_frame();
   Director::Get().MainLoop();
 }
 
 void HeadlessDriver::StepFrames(int frames) {
-  for (int i = 0; i < frames; ++i) Step();
+  for (int i = 0; i < frames && !OutOfFrames(); ++i) Step();
 }
+
+namespace {
+// Whole frames for a span of game time: none for a span that is not a
+// positive number, and a span beyond what a long counts is logged and taken
+// as none (scripts refuse such numbers before they get here).
+long FramesFor(double frames, const char* call) {
+  if (!(frames > 0)) return 0;
+  if (frames >= static_cast<double>(std::numeric_limits<int>::max())) {
+    LogError("driver: %s of %g frames is beyond any game; ignored", call, frames);
+    return 0;
+  }
+  return static_cast<long>(frames);
+}
+}  // namespace
 
 void HeadlessDriver::Advance(double seconds) {
   const double interval = Director::Get().GetAnimationInterval();
   // Whole frames; a tolerance keeps 1.5 s at 60 fps at exactly 90 frames.
-  const long frames = static_cast<long>(std::ceil(seconds / interval - 1e-6));
-  for (long i = 0; i < frames; ++i) Step();
+  const long frames = FramesFor(std::ceil(seconds / interval - 1e-6), "advance");
+  for (long i = 0; i < frames && !OutOfFrames(); ++i) Step();
 }
 
 bool HeadlessDriver::StepUntil(const std::function<bool()>& pred, double timeout_s) {
   const double interval = Director::Get().GetAnimationInterval();
-  const long limit = static_cast<long>(std::ceil(timeout_s / interval));
+  const long limit = FramesFor(std::ceil(timeout_s / interval), "step-until");
   for (long i = 0; i <= limit; ++i) {
     if (pred()) return true;
-    if (i < limit) Step();
+    if (i < limit) {
+      if (OutOfFrames()) return false;
+      Step();
+    }
   }
   return false;
 }
@@ -132,10 +157,10 @@ void HeadlessDriver::Tap(Vec2 p) {
 
 void HeadlessDriver::Drag(Vec2 from, Vec2 to, double seconds) {
   const double interval = Director::Get().GetAnimationInterval();
-  const int steps = std::max(1, static_cast<int>(std::lround(seconds / interval)));
+  const long steps = std::max(1L, FramesFor(std::round(seconds / interval), "drag"));
   TouchDown(from);
   Step();
-  for (int i = 1; i <= steps; ++i) {
+  for (long i = 1; i <= steps && !OutOfFrames(); ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(steps);
     TouchMove(from + (to - from) * t);
     Step();

@@ -28,6 +28,9 @@ class HeadlessDriver {
     bool echo_log = false;  // also print captured lines to stderr
     // Runs before every stepped frame (the runner waits there for host threads).
     std::function<void()> before_frame;
+    // At most this many frames in the driver's life (0: no bound); steps past
+    // it do nothing, so a fuzzer bounds the game time one input may take.
+    long max_frames = 0;
   };
 
   HeadlessDriver();
@@ -84,8 +87,11 @@ class HeadlessDriver {
   void ClearLog();
 
  private:
+  bool OutOfFrames() const;
+
   Options options_;
   std::unique_ptr<Application> app_;
+  long frames_stepped_ = 0;
   Application* launched_ = nullptr;
   mutable std::mutex log_mutex_;
   std::vector<LogRecord> log_;

@@ -10,10 +10,12 @@
 #include <openssl/hmac.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "engine/formats/format_log.h"
+#include "engine/formats/image.h"
 #include "engine/formats/particle_config.h"
 #include "engine/formats/sheet_container.h"
 
@@ -25,8 +27,13 @@ constexpr uint8_t kVersion = 1;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kHeaderSize = 4 + 1 + kNonceSize + 8;
 constexpr size_t kTagSize = 16;
-// The largest PVR a sheet may hold: a full-size RGBA8888 picture and its header.
-constexpr uint64_t kMaxPlainSize = (uint64_t{16384} * 16384 * 4) + 4096;
+// The largest PVR a sheet may hold: a picture of the decoders' whole pixel
+// budget in RGBA8888 and its header. A larger one could never be decoded.
+constexpr uint64_t kMaxPlainSize = (kMaxImagePixels * 4) + 4096;
+// The first guess of the inflated size, as a multiple of the compressed size:
+// the declared length is only a bound (a sheet may lie about it), so the
+// buffer grows with what the stream really gives.
+constexpr size_t kFirstGuessRatio = 4;
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
@@ -97,9 +104,11 @@ std::optional<std::vector<uint8_t>> OpenSheetContainer(std::span<const uint8_t> 
   if (!RunGcm(false, key_bytes, bytes.data() + 5, header, body, compressed.data(), tag)) {
     return reject("authentication failed (wrong key or damaged data)");
   }
+  const size_t declared = static_cast<size_t>(plain_size);
   auto plain =
-      Inflate(compressed, static_cast<size_t>(plain_size), static_cast<size_t>(plain_size));
-  if (!plain || plain->size() != plain_size) return reject("bad compressed data");
+      Inflate(compressed, declared, std::min(declared, compressed.size() * kFirstGuessRatio));
+  if (!plain) return reject("bad compressed data or more than the declared length");
+  if (plain->size() != plain_size) return reject("shorter than the declared length");
   return plain;
 }
 

@@ -102,6 +102,12 @@ void SettingsStore::LoadIfNeeded() {
     return;
   }
 
+  // The JSON reader takes a NUL for the end of its input: bytes after one
+  // would go unseen.
+  if (text.find('\0') != std::string::npos) {
+    SetAsideCorrupt(path, "a NUL byte");
+    return;
+  }
   std::map<std::string, Value> loaded;
   const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   bool valid = doc.is_object();
@@ -109,6 +115,10 @@ void SettingsStore::LoadIfNeeded() {
     for (const auto& [key, value] : doc.items()) {
       if (value.is_boolean()) {
         loaded[key] = value.get<bool>();
+      } else if (value.is_number_unsigned() &&
+                 value.get<uint64_t>() > uint64_t{std::numeric_limits<int64_t>::max()}) {
+        valid = false;  // no stored integer holds it
+        break;
       } else if (value.is_number_integer()) {
         loaded[key] = value.get<int64_t>();
       } else if (value.is_number_float()) {

@@ -5,8 +5,10 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
 
+#include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/texture.h"
 
@@ -71,16 +73,14 @@ struct PicturePrefetch::Batch {
     Slot& slot = slots[i];
     const Request& r = slot.request;
     std::optional<formats::Image> image;
-    if (std::optional<std::vector<uint8_t>> bytes = FileUtils::ReadPath(r.key)) {
-      if (!IsSealedSheet(r.key)) {
-        image = formats::DecodeImage(*bytes, r.key);
-      } else if (sheet_key) {
-        if (auto pvr = formats::OpenSheetContainer(*bytes, *sheet_key, r.key)) {
-          image = formats::DecodePvr(*pvr, r.key);
-        }
-      }
+    // Runs on a worker (or the caller): running out of memory on one picture
+    // refuses that picture, never ends the game through an uncaught throw.
+    try {
+      image = Read(r.key);
+    } catch (const std::bad_alloc&) {
+      image.reset();
+      LogError("Picture refused: %s (out of memory while decoding)", r.key.c_str());
     }
-    if (image) Texture::PremultiplyAlpha(*image);
     {
       std::lock_guard lock(mutex);
       if (image) ahead_bytes += image->rgba.size();
@@ -88,6 +88,20 @@ struct PicturePrefetch::Batch {
       slot.state.store(kDone, std::memory_order_release);
     }
     done.notify_all();
+  }
+  std::optional<formats::Image> Read(const std::string& path) const {
+    std::optional<formats::Image> image;
+    if (std::optional<std::vector<uint8_t>> bytes = FileUtils::ReadPath(path)) {
+      if (!IsSealedSheet(path)) {
+        image = formats::DecodeImage(*bytes, path);
+      } else if (sheet_key) {
+        if (auto pvr = formats::OpenSheetContainer(*bytes, *sheet_key, path)) {
+          image = formats::DecodePvr(*pvr, path);
+        }
+      }
+    }
+    if (image) Texture::PremultiplyAlpha(*image);
+    return image;
   }
   // The caller's: the picture of a done slot, no longer counted ahead.
   std::optional<formats::Image> Hand(size_t i) {

@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 
+#include "engine/ui/pressed_shade.h"
 #include "engine/ui/scroll_view.h"
 
 namespace zk::ui {
@@ -20,6 +21,7 @@ Button* Button::Create(const std::string& normal, const std::string& pressed,
 bool Button::InitWithFiles(const std::string& normal, const std::string& pressed,
                            const std::string& disabled) {
   normal_file_ = normal;
+  own_pressed_picture_ = !pressed.empty() && pressed != normal;
   SetAnchorPoint({0.5f, 0.5f});
   SetCascadeOpacityEnabled(true);
   SetCascadeColorEnabled(true);
@@ -41,8 +43,10 @@ bool Button::InitWithFiles(const std::string& normal, const std::string& pressed
 
 void Button::ShowState() {
   const bool disabled = !IsEnabled() && disabled_;
-  const bool pressed = IsEnabled() && highlighted_ && pressed_;
+  const bool down = IsEnabled() && highlighted_;
+  const bool pressed = down && pressed_ && own_pressed_picture_;
   normal_->SetVisible(!disabled && !pressed);
+  normal_->SetColor(down && !pressed ? kPressedShade : Color3B::White());
   if (pressed_) pressed_->SetVisible(pressed);
   if (disabled_) disabled_->SetVisible(disabled);
 }

@@ -1,6 +1,8 @@
 // A push button with normal, pressed and disabled images loaded from files.
 // Its click listener runs when a touch that began on it is released on it,
-// unless the touch turned into a scroll of an enclosing scroll view.
+// unless the touch turned into a scroll of an enclosing scroll view. Without a
+// pressed picture of its own (none, or the normal one again) the pressed
+// button shows its normal picture in the pressed shade.
 #pragma once
 
 #include <functional>
@@ -43,6 +45,7 @@ class Button : public Widget {
   Sprite* pressed_ = nullptr;
   Sprite* disabled_ = nullptr;
   std::string normal_file_;
+  bool own_pressed_picture_ = false;
   ClickListener on_click_;
   bool highlighted_ = false;
   bool scrolled_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
+#include "engine/ui/pressed_shade.h"
 #include "engine/ui/widget.h"
 
 namespace zk::ui {
@@ -48,6 +49,7 @@ bool MenuItemImage::InitWithFiles(const std::string& normal, const std::string& 
                                   const std::string& disabled, Callback callback) {
   callback_ = std::move(callback);
   normal_file_ = normal;
+  own_selected_picture_ = !selected.empty() && selected != normal;
   SetAnchorPoint({0.5f, 0.5f});
   SetCascadeOpacityEnabled(true);
   SetCascadeColorEnabled(true);
@@ -77,10 +79,18 @@ void MenuItemImage::Unselected() {
   ShowState();
 }
 
+void MenuItemImage::SetPressed(bool on) {
+  MenuItem::SetPressed(on);
+  ShowState();
+}
+
 void MenuItemImage::ShowState() {
   const bool disabled = !IsEnabled() && disabled_;
   const bool selected = IsEnabled() && IsSelected() && selected_image_;
   normal_->SetVisible(!disabled && !selected);
+  const bool shaded = IsEnabled() && IsPressed() && !own_selected_picture_;
+  normal_->SetColor(shaded ? kPressedShade : Color3B::White());
+  if (selected_image_) selected_image_->SetColor(shaded ? kPressedShade : Color3B::White());
   if (selected_image_) selected_image_->SetVisible(selected);
   if (disabled_) disabled_->SetVisible(disabled);
 }
@@ -142,6 +152,11 @@ void MenuItemToggle::Unselected() {
   if (MenuItem* item = GetSelectedItem()) item->Unselected();
 }
 
+void MenuItemToggle::SetPressed(bool on) {
+  MenuItem::SetPressed(on);
+  for (MenuItem* item : items_) item->SetPressed(on && item == GetSelectedItem());
+}
+
 void MenuItemToggle::OnEnabledChanged() {
   for (MenuItem* item : items_) item->SetEnabled(IsEnabled());
 }
@@ -195,20 +210,24 @@ void Menu::OnEnter() {
     tracked_ = item;
     tracked_->Retain();
     item->Selected();
+    item->SetPressed(true);
     return true;
   };
   listener_->on_touch_moved = [this](Touch* t, Event*) {
     if (!tracked_) return;
-    if (tracked_->HitTest(t->GetLocation())) {
+    const bool inside = tracked_->HitTest(t->GetLocation());
+    if (inside) {
       if (!tracked_->IsSelected()) tracked_->Selected();
     } else if (tracked_->IsSelected()) {
       tracked_->Unselected();
     }
+    if (tracked_->IsPressed() != inside) tracked_->SetPressed(inside);
   };
   listener_->on_touch_ended = [this](Touch* t, Event*) {
     if (!tracked_) return;
     MenuItem* item = std::exchange(tracked_, nullptr);
     const bool inside = item->HitTest(t->GetLocation());
+    item->SetPressed(false);
     item->Unselected();
     if (inside && item->IsEnabled()) item->Activate();
     item->Release();
@@ -216,6 +235,7 @@ void Menu::OnEnter() {
   listener_->on_touch_cancelled = [this](Touch*, Event*) {
     if (!tracked_) return;
     MenuItem* item = std::exchange(tracked_, nullptr);
+    item->SetPressed(false);
     item->Unselected();
     item->Release();
   };

@@ -1,6 +1,8 @@
 // An image menu: a node whose children are menu items. It claims a touch
 // that begins on an enabled, visible item and runs that item's callback when
-// the touch ends inside the same item.
+// the touch ends inside the same item. While a finger is on an item the item
+// is pressed: an image item without a selected picture of its own shows its
+// picture in the pressed shade.
 #pragma once
 
 #include <functional>
@@ -24,6 +26,9 @@ class MenuItem : public Node {
   virtual void Selected() { selected_ = true; }
   virtual void Unselected() { selected_ = false; }
   bool IsSelected() const { return selected_; }
+  // A finger is on the item (the menu sets it; code's Selected is a state).
+  virtual void SetPressed(bool on) { pressed_ = on; }
+  bool IsPressed() const { return pressed_; }
   // Runs the callback when enabled.
   virtual void Activate();
   void SetCallback(Callback cb) { callback_ = std::move(cb); }
@@ -39,6 +44,7 @@ class MenuItem : public Node {
  private:
   bool enabled_ = true;
   bool selected_ = false;
+  bool pressed_ = false;
 };
 
 // Normal, selected and disabled images, from files.
@@ -51,6 +57,7 @@ class MenuItemImage : public MenuItem {
   const char* TypeName() const override { return "MenuItemImage"; }
   void Selected() override;
   void Unselected() override;
+  void SetPressed(bool on) override;
   const std::string& GetNormalImage() const { return normal_file_; }
 
   MenuItemImage() = default;
@@ -66,6 +73,7 @@ class MenuItemImage : public MenuItem {
   Sprite* selected_image_ = nullptr;
   Sprite* disabled_ = nullptr;
   std::string normal_file_;
+  bool own_selected_picture_ = false;
 };
 
 // Several items of which one is shown; a tap switches to the next before the
@@ -81,6 +89,7 @@ class MenuItemToggle : public MenuItem {
   void Activate() override;
   void Selected() override;
   void Unselected() override;
+  void SetPressed(bool on) override;
 
   MenuItemToggle() = default;
   ~MenuItemToggle() override;

@@ -13,7 +13,8 @@
 namespace zk::host {
 namespace {
 
-constexpr const char* kStampHeader = "zk-archive-stamp 1";
+// Version 2 knows the archive by a hash of its bytes, not by its time.
+constexpr const char* kStampHeader = "zk-archive-stamp 2";
 
 struct Fd {
   int fd = -1;
@@ -85,13 +86,56 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string StampText(const ArchiveIdentity& identity, const std::vector<StampedFile>& files) {
   std::ostringstream out;
-  out << kStampHeader << "\nsize " << identity.size << "\nmtime " << identity.mtime_ns
-      << "\ncentral-directory-sha256 " << identity.central_directory_sha256 << "\n";
-  for (const StampedFile& f : files) out << "file " << f.size << " " << f.name << "\n";
+  out << kStampHeader << "\nsize " << identity.size << "\nsha256 " << identity.sha256 << "\n";
+  for (const StampedFile& f : files) {
+    out << "file " << f.size << " " << EncodeStampName(f.name) << "\n";
+  }
   return out.str();
 }
 
 }  // namespace
+
+std::string EncodeStampName(const std::string& name) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(name.size());
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 0x20 && byte < 0x7f && byte != '%') {
+      out += c;
+    } else {
+      out += '%';
+      out += digits[byte >> 4];
+      out += digits[byte & 15];
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> DecodeStampName(const std::string& encoded) {
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  out.reserve(encoded.size());
+  for (size_t i = 0; i < encoded.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(encoded[i]);
+    if (byte != '%') {
+      if (byte <= 0x20 || byte >= 0x7f) return std::nullopt;
+      out += encoded[i];
+      continue;
+    }
+    if (i + 2 >= encoded.size()) return std::nullopt;
+    const int high = digit(encoded[i + 1]);
+    const int low = digit(encoded[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>((high << 4) | low);
+    i += 2;
+  }
+  return out;
+}
 
 std::optional<ArchiveIdentity> IdentifyArchive(const std::string& archive_path) {
   Fd in{open(archive_path.c_str(), O_RDONLY | O_CLOEXEC)};
@@ -99,14 +143,13 @@ std::optional<ArchiveIdentity> IdentifyArchive(const std::string& archive_path) 
   if (in.fd < 0 || fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   ArchiveIdentity identity;
   identity.size = static_cast<uint64_t>(st.st_size);
-  identity.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  std::optional<uint64_t> start = CentralDirectoryStart(in.fd, identity.size);
-  if (!start) return std::nullopt;
+  // Not a zip without its end record; the hash covers every byte.
+  if (!CentralDirectoryStart(in.fd, identity.size)) return std::nullopt;
 
   EVP_MD_CTX* digest = EVP_MD_CTX_new();
   bool ok = digest && EVP_DigestInit_ex(digest, EVP_sha256(), nullptr) == 1;
   std::string buffer(64 * 1024, '\0');
-  for (uint64_t at = *start; ok && at < identity.size;) {
+  for (uint64_t at = 0; ok && at < identity.size;) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(buffer.size(), identity.size - at));
     ok = ReadAt(in.fd, at, buffer.data(), n) && EVP_DigestUpdate(digest, buffer.data(), n) == 1;
     at += n;
@@ -116,7 +159,7 @@ std::optional<ArchiveIdentity> IdentifyArchive(const std::string& archive_path) 
   ok = ok && EVP_DigestFinal_ex(digest, hash, &hash_size) == 1;
   EVP_MD_CTX_free(digest);
   if (!ok) return std::nullopt;
-  identity.central_directory_sha256 = Hex(hash, hash_size);
+  identity.sha256 = Hex(hash, hash_size);
   return identity;
 }
 
@@ -167,10 +210,9 @@ std::optional<std::vector<StampedFile>> MatchingStamp(const std::string& folder,
     value = line.substr(prefix.size());
     return true;
   };
-  std::string size, mtime;
-  if (!field("size", size) || !ParseNumber(size, stamped.size) || !field("mtime", mtime) ||
-      !ParseNumber(mtime, stamped.mtime_ns) ||
-      !field("central-directory-sha256", stamped.central_directory_sha256)) {
+  std::string size;
+  if (!field("size", size) || !ParseNumber(size, stamped.size) ||
+      !field("sha256", stamped.sha256)) {
     return std::nullopt;
   }
   if (!(stamped == identity)) return std::nullopt;
@@ -180,7 +222,9 @@ std::optional<std::vector<StampedFile>> MatchingStamp(const std::string& folder,
     if (space == std::string::npos) return std::nullopt;
     StampedFile f;
     if (!ParseNumber(line.substr(5, space - 5), f.size)) return std::nullopt;
-    f.name = line.substr(space + 1);
+    std::optional<std::string> name = DecodeStampName(line.substr(space + 1));
+    if (!name) return std::nullopt;
+    f.name = std::move(*name);
     struct stat st {};
     const std::string file = folder + "/" + f.name;
     if (lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||

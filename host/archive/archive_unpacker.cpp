@@ -3,6 +3,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -128,6 +130,60 @@ std::string LibarchiveError(archive* reader, const char* fallback) {
   return text ? text : fallback;
 }
 
+// Whether `name` is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(const std::string& name) {
+  for (size_t i = 0; i < name.size();) {
+    const auto lead = static_cast<unsigned char>(name[i]);
+    size_t length = 1;
+    uint32_t code = lead;
+    if (lead >= 0xf0 && lead <= 0xf4) {
+      length = 4, code = lead & 0x07;
+    } else if (lead >= 0xe0) {
+      length = lead <= 0xef ? 3 : 0, code = lead & 0x0f;
+    } else if (lead >= 0xc2) {
+      length = lead <= 0xdf ? 2 : 0, code = lead & 0x1f;
+    } else if (lead >= 0x80) {
+      length = 0;
+    }
+    if (length == 0 || i + length > name.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(name[i + k]);
+      if ((next & 0xc0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3f);
+    }
+    static constexpr uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Why an entry that is safe to write still cannot be written on this
+// system, or nothing. The game names its files in plain ASCII: an entry
+// like that is not one it reads, so the unpack goes on without it.
+// `room` is how long a path below the destination may be; a file part also
+// leaves room for the temporary name it is written under first.
+std::optional<std::string> UnwritableReason(const std::string& name, size_t room) {
+  if (!IsUtf8(name)) return "not UTF-8";
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) return "a control character in the name";
+  }
+  if (name.size() > room) return "path longer than " + std::to_string(room) + " bytes";
+  const bool is_folder = name.back() == '/';
+  for (size_t start = 0; start < name.size();) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    const bool file_part = end == name.size() && !is_folder;
+    const size_t limit = file_part ? NAME_MAX - kPartNameExtra : NAME_MAX;
+    if (end - start > limit) return "a name part longer than " + std::to_string(limit) + " bytes";
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
 std::string ParentFolder(const std::string& name) {
   size_t slash = name.rfind('/', name.size() - 1);
   return slash == std::string::npos ? "" : name.substr(0, slash);
@@ -233,7 +289,12 @@ bool ExtractByLibzip(zip_t* archive, const PlannedFile& file, const std::string&
 
 // Checks every name and size and returns what to extract. Nothing is written.
 std::optional<Plan> PlanEntries(zip_t* archive, const std::string& archive_path,
-                                const UnpackLimits& limits) {
+                                const std::string& destination, const UnpackLimits& limits) {
+  // Files go into a folder beside the destination first; the longest path
+  // below it that still fits the system's limit.
+  const size_t folder_length = SiblingFolder(destination, "fresh", UINT_MAX).size() + 1;
+  const size_t room =
+      folder_length + kPartNameExtra < PATH_MAX ? PATH_MAX - 1 - folder_length - kPartNameExtra : 0;
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   Plan plan;
   std::unordered_set<std::string> file_names;
@@ -255,6 +316,11 @@ std::optional<Plan> PlanEntries(zip_t* archive, const std::string& archive_path,
     if (!IsSafeEntryName(name)) return refuse(name, "leaves the destination");
     if (name == kStampName) return refuse(name, "reserved name");
     if (IsSymlinkEntry(archive, index)) return refuse(name, "symbolic link");
+    if (std::optional<std::string> why = UnwritableReason(name, room)) {
+      Logf(LogLevel::kWarning, "host", "resource archive %s: skipped entry \"%s\" (%s)",
+           archive_path.c_str(), EncodeStampName(name).c_str(), why->c_str());
+      continue;
+    }
     const bool is_folder = name.back() == '/';
     std::vector<std::string> new_folders;
     for (std::string folder = is_folder ? name.substr(0, name.size() - 1) : ParentFolder(name);
@@ -348,6 +414,33 @@ void ExtractLibzipShare(zip_t* archive, Extraction& x, std::vector<char>& buffer
   }
 }
 
+// libarchive turns UTF-8 entry names into the thread's locale, and the C
+// locale (every process's until it chooses one) cannot hold "é": while one
+// exists, this thread's locale is UTF-8, whatever the process's is.
+class Utf8ThreadLocale {
+ public:
+  Utf8ThreadLocale() : own_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
+    if (own_ != nullptr) previous_ = uselocale(own_);
+  }
+  ~Utf8ThreadLocale() {
+    if (own_ == nullptr) return;
+    uselocale(previous_);
+    freelocale(own_);
+  }
+  Utf8ThreadLocale(const Utf8ThreadLocale&) = delete;
+  Utf8ThreadLocale& operator=(const Utf8ThreadLocale&) = delete;
+
+ private:
+  locale_t own_;
+  locale_t previous_ = nullptr;
+};
+
+// A header to look at: a name libarchive could not convert only warns, and
+// such an entry is none of the planned ones (those are all UTF-8).
+bool UsableHeader(int status) {
+  return status == ARCHIVE_OK || status == ARCHIVE_WARN;
+}
+
 Libarchive OpenLibarchive(Extraction& x) {
   std::lock_guard lock(x.open_mutex);
   Libarchive reader(archive_read_new());
@@ -367,6 +460,7 @@ Libarchive OpenLibarchive(Extraction& x) {
 void ExtractLibarchiveShare(Extraction& x, std::vector<char>& buffer) {
   if (x.plan.by_libarchive.empty() || x.failure.Happened()) return;
   if (x.libarchive_done.load() == x.plan.by_libarchive.size()) return;
+  const Utf8ThreadLocale utf8;
   Libarchive reader = OpenLibarchive(x);
   if (!reader) return;
   archive* r = reader.get();
@@ -374,7 +468,7 @@ void ExtractLibarchiveShare(Extraction& x, std::vector<char>& buffer) {
   while (!x.failure.Happened()) {
     const int status = archive_read_next_header(r, &header);
     if (status == ARCHIVE_EOF) return;
-    if (status != ARCHIVE_OK) {
+    if (!UsableHeader(status)) {
       x.failure.Set(std::string("cannot read the AES entries (") + LibarchiveError(r, "") + ")");
       return;
     }
@@ -466,13 +560,14 @@ bool PasswordOpensAnEntry(zip_t* archive, const std::string& archive_path,
   one.by_libarchive.push_back(*smallest);
   const std::string nowhere;
   Extraction x{archive_path, password, one, nowhere};
+  const Utf8ThreadLocale utf8;
   Libarchive reader = OpenLibarchive(x);
   if (!reader) {
     why = x.failure.Why();
     return false;
   }
   archive_entry* header = nullptr;
-  while (archive_read_next_header(reader.get(), &header) == ARCHIVE_OK) {
+  while (UsableHeader(archive_read_next_header(reader.get(), &header))) {
     const char* name = archive_entry_pathname(header);
     if (!name || smallest->name != name) continue;
     const EntryReader read = LibarchiveReader(reader.get());
@@ -577,7 +672,7 @@ bool UnpackArchive(const std::string& archive_path, const std::string& password,
   }
 
   // Every name and size is checked before anything is written.
-  std::optional<Plan> plan = PlanEntries(archive.get(), archive_path, limits);
+  std::optional<Plan> plan = PlanEntries(archive.get(), archive_path, destination, limits);
   if (!plan) return false;
   if (zip_set_default_password(archive.get(), password.c_str()) != 0) {
     Fail(archive_path, "cannot set the password");

@@ -5,11 +5,15 @@
 // still running.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace zk::host {
 
 // ".zk-part-<pid>-<n>-<name>" for a file of `final_path`'s folder.
+// The most bytes PartName adds to a file's name (pid and counter at most ten
+// digits each).
+inline constexpr size_t kPartNameExtra = 9 + 10 + 1 + 10 + 1;
 std::string PartName(const std::string& final_path, unsigned counter);
 
 // "<parent>/.<name>.zk-fresh-<pid>-<n>" and "...zk-old-..." for a destination.

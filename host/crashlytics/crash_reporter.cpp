@@ -9,6 +9,7 @@
 // Reports go into the folder the host names with
 // zk_crash_reports_set_folder (under its cache path); until it does, a crash
 // writes nothing.
+#include <dirent.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -16,11 +17,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #define ZK_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -169,6 +174,37 @@ void MakeDirectories(const char* dir) {
   mkdir(partial, 0700);
 }
 
+// At most this many reports stay in the folder: naming it leaves room for
+// the next one by removing the oldest, so that crashing starts cannot fill
+// the cache.
+constexpr size_t kMaxReports = 10;
+
+bool IsReportName(const char* name) {
+  const size_t n = strlen(name);
+  return n > 10 && strncmp(name, "crash-", 6) == 0 && strcmp(name + n - 4, ".txt") == 0;
+}
+
+// Not in the handler: the folder is tidied when the host names it.
+void RemoveOldReports(const char* dir) {
+  DIR* folder = opendir(dir);
+  if (!folder) return;
+  std::vector<std::pair<struct timespec, std::string>> reports;
+  while (const dirent* entry = readdir(folder)) {
+    if (!IsReportName(entry->d_name)) continue;
+    const std::string path = std::string(dir) + "/" + entry->d_name;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) reports.push_back({st.st_mtim, path});
+  }
+  closedir(folder);
+  if (reports.size() < kMaxReports) return;
+  std::sort(reports.begin(), reports.end(), [](const auto& a, const auto& b) {
+    if (a.first.tv_sec != b.first.tv_sec) return a.first.tv_sec < b.first.tv_sec;
+    if (a.first.tv_nsec != b.first.tv_nsec) return a.first.tv_nsec < b.first.tv_nsec;
+    return a.second < b.second;
+  });
+  for (size_t i = 0; i + kMaxReports - 1 < reports.size(); ++i) unlink(reports[i].second.c_str());
+}
+
 // An alternate stack for the calling thread, unless it has one. Never freed:
 // the thread may still crash until it ends.
 bool InstallSignalStack() {
@@ -215,6 +251,7 @@ ZK_EXPORT void zk_crash_reports_set_folder(const char* dir) {
   if (!dir || !*dir || strlen(dir) >= kPathSize) return;
   CopyText(g_report_dir, kPathSize, dir);
   if (g_reporter.installed) MakeDirectories(g_report_dir);
+  RemoveOldReports(g_report_dir);
 }
 
 // Gives the calling thread an alternate signal stack, so that its stack

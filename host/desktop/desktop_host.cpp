@@ -24,8 +24,10 @@ void Forget(std::string& secret) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(DesktopSettings settings, UnzipDone on_unzip_done)
-    : settings_(std::move(settings)), on_unzip_done_(std::move(on_unzip_done)) {
+DesktopHost::DesktopHost(DesktopSettings settings, UnzipDone on_unzip_done, SaveDone on_save_done)
+    : settings_(std::move(settings)),
+      on_unzip_done_(std::move(on_unzip_done)),
+      on_save_done_(std::move(on_save_done)) {
   // A game killed while it wrote the picture left its temporary behind.
   if (!settings_.writable_dir.empty()) {
     FileUtils::RemoveLeftoverTemporaries(settings_.writable_dir + "/" + kPictureName);
@@ -112,11 +114,15 @@ CallResult DesktopHost::CallStatic(HostMethod method, const HostArg& arg) {
       if (saved.empty()) {
         // Host calls come on the engine thread, where the message box belongs.
         ShowMessageBox(kGalleryFailedMessage, "");
+        if (on_save_done_) on_save_done_(false);
         return failed;
       }
       Logf(LogLevel::kInfo, "host", "picture saved to %s", saved.c_str());
-      std::lock_guard lock(mutex_);
-      last_saved_ = saved;
+      {
+        std::lock_guard lock(mutex_);
+        last_saved_ = saved;
+      }
+      if (on_save_done_) on_save_done_(true);
       return ok;
     }
     case HostMethod::kOpenShareActivityWithScore: {

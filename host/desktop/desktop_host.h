@@ -19,7 +19,11 @@ class DesktopHost : public HostTransport {
   // calls nativeUnzipCallBack.
   using UnzipDone = std::function<void(bool success)>;
 
-  DesktopHost(DesktopSettings settings, UnzipDone on_unzip_done);
+  // Called on the engine thread after every gallery copy with its outcome, as
+  // the device host calls nativePictureSaved.
+  using SaveDone = std::function<void(bool saved)>;
+
+  DesktopHost(DesktopSettings settings, UnzipDone on_unzip_done, SaveDone on_save_done = nullptr);
   ~DesktopHost() override;  // waits for a running unpack
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;
@@ -45,6 +49,7 @@ class DesktopHost : public HostTransport {
 
   DesktopSettings settings_;
   UnzipDone on_unzip_done_;
+  SaveDone on_save_done_;
   mutable std::mutex mutex_;
   MoreButton more_button_;
   std::string last_saved_, last_shared_;

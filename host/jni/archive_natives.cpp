@@ -18,9 +18,10 @@ void Forget(std::string& secret) {
   secret.clear();
 }
 
-// The string's modified UTF-8, released at once; nullopt for a null string or
-// when the JVM could not copy it (its OutOfMemoryError is cleared).
-std::optional<std::string> CopyString(JNIEnv* env, jstring text, bool secret = false) {
+// The string's modified UTF-8 in a copy of our own, released at once; nullopt
+// for a null string or when the JVM could not copy it (its OutOfMemoryError is
+// cleared). The JVM's buffer is read only: it may be the string's own storage.
+std::optional<std::string> CopyString(JNIEnv* env, jstring text) {
   if (text == nullptr) return std::nullopt;
   const char* chars = env->GetStringUTFChars(text, nullptr);
   if (chars == nullptr) {
@@ -33,11 +34,6 @@ std::optional<std::string> CopyString(JNIEnv* env, jstring text, bool secret = f
     copy.emplace(chars, static_cast<size_t>(length));
   } catch (const std::bad_alloc&) {
   }
-  if (secret) {
-    // The JVM's own copy is about to be freed; wipe it first.
-    volatile char* p = const_cast<char*>(chars);
-    for (jsize i = 0; i < length; ++i) p[i] = 0;
-  }
   env->ReleaseStringUTFChars(text, chars);
   return copy;
 }
@@ -49,7 +45,7 @@ Java_com_zelkiana_engine_Archive_unpack(JNIEnv* env, jclass /*archive_class*/, j
                                         jstring destination_dir, jstring password) {
   std::optional<std::string> archive = CopyString(env, archive_path);
   std::optional<std::string> destination = CopyString(env, destination_dir);
-  std::optional<std::string> secret = CopyString(env, password, true);
+  std::optional<std::string> secret = CopyString(env, password);
   bool ok = false;
   if (!archive || archive->empty() || !destination || destination->empty() || !secret) {
     zk::LogError("host: Archive.unpack needs an archive path, a destination and a password");

@@ -8,6 +8,8 @@
 #include <jni.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +19,9 @@
 #include <vector>
 
 #include "Classes/DressupView.h"
+#include "Classes/HostNatives.h"
 #include "Classes/LevelScreen.h"
+#include "Classes/LoadingScreen.h"
 #include "Classes/LoadingScreenToLevel.h"
 #include "Classes/LookState.h"
 #include "Classes/MainScreen.h"
@@ -32,6 +36,7 @@
 #include "host/api/plugin_backend.h"
 #include "tests/hosted/egl_test_context.h"
 #include "tests/support/test_jvm.h"
+#include "zk/build_settings.h"
 
 namespace {
 
@@ -301,16 +306,49 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   EXPECT_EQ(Drain("pluginCalls"),
             "reviewInit:null\nanalyticsInit\nanalyticsSetUserProperty:Zelkiana=\n");
 
-  // The splash asks for the unpack; the host copies the archive and unpacks it on its worker.
+  // The splash takes no back key: the system leaves the app.
+  EXPECT_FALSE(Call("key", "(IZ)Z", 4, JNI_TRUE).z);
+  EXPECT_FALSE(Call("key", "(IZ)Z", 4, JNI_FALSE).z);
+
+  // The splash asks for the unpack; the APK's archive cannot be read this time: the player is
+  // told, and a tap on the splash asks again.
+  Call("loseArchive", "(Z)V", JNI_TRUE);
   Frames(80);
   EXPECT_EQ(Drain("platformCalls"), "");
   Frames(20);  // 1.5 s: the splash asks for the unpack
   ASSERT_TRUE(Call("awaitHostIdle", "()Z").z);
-  EXPECT_EQ(Drain("platformCalls"), "openArchive\nunpack:true\n");
+  std::string calls = Drain("platformCalls");
+  EXPECT_EQ(calls.find("openArchive\nlog:cannot unpack the resource archive"), 0u) << calls;
+  Frames(2);
+  EXPECT_EQ(Drain("platformCalls"),
+            std::string("messageBox:|") + HostNatives::kUnzipFailedMessage + "\n");
+  EXPECT_NE(RunningScreen<testSplash>(), nullptr);
+  Call("loseArchive", "(Z)V", JNI_FALSE);
+  Tap(384, 512);
+  // The host copies the archive out of the APK (once for this install) and unpacks it.
+  ASSERT_TRUE(Call("awaitHostIdle", "()Z").z);
+  EXPECT_EQ(Drain("platformCalls"),
+            "openArchive\nlog:resource archive copied into the cache\nunpack:true\n");
   ASSERT_TRUE(FramesUntil<MainScreen>(60)) << "the title never came:\n"
                                            << LogText() << Drain("platformCalls");
   EXPECT_TRUE(fs::exists(dir_ / "cache" / "Resources") ||
               fs::exists(dir_ / "cache" / "zelki_doll_bg.mp3"));
+
+  // Two later starts of the same app: nothing is copied and nothing extracted, the folder stays.
+  struct stat resources_before {};
+  ASSERT_EQ(stat((dir_ / "cache" / "Resources").c_str(), &resources_before), 0);
+  const size_t already = LogCount("already unpacked");
+  Drain("platformCalls");
+  for (int start = 2; start <= 3; ++start) {
+    jstring password = Text(zk::build_settings::kArchivePassword);
+    Call("startInANewProcess", "(Ljava/lang/String;)V", password);
+    env_->DeleteLocalRef(password);
+    EXPECT_EQ(Drain("platformCalls"), "unpack:true\nreported:true\n") << "start " << start;
+  }
+  EXPECT_EQ(LogCount("already unpacked"), already + 2);
+  struct stat resources_after {};
+  ASSERT_EQ(stat((dir_ / "cache" / "Resources").c_str(), &resources_after), 0);
+  EXPECT_EQ(resources_after.st_ino, resources_before.st_ino);
 
   // A touch for a pointer that never went down.
   Call("touch", "(IIFF)V", 1, 5, 10.0, 10.0);
@@ -332,11 +370,46 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   EXPECT_NE(audio.find("setMusicVolume:1.0\nsetEffectsVolume:1.0\n"), std::string::npos) << audio;
   EXPECT_GE(Count(audio, "btn_click.mp3:false:1.0:0.0:1.0"), 1u) << audio;
 
-  // Play, then the dress-up activity through the loading screen.
-  Tap(153, 470);
-  ASSERT_TRUE(FramesUntil<LevelScreen>(300));
+  EXPECT_FALSE(Call("key", "(IZ)Z", 4, JNI_TRUE).z) << "the title takes the back key";
+  EXPECT_FALSE(Call("key", "(IZ)Z", 4, JNI_FALSE).z);
+
+  // The window shrinks to a quarter (split screen): the title is scaled to the new frame, and
+  // play is where it now shows.
+  Call("surfaceChanged", "(II)V", kWidth / 2, kHeight / 2);
+  Frames(2);
+  Call("tap", "(FF)V", static_cast<jdouble>(153 / 2.0),
+       static_cast<jdouble>((kHeight - 470) / 2.0));
+  ASSERT_TRUE(FramesUntil<LevelScreen>(300)) << "play did not work in the smaller frame";
+  EXPECT_FALSE(Call("key", "(IZ)Z", 4, JNI_TRUE).z) << "mode select takes the back key";
+  EXPECT_FALSE(Call("key", "(IZ)Z", 4, JNI_FALSE).z);
+  // Back to the whole window: the mode select, built for the small frame, fills it.
+  Call("surfaceChanged", "(II)V", kWidth, kHeight);
   Frames(60);
+  {
+    const std::vector<uint8_t> frame = Pixels();
+    ASSERT_EQ(frame.size(), static_cast<size_t>(kWidth) * kHeight * 4);
+    size_t lit = 0, quadrant = 0;
+    for (int y = kHeight / 2; y < kHeight; ++y) {
+      for (int x = kWidth / 2; x < kWidth; ++x, ++quadrant) {
+        const uint8_t* p = &frame[(static_cast<size_t>(y) * kWidth + x) * 4];
+        lit += p[0] > 16 || p[1] > 16 || p[2] > 16;
+      }
+    }
+    EXPECT_GT(lit, quadrant / 2) << "the top right quarter of the frame is black";
+  }
   Tap(170, 393);
+  ASSERT_TRUE(FramesUntil<LoadingScreen>(120));
+  EXPECT_FALSE(Call("key", "(IZ)Z", 4, JNI_TRUE).z) << "the loading screen takes the back key";
+  EXPECT_FALSE(Call("key", "(IZ)Z", 4, JNI_FALSE).z);
+
+  // A storm of moves from the UI thread between two frames: the queue stays bounded and the
+  // next frame takes it all.
+  const uint64_t frames_before_storm = zk::Director::Get().GetFrameCount();
+  Call("moveStorm", "(I)V", 200000);
+  EXPECT_LE(engine.QueuedEvents(), 2 * zk::HostInputQueue::kMaxInputEvents);
+  Frames(1);
+  EXPECT_EQ(engine.QueuedEvents(), 0u);
+  EXPECT_EQ(zk::Director::Get().GetFrameCount(), frames_before_storm + 1);
   ASSERT_TRUE(FramesUntil<DressupView>(900));
   Frames(120);
   std::string plugins = Drain("pluginCalls");
@@ -347,8 +420,12 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   }
   EXPECT_NE(Drain("audioCalls").find("btn_click_main.mp3"), std::string::npos);
 
-  // The second dress thumbnail: dress 2 is chosen at once and fitted 0.5 s later.
-  Tap(712, 580);
+  // The second dress thumbnail, with the window shrunk to a quarter in the activity: the tap
+  // where the thumbnail now shows chooses dress 2 at once; it is fitted 0.5 s later.
+  Call("surfaceChanged", "(II)V", kWidth / 2, kHeight / 2);
+  Call("tap", "(FF)V", static_cast<jdouble>(712 / 2.0),
+       static_cast<jdouble>((kHeight - 580) / 2.0));
+  Call("surfaceChanged", "(II)V", kWidth, kHeight);
   EXPECT_EQ(DressNo, 2);
   EXPECT_EQ(Images().count("dress_2.png"), 0u);
   Frames(26);  // 28 frames since the touch went down: not yet 0.5 s
@@ -358,7 +435,9 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   Frames(2);
   EXPECT_EQ(Images().count("dress_2.png"), 1u);
 
-  // Save: the menu, the save button; the picture is written and handed to the gallery.
+  // Save on Android 9 without the storage permission: it is asked for, the player grants it,
+  // and the picture is written and handed to the gallery.
+  Call("setStoragePermission", "(IZZ)V", 28, JNI_FALSE, JNI_TRUE);
   Tap(52, 967);
   Frames(120);
   Tap(519, 967);
@@ -369,8 +448,14 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   EXPECT_EQ(jpeg.get(), 0xFF);
   EXPECT_EQ(jpeg.get(), 0xD8);
   ASSERT_TRUE(Call("awaitHostIdle", "()Z").z);
-  EXPECT_NE(Drain("platformCalls").find("addToGallery:my_image.jpg"), std::string::npos);
+  calls = Drain("platformCalls");
+  EXPECT_NE(calls.find("requestGalleryPermission\naddToGallery:my_image.jpg"), std::string::npos)
+      << calls;
+  EXPECT_NE(calls.find("pictureSaved:true"), std::string::npos) << calls;
   EXPECT_TRUE(fs::exists(dir_ / "gallery" / "my_image.jpg"));
+  // The host's report reaches the engine thread: only then "Photo saved!".
+  Frames(2);
+  EXPECT_TRUE(IsPopupOpen);
   Tap(384, 154);  // the popup's OK
   Frames(60);
 
@@ -394,8 +479,8 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   EXPECT_GT(std::count_if(before.begin(), before.end(), [](uint8_t b) { return b > 16; }),
             static_cast<long>(before.size() / 8))
       << "the frame before is nearly black";
+  // The pause is on the GL thread before the view pauses: no frame is needed to deliver it.
   Call("paused", "()V");
-  Frames(1);
   EXPECT_TRUE(engine.IsInBackground());
   Call("destroyContext", "()V");
   ASSERT_TRUE(Call("createContext", "(II)Z", kWidth, kHeight).z);
@@ -414,6 +499,13 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   size_t differing = 0;
   for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
   EXPECT_EQ(differing, 0u) << "bytes differ after the lost context";
+
+  // The system ends the activity and makes another in the same process: it attaches to the
+  // running host and engine, which are not configured again.
+  Drain("platformCalls");
+  EXPECT_FALSE(Call("configureAgain", "()Z").z);
+  EXPECT_EQ(Drain("platformCalls"), "started again, first=false, same bridge=true\n");
+  EXPECT_EQ(LogCount("configure after the first surface"), 0u);
 
   // The game goes on: the confirmation's no button closes it.
   engine.UseFixedFrameStep(true);

@@ -1,5 +1,6 @@
-// The category buttons a child picks by colour and picture: each keeps its
-// word inside its bubble, and no two share a colour.
+// The round buttons a child picks by colour and picture: each keeps its
+// picture and word inside its bubble, and no two category buttons share a
+// colour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/AssetCatalogue.h"
 #include "Classes/DressupCatalogue.h"
+#include "Classes/MakeupCatalogue.h"
 #include "tests/assets/asset_fixture.h"
 
 namespace zk::assets_test {
@@ -18,13 +21,38 @@ struct ButtonPicture {
   formats::Image image;
 };
 
-std::vector<ButtonPicture> CategoryButtons() {
+std::vector<ButtonPicture> Load(const std::vector<std::string>& names) {
   std::vector<ButtonPicture> out;
-  for (const auto& category : catalogue::kDressupCategories) {
-    const std::string name(category.button_image);
+  for (const auto& name : names) {
     auto image = LoadPicture(name);
     EXPECT_TRUE(image.has_value()) << name << " does not load";
     if (image) out.push_back({name, std::move(*image)});
+  }
+  return out;
+}
+
+std::vector<ButtonPicture> CategoryButtons() {
+  std::vector<std::string> names;
+  for (const auto& category : catalogue::kDressupCategories) {
+    names.emplace_back(category.button_image);
+  }
+  return Load(names);
+}
+
+// Every round button: the categories', the title's, the mode select's, the
+// menu bar's, the page arrows and the finish button.
+std::vector<ButtonPicture> RoundButtons() {
+  std::vector<ButtonPicture> out = CategoryButtons();
+  for (auto& b :
+       Load({catalogue::kTitlePlayButton, catalogue::kTitleRateButton,
+             catalogue::kTitleMusicOnButton, catalogue::kTitleMusicOffButton,
+             catalogue::kModeSelectDressupButton, catalogue::kModeSelectMakeupButton,
+             catalogue::kModeSelectHomeButton, catalogue::kPageNextButton,
+             catalogue::kPageBackButton, catalogue::kFinishButtonImage,
+             catalogue::kMenuSettingsButton, catalogue::kMenuHomeButton,
+             catalogue::kMenuShareButton, catalogue::kMenuPreviewButton, catalogue::kMenuSaveButton,
+             catalogue::kMenuMusicOnButton, catalogue::kMenuMusicOffButton})) {
+    out.push_back(std::move(b));
   }
   return out;
 }
@@ -48,9 +76,11 @@ double HueOf(double r, double g, double b) {
   return std::fmod(h * 60 + 360, 360);
 }
 
-// A label spilling over the round button shows as ink outside its circle.
-TEST(CategoryButtons, EverythingDrawnLiesInsideTheBubble) {
-  for (const auto& button : CategoryButtons()) {
+// A label or picture spilling over a round button shows as ink outside its circle.
+TEST(RoundButtons, EverythingDrawnLiesInsideTheBubble) {
+  const auto buttons = RoundButtons();
+  EXPECT_EQ(buttons.size(), std::size(catalogue::kDressupCategories) + 17);
+  for (const auto& button : buttons) {
     const formats::Image& im = button.image;
     ASSERT_EQ(im.width, im.height) << button.name << " is not round";
     const double c = im.width / 2.0, r = im.width / 2.0;

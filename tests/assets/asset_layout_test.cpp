@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Classes/AssetCatalogue.h"
+#include "Classes/DressupCatalogue.h"
 #include "Classes/MakeupCatalogue.h"
 #include "tests/assets/asset_fixture.h"
 
@@ -175,6 +176,46 @@ TEST_F(ScreenLayout, ToolsOfAPageStandOnOneLine) {
       EXPECT_NEAR(middle, tools.front().second, 1.5)
           << "page " << page << ": " << name << " against " << tools.front().first;
     }
+  }
+}
+
+// Share of a thumbnail card's inner square (inside its outline, without the
+// number's corner) that shows the item rather than the card's own colour.
+double ItemShare(const formats::Image& card) {
+  const int size = card.width, inset = 10;
+  auto at = [&](int x, int y) { return &card.rgba[(static_cast<size_t>(y) * size + x) * 4]; };
+  long item = 0, total = 0;
+  for (int y = inset; y < size - inset; ++y) {
+    const uint8_t* ground = at(inset - 3, y);  // the card's gradient on this row
+    for (int x = inset; x < size - inset; ++x) {
+      if (x > size - 34 && y > size - 32) continue;
+      const uint8_t* p = at(x, y);
+      ++total;
+      item +=
+          std::abs(p[0] - ground[0]) + std::abs(p[1] - ground[1]) + std::abs(p[2] - ground[2]) > 60;
+    }
+  }
+  return total == 0 ? 0 : static_cast<double>(item) / total;
+}
+
+// The item is drawn to the card's size, whatever its size on the doll: a
+// pair of earrings is no speck in an empty card.
+TEST_F(ScreenLayout, ThumbnailItemsFillTheirCards) {
+  for (const auto& category : catalogue::kDressupCategories) {
+    if (category.code == catalogue::DressupCategory::kBackground) continue;  // a landscape
+    double least = 1;
+    std::string least_name;
+    for (int n = std::max(1, category.first_item); n <= category.last_item; ++n) {
+      const std::string name = catalogue::FormatPattern(category.thumbnail_pattern, n);
+      const auto card = LoadPicture(name);
+      ASSERT_TRUE(card.has_value()) << name;
+      const double share = ItemShare(*card);
+      if (share < least) {
+        least = share;
+        least_name = name;
+      }
+    }
+    EXPECT_GT(least, 0.06) << least_name;  // a thin wand covers 8%, a speck 2%
   }
 }
 

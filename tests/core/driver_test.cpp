@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -74,6 +77,23 @@ TEST(HeadlessDriverTest, StepUntilStopsWhenThePredicateHolds) {
   EXPECT_TRUE(driver.StepUntil([] { return Director::Get().GetFrameCount() >= 10; }, 1.0));
   EXPECT_EQ(Director::Get().GetFrameCount(), 10u);
   EXPECT_FALSE(driver.StepUntil([] { return false; }, 0.5));
+}
+
+// Spans no frame count can hold step nothing and say so, rather than wrap
+// to a count of their own.
+TEST(HeadlessDriverTest, SpansBeyondAnyFrameCountStepNothingAndAreLogged) {
+  HeadlessDriver driver;
+  ASSERT_TRUE(driver.Start(std::make_unique<TapApp>()));
+  for (const double seconds : {1e10, 1e17, 1e300, std::numeric_limits<double>::infinity()}) {
+    driver.Advance(seconds);
+    EXPECT_FALSE(driver.StepUntil([] { return false; }, seconds)) << seconds;
+  }
+  driver.Advance(std::nan(""));
+  driver.Advance(-1);
+  EXPECT_EQ(Director::Get().GetFrameCount(), 0u);
+  EXPECT_TRUE(driver.LogContains("beyond any game"));
+  driver.Advance(0.5);
+  EXPECT_EQ(Director::Get().GetFrameCount(), 30u);
 }
 
 }  // namespace

@@ -44,6 +44,13 @@ TEST(ScriptTest, ParsesEveryCommandWithItsLine) {
   EXPECT_EQ(c[13].line, 16);
 }
 
+TEST(ScriptTest, TheLongestTimesAreAccepted) {
+  ScriptError error;
+  const auto script = ParseScript("frames 5184000\nwait 86400\nuntil-screen A 86400\n", &error);
+  ASSERT_TRUE(script) << error.message;
+  EXPECT_EQ(script->commands.size(), 3u);
+}
+
 TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
   struct Case {
     const char* text;
@@ -63,6 +70,15 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
       {"drag 1 2 3 4 -1\n", 1},
       {"wait inf\n", 1},
       {"shot\n", 1},
+      // Beyond the types the runner steps with, or a day of game time.
+      {"frames 1e10\n", 1},
+      {"wait 1\nframes 2147483648\n", 2},
+      {"wait 1e300\n", 1},
+      {"# a comment\nwait 1e17\n", 2},
+      {"until-screen A 1e17\n", 1},
+      {"drag 1 2 3 4 1e17\n", 1},
+      {"frames 5184001\n", 1},
+      {"wait 86401\n", 1},
   };
   for (const Case& c : cases) {
     ScriptError error;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include "engine/formats/image.h"
@@ -164,6 +165,47 @@ TEST_F(SheetContainerTest, AuthenticSheetWithABadInsideIsRefused) {
   const Bytes a = SealCompressedSheet(stream, 10, kKey);
   const Bytes b = SealCompressedSheet(stream, 11, kKey);
   EXPECT_NE(Bytes(a.begin() + 5, a.begin() + 17), Bytes(b.begin() + 5, b.begin() + 17));
+}
+
+long PeakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A sheet resealed with its own data but a declared length far beyond it: the
+// declaration bounds the output and never sizes a buffer, so opening it costs
+// about what the real data costs, and the mismatch is refused.
+TEST_F(SheetContainerTest, LyingLengthIsABoundNotAnAllocation) {
+  Image image{512, 512, {}};
+  for (int i = 0; i < 512 * 512 * 4; ++i) image.rgba.push_back(static_cast<uint8_t>(i % 251));
+  const Bytes pvr = EncodePvrRgba8888(image);
+  uLongf size = compressBound(static_cast<uLong>(pvr.size()));
+  Bytes stream(size);
+  ASSERT_EQ(compress2(stream.data(), &size, pvr.data(), static_cast<uLong>(pvr.size()), 9), Z_OK);
+  stream.resize(size);
+
+  const uint64_t within_budget = uint64_t{240} << 20;  // a picture the budget allows
+  const long before_kb = PeakResidentKb();
+  {
+    LogCapture log;
+    EXPECT_FALSE(OpenSheetContainer(SealCompressedSheet(stream, within_budget, kKey), kKey,
+                                    "Zelki2Makeup-0.pvr.ccz")
+                     .has_value());
+    EXPECT_TRUE(log.OneLineNaming("Zelki2Makeup-0.pvr.ccz"));
+  }
+  EXPECT_LT(PeakResidentKb() - before_kb, 64 * 1024)
+      << "the declared length was allocated rather than the real output";
+
+  // The declaration of the reproducer: a full-size RGBA picture, more than the
+  // pixel budget lets any picture decode to, refused from the header.
+  const uint64_t full_size = (uint64_t{16384} * 16384 * 4) + 4096;
+  LogCapture log;
+  EXPECT_FALSE(
+      OpenSheetContainer(SealCompressedSheet(stream, full_size, kKey), kKey, "full.pvr.ccz")
+          .has_value());
+  EXPECT_TRUE(log.OneLineNaming("full.pvr.ccz"));
+  EXPECT_LT(PeakResidentKb() - before_kb, 64 * 1024);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Classes/testSplash.h"
 #include "engine/core/application.h"
 #include "engine/platform/file_utils.h"
+#include "engine/platform/message_box.h"
 #include "engine/text/label.h"
 #include "platform-glue/AppEntry.h"
 #include "tests/game/screen_test_support.h"
@@ -115,21 +116,52 @@ TEST_F(AppFlowTest, TitleReplacesTheSplashTwelveFramesAfterTheReportIsSeen) {
   EXPECT_EQ(zk::Director::Get().GetRunningScene()->TypeName(), std::string("Scene"));
 }
 
-TEST_F(AppFlowTest, AFailedUnpackLeavesTheSplashWaitingForALaterSuccess) {
+std::string SplashLabelText(testSplash* splash) {
+  for (zk::Node* child : splash->GetChildren()) {
+    if (auto* label = dynamic_cast<zk::Label*>(child))
+      return label->IsVisible() ? label->GetString() : "";
+  }
+  return "";
+}
+
+TEST_F(AppFlowTest, AFailedUnpackTellsThePlayerAndATapAsksTheHostAgain) {
+  zk::ClearShownMessageBoxes();
   Start();
   driver_.Advance(2);
+  ASSERT_EQ(UnzipRequests(), 1u);
   HostNatives::UnzipFinished(false);
   driver_.Advance(3);
   testSplash* splash = RunningScreen<testSplash>();
   ASSERT_NE(splash, nullptr);
-  bool label_shown = false;
-  for (zk::Node* child : splash->GetChildren()) {
-    if (auto* label = dynamic_cast<zk::Label*>(child)) {
-      label_shown = label->GetString() == "Loading..." && label->IsVisible();
-    }
-  }
-  EXPECT_TRUE(label_shown);
-  EXPECT_EQ(UnzipRequests(), 1u);  // no retry
+  EXPECT_EQ(zk::GetShownMessageBoxes(),
+            (std::vector<zk::MessageBoxRecord>{{HostNatives::kUnzipFailedMessage, ""}}));
+  EXPECT_EQ(SplashLabelText(splash), testSplash::kRetryText);
+  EXPECT_EQ(UnzipRequests(), 1u);  // nothing is asked again until the player taps
+
+  driver_.Tap({100, 200});
+  EXPECT_EQ(UnzipRequests(), 2u);
+  EXPECT_EQ(host_.last_secret, zk::build_settings::kArchivePassword);
+  EXPECT_EQ(SplashLabelText(splash), testSplash::kLoadingText);
+  driver_.Tap({100, 200});  // a tap while the host works asks nothing more
+  EXPECT_EQ(UnzipRequests(), 2u);
+
+  // A second failure is told again; then the retry succeeds.
+  HostNatives::UnzipFinished(false);
+  driver_.Step();
+  EXPECT_EQ(zk::GetShownMessageBoxes().size(), 2u);
+  driver_.Tap({100, 200});
+  EXPECT_EQ(UnzipRequests(), 3u);
+  HostNatives::UnzipFinished(true);
+  driver_.Advance(0.25);
+  EXPECT_NE(RunningScreen<MainScreen>(), nullptr);
+  EXPECT_EQ(zk::GetShownMessageBoxes().size(), 2u);
+}
+
+TEST_F(AppFlowTest, ALaterSuccessAfterAFailureStillOpensTheTitle) {
+  Start();
+  driver_.Advance(2);
+  HostNatives::UnzipFinished(false);
+  driver_.Step();
   HostNatives::UnzipFinished(true);
   driver_.Advance(0.25);
   EXPECT_NE(RunningScreen<MainScreen>(), nullptr);

@@ -127,6 +127,49 @@ TEST_F(FrontScreensTest, RateOpensThePromptOncePerPressAnimation) {
   EXPECT_EQ(plugins_.Count("ShowReviewPrompt:true"), 2u);
 }
 
+// Each button shows it is pressed while the finger is down. Those that lead
+// to another screen close the input gate at once, so they stay pressed until
+// their screen has gone; the others lift with the finger or a drag off them.
+TEST_F(FrontScreensTest, TitleAndModeSelectButtonsShowTheyArePressedWhileTheFingerIsDown) {
+  using game_testing::CentreInWindow;
+  using game_testing::ShowsPressed;
+  Run(MainScreen::createScene());
+  MainScreen* title = RunningScreen<MainScreen>();
+  ASSERT_NE(title, nullptr);
+  for (const zk::Sprite* button : {title->GetRateButton(), title->GetMusicButton()}) {
+    SCOPED_TRACE(button->GetImageName());
+    EXPECT_FALSE(ShowsPressed(button));
+    driver_.TouchDown(CentreInWindow(button));
+    EXPECT_TRUE(ShowsPressed(button));
+    driver_.TouchUp(CentreInWindow(button));
+    EXPECT_FALSE(ShowsPressed(button));
+    driver_.Advance(0.3);  // past the press animation
+  }
+  EXPECT_FALSE(Sound_flag);  // the music tap did what it does
+  driver_.TouchDown(CentreInWindow(title->GetRateButton()));
+  driver_.TouchMove({700, 20});
+  EXPECT_FALSE(ShowsPressed(title->GetRateButton()));
+  driver_.TouchUp({700, 20});
+  driver_.TouchDown(CentreInWindow(title->GetPlayButton()));
+  EXPECT_TRUE(ShowsPressed(title->GetPlayButton()));
+  driver_.TouchUp(CentreInWindow(title->GetPlayButton()));
+
+  using Getter = zk::Sprite* (LevelScreen::*)() const;
+  for (Getter get : {&LevelScreen::GetDressupButton, &LevelScreen::GetMakeupButton,
+                     &LevelScreen::GetHomeButton}) {
+    zk::Director::Get().ReplaceScene(LevelScreen::createScene());
+    driver_.Advance(0.6);  // the activity buttons have grown in
+    LevelScreen* modes = RunningScreen<LevelScreen>();
+    ASSERT_NE(modes, nullptr);
+    const zk::Sprite* button = (modes->*get)();
+    SCOPED_TRACE(button->GetImageName());
+    EXPECT_FALSE(ShowsPressed(button));
+    driver_.TouchDown(CentreInWindow(button));
+    EXPECT_TRUE(ShowsPressed(button));
+    driver_.TouchUp(CentreInWindow(button));
+  }
+}
+
 TEST_F(FrontScreensTest, WiggleWaitIsFixedFromOneRandomNumber) {
   EXPECT_FLOAT_EQ(screen_kit::WiggleWait(0, 2, 4), 2);
   EXPECT_FLOAT_EQ(screen_kit::WiggleWait(1u << 31, 2, 4), 4);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/HostNatives.h"
 #include "Classes/HueManger.h"
 #include "Classes/LookState.h"
 #include "engine/audio/audio_engine.h"
@@ -27,6 +28,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
+#include "engine/ui/pressed_shade.h"
 #include "host/api/host_transport.h"
 #include "host/api/plugin_backend.h"
 
@@ -44,6 +46,21 @@ inline std::optional<float> HueDegrees(const zk::Sprite* sprite) {
   double deg = std::atan2(s, c) * 180.0 / M_PI;
   if (deg < -0.01) deg += 360.0;
   return static_cast<float>(deg);
+}
+
+// Whether a button shows it is pressed: it, or a picture of it that is shown,
+// is drawn in the pressed shade.
+inline bool ShowsPressed(const zk::Node* node) {
+  if (!node || !node->IsVisible()) return false;
+  if (node->GetDisplayedColor() == zk::ui::kPressedShade) return true;
+  return std::any_of(node->GetChildren().begin(), node->GetChildren().end(),
+                     [](const zk::Node* child) { return ShowsPressed(child); });
+}
+
+// The centre of a node in window coordinates.
+inline zk::Vec2 CentreInWindow(const zk::Node* node) {
+  const zk::Size s = node->GetContentSize();
+  return node->ConvertToWorldSpace({s.width / 2, s.height / 2});
 }
 
 // Window sizes the activities are played at: the design size, twice it (scale
@@ -180,6 +197,7 @@ class GameTest : public ::testing::Test {
   // Every look-state value, controls included, back to its start value.
   static void ResetControls() {
     for (const LookSlot& slot : LookSlots()) WriteLook(slot, slot.start);
+    HostNatives::TakeUnzipFailure();  // a report a test left behind
   }
   static void ClearCaches() {
     zk::SpriteFrameCache::Get().RemoveSpriteFrames();

@@ -113,6 +113,29 @@ TEST_F(OverlaysTest, PopupIsModalUntilOkAndOkWorksOnce) {
   EXPECT_TRUE(activity_->GetChildren().empty());
 }
 
+TEST_F(OverlaysTest, YesNoAndOkShowTheyArePressedWhileTheFingerIsDown) {
+  using game_testing::ShowsPressed;
+  SavePopup* popup = Popup();
+  ASSERT_NE(popup, nullptr);
+  driver_.TouchDown(driver_.DesignToWindow(kOk));
+  EXPECT_TRUE(ShowsPressed(popup->GetOkButton()));
+  driver_.TouchUp(driver_.DesignToWindow(kOk));
+  EXPECT_FALSE(ShowsPressed(popup->GetOkButton()));
+  driver_.Advance(0.2);
+  LoadingScreenToLevel* confirm = Confirm();
+  ASSERT_NE(confirm, nullptr);
+  driver_.TouchDown(driver_.DesignToWindow(kYes));
+  EXPECT_TRUE(ShowsPressed(confirm->GetYesButton()));
+  EXPECT_FALSE(ShowsPressed(confirm->GetNoButton()));
+  driver_.TouchCancel();
+  EXPECT_FALSE(ShowsPressed(confirm->GetYesButton()));
+  driver_.TouchDown(driver_.DesignToWindow(kNo));
+  EXPECT_TRUE(ShowsPressed(confirm->GetNoButton()));
+  driver_.TouchUp(driver_.DesignToWindow(kNo));
+  EXPECT_FALSE(ShowsPressed(confirm->GetNoButton()));
+  EXPECT_FALSE(IsLoadingPresent);  // no: the confirmation slides away as before
+}
+
 TEST_F(OverlaysTest, PopupLeavingWithItsActivityClearsTheFlag) {
   ASSERT_NE(Popup(), nullptr);
   ASSERT_NE(Confirm(), nullptr);

@@ -163,7 +163,7 @@ TEST_F(PictureTest, SavedPictureShowsTheDollWithLogoAndOpenEyesAndNoInterface) {
   const std::string path = zk::FileUtils::Get().GetWritablePath() + "my_image.jpg";
 
   view_->GetMenuBar()->menuShareCallbackAndroid();
-  EXPECT_TRUE(IsPopupOpen);  // before the file exists
+  EXPECT_FALSE(IsPopupOpen);  // only once the host has reported the copy saved
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(host_.CallsOf("saveImageToLibrary").empty());
   // Everything the picture hid is back for the screen.

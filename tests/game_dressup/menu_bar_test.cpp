@@ -3,12 +3,14 @@
 // modality and the hue slider's table.
 #include <gtest/gtest.h>
 
+#include "Classes/HostNatives.h"
 #include "Classes/LevelScreen.h"
 #include "Classes/LoadingScreenToLevel.h"
 #include "Classes/SavePopup.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/platform/message_box.h"
 #include "engine/ui/menu.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "tests/game_dressup/dressup_fixture.h"
 
@@ -43,6 +45,17 @@ class MenuBarFixture : public Base {
     bar_->sliderEvent(bar_->GetSlider(), Slider::EventType::kPercentChanged);
   }
   bool ConfirmationOpen() const { return this->view_->GetChildByTag(LoadingScreenToLevel::kTag); }
+  // Save from the open bar; once the picture is written and handed to the
+  // host, the host reports `saved` as a device host does.
+  void SaveAndHostReports(bool saved) {
+    this->host_.Clear();
+    this->driver_.Tap(bar_->Place(5));
+    ASSERT_TRUE(this->driver_.StepUntil(
+        [&] { return !this->host_.CallsOf("saveImageToLibrary").empty(); }, 1));
+    EXPECT_EQ(Popup(), nullptr) << "no popup before the host's report";
+    HostNatives::PictureSaved(saved);
+    this->driver_.StepFrames(2);
+  }
   // The photo-saved popup on the activity, or nullptr.
   SavePopup* Popup() const {
     for (zk::Node* child : this->view_->GetChildren()) {
@@ -297,6 +310,111 @@ TEST_F(MenuBarTest, WhilePhotoPopupIsOpenOnlyTheBackKeyWorks) {
   EXPECT_TRUE(ConfirmationOpen());
 }
 
+// What the widgets under the confirmation would do with a drag on the
+// slider, a drag on the thumbnail list and a finger held on settings and on a
+// thumbnail.
+struct WidgetsReached {
+  bool knob_moved, list_scrolled, settings_pressed, thumbnail_pressed;
+};
+
+TEST_F(MenuBarTest, LeaveConfirmationStopsEveryDragAndTapOnTheWidgetsBeneath) {
+  OpenCategory(C::kCrown);
+  zk::ui::ScrollView* scroll = view_->Nodes().scroll;
+  Slider* slider = bar_->GetSlider();
+  auto gestures = [&] {
+    WidgetsReached r{};
+    driver_.TouchDown(bar_->SettingsPlace());
+    r.settings_pressed = bar_->GetSettings()->IsSelected();
+    driver_.TouchCancel();
+    // A crown the list shows now.
+    zk::ui::Button* crown = nullptr;
+    for (zk::ui::Button* b : view_->Nodes().Thumbnails(C::kCrown)) {
+      if (!crown && scroll->ViewRectInWorld().Contains(WorldCentre(b))) crown = b;
+    }
+    EXPECT_NE(crown, nullptr);
+    if (!crown) return r;
+    driver_.TouchDown(WorldCentre(crown));
+    r.thumbnail_pressed = crown->IsHighlighted();
+    driver_.TouchCancel();
+    slider->SetPercent(50);
+    const zk::Vec2 knob = bar_->SliderPlace();
+    driver_.Drag({knob.x, knob.y + 80}, {knob.x, knob.y - 80}, 0.3);
+    r.knob_moved = slider->GetPercent() != 50;
+    const float inner = scroll->GetInnerY();
+    const zk::Rect view = scroll->ViewRectInWorld();
+    const zk::Vec2 middle{view.MidX(), view.MidY()};
+    driver_.Drag(middle, {middle.x, middle.y - 150}, 0.3);
+    r.list_scrolled = scroll->GetInnerY() != inner;
+    return r;
+  };
+  driver_.KeyPress(zk::KeyCode::kBack);
+  driver_.Step();
+  auto* confirm =
+      static_cast<LoadingScreenToLevel*>(view_->GetChildByTag(LoadingScreenToLevel::kTag));
+  ASSERT_NE(confirm, nullptr);
+  const float crown_percent = CrownPercent;
+  const WidgetsReached covered = gestures();
+  EXPECT_FALSE(covered.knob_moved);
+  EXPECT_FALSE(covered.list_scrolled);
+  EXPECT_FALSE(covered.settings_pressed);
+  EXPECT_FALSE(covered.thumbnail_pressed);
+  EXPECT_EQ(CrownPercent, crown_percent);
+  // No: once it has gone the same gestures reach every widget.
+  driver_.Tap(WorldCentre(confirm->GetNoButton()));
+  driver_.Advance(0.2);
+  ASSERT_FALSE(ConfirmationOpen());
+  const WidgetsReached open = gestures();
+  EXPECT_TRUE(open.knob_moved);
+  EXPECT_TRUE(open.list_scrolled);
+  EXPECT_TRUE(open.settings_pressed);
+  EXPECT_TRUE(open.thumbnail_pressed);
+}
+
+// Every button, arrow, thumbnail and bar button in turn: pressed while the
+// finger is down, unpressed once it lifts, and the tap did what it does.
+TEST_F(MenuBarTest, EveryButtonAndThumbnailShowsItIsPressedWhileTheFingerIsDown) {
+  using game_testing::ShowsPressed;
+  const DressupNodes& n = view_->Nodes();
+  auto hold = [&](const zk::Node* button, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(ShowsPressed(button));
+    driver_.TouchDown(WorldCentre(button));
+    EXPECT_TRUE(ShowsPressed(button));
+    driver_.TouchUp(WorldCentre(button));
+    EXPECT_FALSE(ShowsPressed(button));
+  };
+  for (C category : catalogue::kDressupCreationOrder) {
+    const zk::Sprite* button = n.CategoryButton(category);
+    if (button->GetParent() != n.Page(1)) continue;
+    hold(button, button->GetImageName().c_str());
+    EXPECT_EQ(view_->GetActiveCategory(), category);
+    driver_.Advance(0.6);
+  }
+  driver_.Advance(1.6);  // the last list has scrolled in
+  const auto& thumbnails = n.Thumbnails(view_->GetActiveCategory());
+  zk::ui::Button* shown = nullptr;
+  for (zk::ui::Button* b : thumbnails) {
+    if (!shown && n.scroll->ViewRectInWorld().Contains(WorldCentre(b))) shown = b;
+  }
+  ASSERT_NE(shown, nullptr);
+  const int before = static_cast<int>(EffectCount("object_tap.mp3"));
+  hold(shown, "a thumbnail");
+  EXPECT_EQ(static_cast<int>(EffectCount("object_tap.mp3")), before + 1);
+  driver_.Advance(0.6);
+  hold(bar_->GetSettings(), "settings");
+  driver_.Advance(1.7);
+  ASSERT_TRUE(bar_->IsOpen());
+  hold(bar_->GetMusic(), "music");
+  EXPECT_FALSE(Sound_flag);
+  hold(bar_->GetMusic(), "music again");
+  EXPECT_TRUE(Sound_flag);
+  hold(n.next_button, "next");
+  EXPECT_EQ(view_->GetPageIndex(), 2);
+  driver_.Advance(1.1);
+  hold(n.back_button, "back");
+  EXPECT_EQ(view_->GetPageIndex(), 1);
+}
+
 // --- the picture
 
 TEST_F(MenuBarTest, ShareHandsThePictureToTheHostAfterItIsWritten) {
@@ -363,8 +481,9 @@ TEST_F(MenuBarTest, PictureThatCannotBeWrittenIsNeverHandedToTheHost) {
   zk::FileUtils::Get().SetWritablePath((dir_ / "not_a_folder").string() + "/");
   host_.Clear();
   bar_->menuShareCallbackAndroid();
-  EXPECT_TRUE(IsPopupOpen);  // the popup comes before the write
   driver_.StepFrames(10);
+  EXPECT_FALSE(IsPopupOpen);
+  EXPECT_FALSE(bar_->AwaitsSaveReport());
   EXPECT_TRUE(host_.CallsOf("saveImageToLibrary").empty());
   EXPECT_EQ(zk::GetShownMessageBoxes(),
             (std::vector<zk::MessageBoxRecord>{
@@ -378,18 +497,26 @@ TEST_F(MenuBarTest, PictureThatCannotBeWrittenIsNeverHandedToTheHost) {
   }
 }
 
-TEST_F(MenuBarTest, PopupClosesItselfWhenThePictureCouldNotBeSaved) {
+TEST_F(MenuBarTest, PhotoSavedShowsOnlyAfterTheHostReportsTheGalleryCopySaved) {
   zk::ClearShownMessageBoxes();
-  WriteText("not_a_folder", "x");
-  zk::FileUtils::Get().SetWritablePath((dir_ / "not_a_folder").string() + "/");
-  bar_->menuShareCallbackAndroid();
-  ASSERT_NE(Popup(), nullptr);
-  ASSERT_TRUE(driver_.StepUntil([] { return !zk::GetShownMessageBoxes().empty(); }, 1));
-  // The message alone tells what happened: no "saved" under it.
-  EXPECT_FALSE(IsPopupOpen);
-  driver_.Advance(0.2);
+  Unfold();
+  // The host could not save it: it tells the player itself, and no popup says
+  // otherwise.
+  SaveAndHostReports(false);
   EXPECT_EQ(Popup(), nullptr);
-  OpenCategory(C::kTop);
+  EXPECT_FALSE(IsPopupOpen);
+  EXPECT_TRUE(zk::GetShownMessageBoxes().empty());
+  driver_.Advance(0.5);
+  EXPECT_EQ(Popup(), nullptr);
+  // Saved: the popup, once.
+  SaveAndHostReports(true);
+  ASSERT_NE(Popup(), nullptr);
+  EXPECT_TRUE(IsPopupOpen);
+  HostNatives::PictureSaved(true);  // a report nobody waits for
+  driver_.StepFrames(2);
+  size_t popups = 0;
+  for (zk::Node* child : view_->GetChildren()) popups += dynamic_cast<SavePopup*>(child) != nullptr;
+  EXPECT_EQ(popups, 1u);
 }
 
 // --- the hue slider
@@ -450,7 +577,7 @@ TEST_F(MenuBarTest, OnlyPercentChangesReachTheTable) {
 
 TEST_P(MenuBarAtSize, PhotoPopupSwallowsEveryTouchUntilItHasLeft) {
   Unfold();
-  driver_.Tap(bar_->Place(5));  // save
+  SaveAndHostReports(true);
   SavePopup* popup = Popup();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(IsPopupOpen);
@@ -474,7 +601,7 @@ TEST_P(MenuBarAtSize, PhotoPopupSwallowsEveryTouchUntilItHasLeft) {
 
 TEST_P(MenuBarAtSize, ConfirmationOverThePopupAnswersFirstAndYesLeadsToAnActiveModeSelect) {
   Unfold();
-  driver_.Tap(bar_->Place(5));  // save
+  SaveAndHostReports(true);
   ASSERT_NE(Popup(), nullptr);
   auto confirm = [&] {
     driver_.KeyPress(zk::KeyCode::kBack);

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "Classes/ActivityMenuBar.h"
+#include "Classes/HostNatives.h"
 #include "Classes/LevelScreen.h"
 #include "Classes/LoadingScreenToLevel.h"
 #include "Classes/SavePopup.h"
 #include "engine/core/renderer.h"
 #include "engine/ui/menu.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "tests/game_makeup/makeup_fixture.h"
 
@@ -127,6 +129,9 @@ TEST_F(MakeUpMenuBar, PicturesShowOpenEyesAndTheLashesWhateverTheBlinkThenRestor
     EXPECT_TRUE(Face(FaceLayer::kOpenEye)->IsVisible());
     EXPECT_FALSE(Face(FaceLayer::kClosedLashes)->IsVisible());
     if (row.kind == K::kSave) {
+      EXPECT_FALSE(IsPopupOpen) << "not before the host has reported the picture saved";
+      HostNatives::PictureSaved(true);
+      driver_.StepFrames(2);
       EXPECT_TRUE(IsPopupOpen);
       ClosePopup();
     }
@@ -250,6 +255,126 @@ TEST_F(MakeUpMenuBar, PreviewLogsItsStateThenTheSliderStoresAndRecoloursOnlyWhat
   Slide(98);
   EXPECT_EQ(NoseringPercent, nose_ring);
   IsPopupOpen = false;
+}
+
+// Drags on the slider, the picture list and the eye-glow sponge, and a finger
+// held on settings and on a picture, first under the leave confirmation and
+// then with it gone: only the second time does any widget or tool answer.
+TEST_F(MakeUpMenuBar, LeaveConfirmationStopsEveryDragAndTapOnTheWidgetsAndToolsBeneath) {
+  struct Reached {
+    bool knob_moved, list_scrolled, settings_pressed, picture_pressed, sponge_picked;
+  };
+  zk::ui::Slider* slider = bar_->GetSlider();
+  zk::ui::ScrollView* scroll = N().scroll;
+  driver_.Advance(1.6);  // the hairstyle list has scrolled in
+  auto gestures = [&] {
+    Reached r{};
+    driver_.TouchDown(bar_->SettingsPlace());
+    r.settings_pressed = bar_->GetSettings()->IsSelected();
+    driver_.TouchCancel();
+    zk::ui::Button* hairstyle = N().lists[0][1];
+    driver_.TouchDown(Centre(hairstyle));
+    r.picture_pressed = hairstyle->IsHighlighted();
+    driver_.TouchCancel();
+    slider->SetPercent(50);
+    const zk::Vec2 knob = bar_->SliderPlace();
+    driver_.Drag({knob.x, knob.y + 80}, {knob.x, knob.y - 80}, 0.3);
+    r.knob_moved = slider->GetPercent() != 50;
+    const float inner = scroll->GetInnerY();
+    const zk::Rect view = scroll->ViewRectInWorld();
+    const zk::Vec2 middle{view.MidX(), view.MidY()};
+    driver_.Drag(middle, {middle.x, middle.y - 150}, 0.3);
+    r.list_scrolled = scroll->GetInnerY() != inner;
+    return r;
+  };
+  auto sponge = [&] {
+    driver_.TouchDown(Centre(N().eye_glow_tool));
+    driver_.Step();
+    const bool picked = view_->IsEyeGlowRubbing();
+    driver_.TouchUp(Centre(N().eye_glow_tool));
+    driver_.Step();
+    return picked;
+  };
+  auto confirm = [&] {
+    driver_.KeyPress(zk::KeyCode::kBack);
+    driver_.Step();
+    return static_cast<LoadingScreenToLevel*>(view_->GetChildByTag(LoadingScreenToLevel::kTag));
+  };
+  auto no = [&](LoadingScreenToLevel* c) {
+    driver_.Tap(Centre(c->GetNoButton()));
+    driver_.Advance(0.2);
+    ASSERT_EQ(view_->GetChildByTag(LoadingScreenToLevel::kTag), nullptr);
+  };
+
+  LoadingScreenToLevel* first = confirm();
+  ASSERT_NE(first, nullptr);
+  const float hair_percent = Hairpercent;
+  Reached covered = gestures();
+  EXPECT_FALSE(covered.knob_moved);
+  EXPECT_FALSE(covered.list_scrolled);
+  EXPECT_FALSE(covered.settings_pressed);
+  EXPECT_FALSE(covered.picture_pressed);
+  EXPECT_EQ(Hairpercent, hair_percent);
+  no(first);
+  const Reached open = gestures();
+  EXPECT_TRUE(open.knob_moved);
+  EXPECT_TRUE(open.list_scrolled);
+  EXPECT_TRUE(open.settings_pressed);
+  EXPECT_TRUE(open.picture_pressed);
+
+  GoToPage(4);
+  LoadingScreenToLevel* second = confirm();
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(sponge());
+  no(second);
+  EXPECT_TRUE(sponge());
+}
+
+// The tools of every page, the page arrows, the finish button and a picture
+// of the open list: pressed while the finger is down, unpressed once it lifts
+// (the finish button leaves the screen).
+TEST_F(MakeUpMenuBar, EveryToolArrowAndPictureShowsItIsPressedWhileTheFingerIsDown) {
+  using game_testing::ShowsPressed;
+  const MakeUpNodes& n = N();
+  auto hold = [&](const zk::Node* button, const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(ShowsPressed(button));
+    driver_.TouchDown(Centre(button));
+    EXPECT_TRUE(ShowsPressed(button));
+    driver_.TouchUp(Centre(button));
+    EXPECT_FALSE(ShowsPressed(button));
+  };
+  driver_.Advance(1.6);  // the hairstyle list has scrolled in
+  zk::ui::Button* shown = nullptr;
+  for (zk::ui::Button* b : n.lists[0]) {
+    if (!shown && n.scroll->ViewRectInWorld().Contains(Centre(b))) shown = b;
+  }
+  ASSERT_NE(shown, nullptr);
+  hold(shown, "a hairstyle picture");
+  driver_.Advance(0.6);
+  const std::vector<std::pair<int, std::vector<const zk::Node*>>> pages = {
+      {1, {n.hairstyle_tool, n.eye_colour_tool}}, {2, {n.pencils[0], n.pencils[4]}},
+      {3, {n.mascaras[0], n.mascaras[3]}},        {5, {n.blush_tool}},
+      {6, {n.lipstick_tool, n.lipgloss_tool}},    {7, {n.earrings_tool, n.necklace_tool}},
+      {8, {n.bindi_tool, n.nose_ring_tool}}};
+  for (const auto& [page, tools] : pages) {
+    GoToPage(page);
+    for (const zk::Node* tool : tools) {
+      hold(tool, "page " + std::to_string(page));
+      driver_.Advance(0.6);
+    }
+  }
+  hold(n.back_button, "back");
+  driver_.Advance(MakeUpView::kPageBlock + 0.05);
+  EXPECT_EQ(view_->GetPageIndex(), 7);
+  hold(n.next_button, "next");
+  EXPECT_EQ(view_->GetPageIndex(), 8);
+  driver_.Advance(MakeUpView::kPageBlock + 0.05);
+  // Finish leaves for the dress-up activity with the gate closed: pressed
+  // until the screen has gone.
+  driver_.TouchDown(Centre(n.finish_button));
+  EXPECT_TRUE(ShowsPressed(n.finish_button));
+  driver_.TouchUp(Centre(n.finish_button));
 }
 
 }  // namespace

@@ -244,9 +244,7 @@ TEST_F(MakeUpRubbing, HalfCleanedItemKeepsItsLookValueThenAGlowAloneIsCleanedWit
   EXPECT_TRUE(EyeClosed());
   driver_.TouchUp(Centre(N().eyelid_region));
   EXPECT_EQ(WhicheyeBrow, 2);
-  EXPECT_TRUE(EyeClosed());  // until the blink's next show step
-  driver_.Advance(3.3);
-  EXPECT_FALSE(EyeClosed());
+  EXPECT_FALSE(EyeClosed());  // open as the cleaner leaves the lid
 
   SCOPED_TRACE("a glow alone");
   GoToPage(4);
@@ -256,6 +254,43 @@ TEST_F(MakeUpRubbing, HalfCleanedItemKeepsItsLookValueThenAGlowAloneIsCleanedWit
   EXPECT_EQ(Opacity(FaceLayer::kEyeGlow), 0);
   EXPECT_FALSE(IsEyeGlow);
   EXPECT_EQ(EyeshadowPercent, 0);
+}
+
+// The eye a tool closed opens as the finger lifts, and the blink goes on from
+// open: 3 s open, 0.2 s closed.
+TEST_F(MakeUpRubbing, EyesOpenTheMomentTheSpongeOrTheCleanerIsReleasedThenBlinkFromOpen) {
+  ASSERT_NE(Build(), nullptr);
+  struct Case {
+    const char* name;
+    int page;
+    const zk::Node* tool;
+    zk::Vec2 over_lid;
+  };
+  // Pages in order: the cleaner over the eyebrows first, then the glow sponge.
+  const Case cases[] = {{"cleaner", 2, N().cleaners[0], Centre(N().eyelid_region)},
+                        {"eye-glow sponge", 4, N().eye_glow_tool, OverLidForProbe()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GoToPage(c.page);
+    // Released mid-blink-cycle: 1.7 s into the open phase.
+    driver_.Advance(1.7);
+    PickUp(c.tool);
+    for (int i = 0; i < 5; ++i) driver_.TouchMove(c.over_lid);
+    ASSERT_TRUE(EyeClosed());
+    driver_.Advance(2.0);  // held on the lid for a while
+    ASSERT_TRUE(EyeClosed());
+    driver_.TouchUp(c.over_lid);
+    EXPECT_FALSE(EyeClosed());
+    for (FaceLayer layer : {FaceLayer::kOpenEye, FaceLayer::kLens, FaceLayer::kNaturalLashes}) {
+      EXPECT_TRUE(Face(layer)->IsVisible()) << static_cast<int>(layer);
+    }
+    driver_.Advance(2.9);
+    EXPECT_FALSE(EyeClosed());
+    driver_.Advance(0.2);
+    EXPECT_TRUE(EyeClosed()) << "the blink closes 3 s after the release";
+    driver_.Advance(0.2);
+    EXPECT_FALSE(EyeClosed());
+  }
 }
 
 TEST_F(MakeUpRubbing, GlowOnAtBuildCompletesOnTheFirstCoveringMove) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -125,6 +126,35 @@ TEST_F(ArchiveUnpackerTest, SameArchiveAgainExtractsNothing) {
   EXPECT_FALSE(Unpack("not the password"));
   EXPECT_EQ(lines_.size(), 1u);
   EXPECT_FALSE(LogMentions("not the password"));
+}
+
+// A host copies the archive out of its package before unpacking: the copy is
+// a new file with a new time and still the same archive.
+TEST_F(ArchiveUnpackerTest, AFreshCopyOfTheSameArchiveExtractsNothing) {
+  ASSERT_TRUE(WriteZip(Archive(), {{"Resources/a.png", "A"}, {"b.mp3", "B"}}, kPassword));
+  ASSERT_TRUE(Unpack());
+  const struct stat before = Inode(Cache());
+  const fs::path kept = tmp_ / "kept.zip";
+  fs::rename(Archive(), kept);
+  fs::copy_file(kept, Archive());
+  fs::remove(kept);
+  fs::last_write_time(Archive(), fs::last_write_time(Archive()) + std::chrono::hours(30));
+  lines_.clear();
+  ASSERT_TRUE(Unpack());
+  EXPECT_EQ(Inode(Cache()).st_ino, before.st_ino);
+  EXPECT_TRUE(LogMentions("already unpacked"));
+}
+
+TEST_F(ArchiveUnpackerTest, AnArchiveOfTheSameSizeWithOtherContentExtractsAgain) {
+  ASSERT_TRUE(WriteZip(Archive(), {{"a.png", "AAAA"}}, kPassword));
+  ASSERT_TRUE(Unpack());
+  const auto time = fs::last_write_time(Archive());
+  const auto size = fs::file_size(Archive());
+  ASSERT_TRUE(WriteZip(Archive(), {{"a.png", "BBBB"}}, kPassword));
+  ASSERT_EQ(fs::file_size(Archive()), size);
+  fs::last_write_time(Archive(), time);
+  ASSERT_TRUE(Unpack());
+  EXPECT_EQ(ReadWholeFile(Cache() / "a.png"), "BBBB");
 }
 
 TEST_F(ArchiveUnpackerTest, MissingOrChangedFileUnpacksAgain) {

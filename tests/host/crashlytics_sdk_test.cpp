@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
+#include <string>
 
 #include "engine/core/director.h"
 #include "tests/host/zip_builder.h"
@@ -211,6 +215,38 @@ TEST_F(CrashlyticsSdkTest, CrashWritesAReportAndEndsWithTheSignal) {
         "user identifier: user-7", "user name: Kid", "user email: kid@example.com"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
+}
+
+// Crashing starts cannot fill the cache: naming the folder keeps the nine
+// newest reports, so with the next crash there are ten.
+TEST_F(CrashlyticsSdkTest, AtMostTenReportsAreKeptTheOldestRemoved) {
+  zk::testing::TempDir reports;
+  const auto now = fs::file_time_type::clock::now();
+  for (int i = 0; i < 13; ++i) {
+    const fs::path report = reports.path() / ("crash-" + std::to_string(1000 + i) + ".txt");
+    std::ofstream(report) << "signal: SIGSEGV (11)\n";
+    fs::last_write_time(report, now - std::chrono::hours(13 - i));
+  }
+  std::ofstream(reports.path() / "notes.txt") << "not a report";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    UseReportFolder(reports.path());
+    Load(ZK_CRASHLYTICS_LIB);
+    if (!ctx) _exit(3);
+    raise(SIGSEGV);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(reports.path())) {
+    left.insert(entry.path().filename().string());
+  }
+  std::set<std::string> expected{"notes.txt", "crash-" + std::to_string(child) + ".txt"};
+  for (int i = 4; i < 13; ++i) expected.insert("crash-" + std::to_string(1000 + i) + ".txt");
+  EXPECT_EQ(left, expected);
 }
 
 // The handler needs a stack of its own when the thread's stack is used up.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <set>
 
 #include <signal.h>
@@ -93,15 +94,113 @@ TEST_F(DesktopHostTest, UnzipReportsFromItsOwnThread) {
   EXPECT_FALSE(success.load());
 }
 
+// The player's retry asks the host again: every failure is reported as
+// such, and once its cause is gone the next request unpacks.
+struct UnpackFailure {
+  const char* name;
+  // Breaks the unpack; returns the password the first request sends.
+  std::function<std::string(const DesktopSettings&)> cause;
+  std::function<void(const DesktopSettings&)> mend;
+  bool as_other_user = false;  // permissions do not bind root
+};
+
+void PrintTo(const UnpackFailure& failure, std::ostream* os) {
+  *os << failure.name;
+}
+
+class DesktopHostUnpackFailureTest : public DesktopHostTest,
+                                     public ::testing::WithParamInterface<UnpackFailure> {};
+
+// Runs one request in a child process under an unprivileged user; whether it
+// reported success.
+bool UnpackAsNobody(const DesktopSettings& settings, const std::string& password) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    bool reported = false, ok = false;
+    {
+      DesktopHost host(settings, [&](bool success) {
+        reported = true;
+        ok = success;
+      });
+      host.CallStatic(HostMethod::kUnzipResources, SecretText{password});
+      host.WaitForUnpack();
+    }
+    _exit(!reported ? 2 : ok ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "status " << status;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+TEST_P(DesktopHostUnpackFailureTest, IsReportedAndTheRetryUnpacksOnceTheCauseIsGone) {
+  ASSERT_TRUE(zk::testing::WriteZip(settings_.archive_path, {{"a.png", "A"}}, "pw"));
+  const std::string password = GetParam().cause(settings_);
+  std::vector<bool> reports;
+  std::mutex mutex;
+  DesktopHost host(settings_, [&](bool ok) {
+    std::lock_guard lock(mutex);
+    reports.push_back(ok);
+  });
+  auto request = [&](const std::string& pw) {
+    host.CallStatic(HostMethod::kUnzipResources, SecretText{pw});
+    host.WaitForUnpack();
+  };
+  if (GetParam().as_other_user && geteuid() == 0) {
+    EXPECT_FALSE(UnpackAsNobody(settings_, password));
+  } else {
+    request(password);
+    ASSERT_EQ(reports, std::vector<bool>{false});
+  }
+  EXPECT_FALSE(fs::exists(fs::path(settings_.cache_dir) / "Resources/a.png"));
+
+  GetParam().mend(settings_);
+  request("pw");
+  EXPECT_EQ(reports.back(), true);
+  EXPECT_EQ(ReadWholeFile(fs::path(settings_.cache_dir) / "Resources/a.png"), "A");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, DesktopHostUnpackFailureTest,
+    ::testing::Values(
+        UnpackFailure{
+            "MissingArchive",
+            [](const DesktopSettings& s) {
+              fs::rename(s.archive_path, s.archive_path + ".away");
+              return std::string("pw");
+            },
+            [](const DesktopSettings& s) { fs::rename(s.archive_path + ".away", s.archive_path); }},
+        UnpackFailure{"WrongPassword", [](const DesktopSettings&) { return std::string("wrong"); },
+                      [](const DesktopSettings&) {}},
+        UnpackFailure{
+            "ReadOnlyCache",
+            [](const DesktopSettings& s) {
+              fs::create_directories(s.cache_dir);
+              // The child that runs as another user must reach the archive.
+              fs::permissions(fs::path(s.cache_dir).parent_path(),
+                              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+              fs::permissions(s.cache_dir, fs::perms::owner_read | fs::perms::owner_exec |
+                                               fs::perms::group_read | fs::perms::others_read |
+                                               fs::perms::others_exec);
+              return std::string("pw");
+            },
+            [](const DesktopSettings& s) { fs::permissions(s.cache_dir, fs::perms::owner_all); },
+            true}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
 TEST_F(DesktopHostTest, GallerySaveNeverOverwrites) {
   WritePicture("JPEG1");
-  DesktopHost host(settings_, nullptr);
+  std::vector<bool> reports;
+  DesktopHost host(settings_, nullptr, [&](bool saved) { reports.push_back(saved); });
   std::set<std::string> saved;
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(host.CallStatic(HostMethod::kSaveImageToLibrary, {}).status, CallStatus::kOk);
     saved.insert(host.LastSavedPicture());
   }
   EXPECT_EQ(saved.size(), 3u);
+  EXPECT_EQ(reports, (std::vector<bool>{true, true, true}));
   for (const std::string& p : saved) {
     EXPECT_EQ(fs::path(p).parent_path(), fs::path(settings_.gallery_dir));
     EXPECT_EQ(ReadWholeFile(p), "JPEG1");
@@ -151,11 +250,14 @@ class GalleryFailureTest : public DesktopHostTest,
 TEST_P(GalleryFailureTest, PlayerIsToldThePictureWasNotSaved) {
   WritePicture("JPEG");
   GetParam().arrange(settings_, tmp_.path());
-  DesktopHost host(settings_, nullptr);
+  std::vector<bool> reports;
+  DesktopHost host(settings_, nullptr, [&](bool saved) { reports.push_back(saved); });
   ClearShownMessageBoxes();
   auto previous = SetLogSink([](LogLevel, std::string_view, std::string_view) {});
   EXPECT_EQ(host.CallStatic(HostMethod::kSaveImageToLibrary, {}).status, CallStatus::kFailed);
   SetLogSink(previous);
+  // The game hears of the failure, so it shows no "Photo saved!".
+  EXPECT_EQ(reports, std::vector<bool>{false});
   EXPECT_EQ(
       GetShownMessageBoxes(),
       (std::vector<MessageBoxRecord>{{"The picture could not be saved. Please try again.", ""}}));

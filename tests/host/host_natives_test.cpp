@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <thread>
 
 #include "Classes/LookState.h"
@@ -96,6 +98,35 @@ TEST_F(HostNativesTest, RatioBeforeAnySceneIsOnlyRemembered) {
   EXPECT_FLOAT_EQ(scaleRatio.load(), 0.6f);
   EXPECT_TRUE(stored_.empty());
   EXPECT_EQ(zk::Director::Get().GetRunningScene(), nullptr);
+}
+
+TEST_F(HostNativesTest, RatiosThatAreNoScaleAreLoggedAndIgnored) {
+  zk::Scene* scene = RunScene();
+  HostNatives::ScaleRatioReported(0.8f);
+  Frames(1);
+  stored_.clear();
+  lines_.clear();
+  const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
+                       0.0f,
+                       -1.0f,
+                       std::numeric_limits<float>::infinity(),
+                       1e38f,
+                       1.0f / 17,
+                       17.0f};
+  for (const float ratio : bad) {
+    HostNatives::ScaleRatioReported(ratio);
+    Frames(1);
+    EXPECT_FLOAT_EQ(scaleRatio.load(), 0.8f) << ratio;
+  }
+  Frames(40);
+  EXPECT_TRUE(stored_.empty());
+  EXPECT_FLOAT_EQ(scene->GetScaleY(), 0.8f);
+  int ignored = 0;
+  for (const auto& l : lines_) ignored += l.find("ignored") != std::string::npos;
+  EXPECT_EQ(ignored, static_cast<int>(std::size(bad))) << ::testing::PrintToString(lines_);
+  // The bounds themselves are scales.
+  HostNatives::ScaleRatioReported(HostNatives::kMaxScaleRatio);
+  EXPECT_FLOAT_EQ(scaleRatio.load(), HostNatives::kMaxScaleRatio);
 }
 
 TEST_F(HostNativesTest, UnzipReportFromAnotherThreadOnlySetsTheFlag) {

@@ -252,5 +252,163 @@ TEST_F(HostedEngineTest, LowMemoryPurgesOnlyUnusedTextures) {
   EXPECT_EQ(TextureCache::Get().GetTextureForKey(used), held.Get());
 }
 
+TEST_F(HostedEngineTest, TheBackKeyIsTakenOnlyWhileTheRunningScreenListensForKeys) {
+  StartEngine();
+  EXPECT_FALSE(engine_.WantsBackKey()) << "the first scene has not entered yet";
+  EXPECT_FALSE(engine_.Key(kKeyBack, true));
+  EXPECT_FALSE(engine_.Key(kKeyBack, false));
+  engine_.DrawFrame();
+  EXPECT_TRUE(engine_.WantsBackKey());
+
+  // The input gate closed (a screen committed to a change): back leaves the app.
+  EventDispatcher& dispatcher = Director::Get().GetEventDispatcher();
+  dispatcher.SetEnabled(false);
+  engine_.DrawFrame();
+  EXPECT_FALSE(engine_.WantsBackKey());
+  FromUiThread([this] { EXPECT_FALSE(engine_.Key(kKeyBack, true)); });
+  dispatcher.SetEnabled(true);
+  engine_.DrawFrame();
+  // A release goes where its press went, whatever changed in between.
+  FromUiThread([this] { EXPECT_FALSE(engine_.Key(kKeyBack, false)); });
+  FromUiThread([this] { EXPECT_TRUE(engine_.Key(kKeyBack, true)); });
+  engine_.DrawFrame();
+  dispatcher.SetEnabled(false);
+  engine_.DrawFrame();
+  FromUiThread([this] { EXPECT_TRUE(engine_.Key(kKeyBack, false)); });
+  dispatcher.SetEnabled(true);
+  engine_.DrawFrame();
+  const int back = static_cast<int>(KeyCode::kBack);
+  EXPECT_EQ(app_.events, (std::vector<std::string>{"key down " + std::to_string(back),
+                                                   "key up " + std::to_string(back)}));
+
+  // No key listener at all: the host keeps the key.
+  dispatcher.RemoveAllListeners();
+  engine_.DrawFrame();
+  EXPECT_FALSE(engine_.WantsBackKey());
+  EXPECT_FALSE(engine_.Key(kKeyBack, true));
+}
+
+TEST_F(HostedEngineTest, InputAfterACommittedChangeInTheSameFrameIsDropped) {
+  StartEngine();
+  engine_.DrawFrame();
+  FromUiThread([this] { engine_.Touch(kActionDown, 0, 10, 4); });
+  engine_.DrawFrame();  // a finger already down before the change
+  // A listener that commits to a screen change on every press: it closes the
+  // input gate, and the next screen's build opens it again at once.
+  static int commits = 0;
+  commits = 0;
+  auto* listener = EventListenerTouchOneByOne::Create();
+  listener->on_touch_began = [](Touch*, Event*) {
+    ++commits;
+    Director::Get().GetEventDispatcher().SetEnabled(false);
+    Director::Get().GetEventDispatcher().SetEnabled(true);
+    return false;
+  };
+  Director::Get().GetEventDispatcher().AddListenerWithFixedPriority(listener, -1);
+  app_.events.clear();
+
+  // Two fingers land in one frame on the button that changes the screen.
+  FromUiThread([this] {
+    engine_.Touch(kActionPointerDown, 1, 20, 4);
+    engine_.Touch(kActionPointerDown, 2, 30, 4);
+    engine_.Touch(kActionMove, 0, 11, 4);
+    engine_.Touch(kActionPointerUp, 0, 11, 4);
+    EXPECT_TRUE(engine_.Key(kKeyBack, true));
+  });
+  engine_.DrawFrame();
+  EXPECT_EQ(commits, 1);
+  // The finger that was down is cancelled, not released: it does nothing.
+  EXPECT_EQ(app_.events, (std::vector<std::string>{"began 1 20,60", "cancelled 0 11,60"}));
+
+  // The dropped finger's rest is dropped without a word; the next frame's
+  // input is delivered.
+  app_.events.clear();
+  FromUiThread([this] {
+    engine_.Touch(kActionMove, 2, 31, 4);
+    engine_.Touch(kActionPointerUp, 2, 31, 4);
+    engine_.Touch(kActionPointerUp, 1, 21, 4);
+  });
+  engine_.DrawFrame();
+  EXPECT_EQ(app_.events, (std::vector<std::string>{"ended 1 21,60"}));
+  EXPECT_EQ(LogCount("never went down"), 0u);
+  FromUiThread([this] { engine_.Touch(kActionDown, 2, 5, 5); });
+  engine_.DrawFrame();
+  EXPECT_EQ(commits, 2);
+  EXPECT_EQ(app_.events.back(), "began 2 5,59");
+}
+
+TEST_F(HostedEngineTest, AStormOfMovesStaysBoundedAndTheFramesGoOn) {
+  StartEngine();
+  engine_.DrawFrame();
+  FromUiThread([this] {
+    engine_.Touch(kActionDown, 0, 1, 1);
+    for (int i = 0; i < 200000; ++i) engine_.Touch(kActionMove, 0, static_cast<float>(i % 90), 2);
+    for (int i = 0; i < 2000; ++i) {
+      engine_.Touch(kActionPointerDown, 1 + i % 5, 3, 3);
+      engine_.Touch(kActionPointerUp, 1 + i % 5, 3, 3);
+    }
+    engine_.Touch(kActionUp, 0, 7, 7);
+  });
+  engine_.DrawFrame();
+  EXPECT_LE(app_.events.size(), 2 * HostInputQueue::kMaxInputEvents);
+  EXPECT_EQ(app_.events[1], "moved 0 " + std::to_string((200000 - 1) % 90) + ",62");
+  EXPECT_EQ(app_.events.back(), "ended 0 7,57");
+  EXPECT_EQ(LogCount("the input queue dropped events"), 1u);
+  // Nothing is left down: the next press of every pointer is delivered.
+  app_.events.clear();
+  FromUiThread([this] {
+    for (int p = 0; p < 6; ++p) engine_.Touch(kActionPointerDown, p, 1, 1);
+  });
+  engine_.DrawFrame();
+  EXPECT_EQ(app_.events.size(), 6u);
+  EXPECT_EQ(LogCount("already down"), 0u);
+}
+
+// The scene is built for a quarter of the surface, then the surface grows to
+// its full size mid-session.
+TEST_F(HostedEngineTest, ANewFrameSizeScalesTheRunningScreenToTheWholeFrame) {
+  engine_.Configure(dir_.string());
+  engine_.SurfaceCreated();
+  engine_.SurfaceChanged(48, 32);
+  engine_.UseFixedFrameStep(true);
+  engine_.DrawFrame();
+  Scene* scene = Director::Get().GetRunningScene();
+  ASSERT_NE(scene, nullptr);
+  LayerColor* backdrop = LayerColor::Create({200, 0, 0, 255});
+  scene->AddChild(backdrop);
+  std::vector<Vec2> taps;
+  auto* listener = EventListenerTouchOneByOne::Create();
+  listener->on_touch_began = [&taps, backdrop](Touch* t, Event*) {
+    taps.push_back(backdrop->ConvertToNodeSpace(t->GetLocation()));
+    return false;
+  };
+  Director::Get().GetEventDispatcher().AddListenerWithFixedPriority(listener, -1);
+
+  engine_.SurfaceChanged(96, 64);
+  engine_.DrawFrame();
+  const std::vector<uint8_t> pixels = context_.ReadPixels();
+  auto red_at = [&pixels](int x, int y) { return pixels[(static_cast<size_t>(y) * 96 + x) * 4]; };
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{1, 1}, {94, 1}, {1, 62}, {94, 62}}) {
+    EXPECT_EQ(red_at(x, y), 200) << "pixel " << x << "," << y;
+  }
+  // A tap at the new frame's top right lands on the screen's top right.
+  FromUiThread([this] { engine_.Touch(kActionDown, 3, 94, 2); });
+  engine_.DrawFrame();
+  ASSERT_EQ(taps.size(), 1u);
+  EXPECT_NEAR(taps[0].x, 47, 0.01);
+  EXPECT_NEAR(taps[0].y, 31, 0.01);
+
+  // The next screen is built for the new size and is not scaled.
+  Scene* next = Scene::Create();
+  Director::Get().ReplaceScene(next);
+  engine_.DrawFrame();
+  EXPECT_EQ(next->GetScaleX(), 1.0f);
+  EXPECT_EQ(next->GetScaleY(), 1.0f);
+  // Back to the first size: the screen built for the larger one is scaled down.
+  engine_.SurfaceChanged(48, 32);
+  engine_.DrawFrame();
+  EXPECT_EQ(next->GetScaleX(), 0.5f);
+}
+
 }  // namespace
 }  // namespace zk

@@ -123,6 +123,12 @@ TEST_F(PlatformSettingsStore, CorruptFileIsSetAsideAndReplacedByEmptyStore) {
       "{\"ScaleRatio\": null}",
       "{\"ScaleRatio\": [1.5]}",
       std::string("\x00\xff\xfe garbage", 11),
+      // Integers beyond the stored 64-bit type, which would wrap to -1 and INT64_MIN.
+      "{\"ScaleRatio\": 1.5, \"Big\": 18446744073709551615}",
+      "{\"ScaleRatio\": 1.5, \"Big\": 9223372036854775808}",
+      // Bytes after the document.
+      std::string("{\"ScaleRatio\": 1.5}\0garbage", 27),
+      "{\"ScaleRatio\": 1.5} {}",
   };
   for (const std::string& bad : bad_files) {
     std::filesystem::remove(StorePath() + ".corrupt");

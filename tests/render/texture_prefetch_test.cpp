@@ -3,9 +3,14 @@
 // direct load, bad and missing files logged once, pictures nobody asked for
 // dropped, and sealed sheets opened off the GL thread. Runs under TSan too.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -246,6 +251,74 @@ TEST_F(TexturePrefetchTest, WorkersStopDecodingAheadAtTheLimitUntilPicturesAreTa
     EXPECT_EQ(prefetch.AheadBytes(), 0u);
   }
   PicturePrefetch::SetAheadLimit(PicturePrefetch::kDefaultAheadBytes);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZK_SANITIZED 1
+#endif
+#endif
+
+// A picture that needs more memory than the process can get: the decode that
+// runs out is a refused picture with one line, on whichever thread it ran,
+// and the rest of the list still loads. Runs in a child whose address space
+// is capped just above what it uses.
+TEST_F(TexturePrefetchTest, RunningOutOfMemoryRefusesOnePicture) {
+#ifdef ZK_SANITIZED
+  GTEST_SKIP() << "sanitizers reserve the address space a cap would take away";
+#else
+  auto AddressSpaceBytes = [] {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    size_t kb = 0;
+    while (status >> word) {
+      if (word == "VmSize:") status >> kb;
+    }
+    return kb * 1024;
+  };
+  const std::vector<std::string> small = WritePictures(4);
+  WritePng("huge.png",
+           formats::Image{4096, 4096, std::vector<uint8_t>(size_t{4096} * 4096 * 4, 7)});
+  std::filesystem::copy_file(Full("huge.png"), Full("huge2.png"));
+  std::vector<PicturePrefetch::Request> requests;
+  for (const std::string& name :
+       {small[0], std::string("huge.png"), small[1], std::string("huge2.png"), small[2]}) {
+    requests.push_back({name, Full(name)});
+  }
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    {  // the workers start before the cap
+      PicturePrefetch warm({{small[0], Full(small[0])}, {small[3], Full(small[3])}}, std::nullopt);
+      warm.Take(Full(small[0]));
+      warm.Take(Full(small[3]));
+    }
+    const rlimit cap{AddressSpaceBytes() + (size_t{40} << 20), RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(3);
+    // An emulator (qemu-user) takes the cap and leaves its own process as it was.
+    if (void* room = std::malloc(size_t{128} << 20)) {
+      std::free(room);
+      _exit(6);
+    }
+    LogCapture log;
+    PicturePrefetch prefetch(requests, std::nullopt);
+    int code = 0;
+    for (const PicturePrefetch::Request& r : requests) {
+      const bool huge = r.name.find("huge") != std::string::npos;
+      if (prefetch.Take(r.key).has_value() == huge) code = 4;
+    }
+    if (log.Count() != 2) code = 5;
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == 6) GTEST_SKIP() << "the address-space cap has no effect here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no cap, 4: wrong pictures refused, 5: not one line each";
+#endif
 }
 
 TEST_F(TexturePrefetchTest, WorkersComeFromTheHardwareWithinBounds) {

@@ -40,6 +40,8 @@ const std::multimap<std::string, std::vector<std::string>> kMalformed = {
     {"cross-check", {"x86"}},
     {"fuzz-campaign", {"soon"}},
     {"fuzz-campaign", {"10", "work", "no_such_target"}},
+    {"kill-campaign", {"many"}},
+    {"kill-campaign", {"10", "seed"}},
     {"measure-memory", {"--idle", "long"}},
     {"measure-memory", {"--idle", "10", "--last", "20"}},
     {"root-includes", {"extra"}},

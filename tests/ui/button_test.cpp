@@ -2,6 +2,8 @@
 
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/pressed_shade.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace zk::ui {
@@ -93,6 +95,57 @@ TEST_F(ButtonTest, MissingImagesGiveAnEmptyButtonThatStillLaysOut) {
   for (const auto& line : lines) named |= line.find("no_such_button.png") != std::string::npos;
   EXPECT_TRUE(named);
   Tap({10, 10});  // nothing to hit, nothing crashes
+}
+
+// The file of the picture the button shows and the colour it shows it in.
+struct Shown {
+  std::string file;
+  Color3B color;
+  bool operator==(const Shown&) const = default;
+};
+void PrintTo(const Shown& s, std::ostream* os) {
+  *os << s.file << " (" << int{s.color.r} << ", " << int{s.color.g} << ", " << int{s.color.b}
+      << ")";
+}
+Shown ShownPicture(const Node* button) {
+  for (const Node* child : button->GetChildren()) {
+    const auto* sprite = dynamic_cast<const Sprite*>(child);
+    if (sprite && sprite->IsVisible()) return {sprite->GetImageName(), sprite->GetDisplayedColor()};
+  }
+  return {};
+}
+
+TEST_F(ButtonTest, WhileTheFingerIsDownTheButtonShowsItIsPressedAndTheTapStillClicksOnce) {
+  Picture("btn.png", 100, 50);
+  Picture("btn_pressed.png", 100, 50);
+  struct Case {
+    const char* pressed_file;
+    Shown while_down;
+  };
+  const Case cases[] = {
+      {"btn_pressed.png", {"btn_pressed.png", Color3B::White()}},  // its own picture
+      {"btn.png", {"btn.png", kPressedShade}},                     // the same picture again
+      {"", {"btn.png", kPressedShade}},                            // none
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pressed_file);
+    int clicks = 0;
+    Button* b = Button::Create("btn.png", c.pressed_file);
+    b->SetPosition({200, 300});
+    b->AddClickEventListener([&](Ref*) { ++clicks; });
+    layer_->AddChild(b);
+    EXPECT_EQ(ShownPicture(b), (Shown{"btn.png", Color3B::White()}));
+    Down({200, 300});
+    EXPECT_EQ(ShownPicture(b), c.while_down);
+    Move({400, 300});  // off the button: not pressed
+    EXPECT_EQ(ShownPicture(b), (Shown{"btn.png", Color3B::White()}));
+    Move({210, 300});
+    EXPECT_EQ(ShownPicture(b), c.while_down);
+    Up({210, 300});
+    EXPECT_EQ(ShownPicture(b), (Shown{"btn.png", Color3B::White()}));
+    EXPECT_EQ(clicks, 1);
+    b->RemoveFromParent();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/render/sprite.h"
+#include "engine/ui/pressed_shade.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace zk::ui {
@@ -95,6 +97,60 @@ TEST_F(MenuTest, CodeCanPutAnItemIntoItsSelectedState) {
   ASSERT_EQ(images.size(), 2u);
   EXPECT_FALSE(images[0]->IsVisible());  // normal
   EXPECT_TRUE(images[1]->IsVisible());   // selected
+}
+
+// The colour of the picture an item (or a toggle's current item) shows.
+Color3B ShownColour(const Node* item) {
+  for (const Node* child : item->GetChildren()) {
+    if (!child->IsVisible()) continue;
+    if (const auto* sprite = dynamic_cast<const Sprite*>(child)) return sprite->GetDisplayedColor();
+    return ShownColour(child);
+  }
+  return Color3B::Black();
+}
+
+TEST_F(MenuTest, AnItemIsShadedOnlyWhileAFingerIsOnItAndCodeSelectionIsNotAPress) {
+  int calls = 0;
+  auto* plain = MenuItemImage::Create("item.png", "item.png", [&](Ref*) { ++calls; });
+  plain->SetPosition({100, 100});
+  auto* own = MenuItemImage::Create("item.png", "item_sel.png", [&](Ref*) { ++calls; });
+  own->SetPosition({300, 100});
+  auto* toggle = MenuItemToggle::Create({MenuItemImage::Create("on.png", "on.png", {}),
+                                         MenuItemImage::Create("off.png", "off.png", {})},
+                                        [&](Ref*) { ++calls; });
+  toggle->SetPosition({500, 100});
+  layer_->AddChild(Menu::Create({plain, own, toggle}));
+
+  struct Case {
+    const char* name;
+    MenuItem* item;
+    Vec2 at;
+    Color3B while_down;
+  };
+  const Case cases[] = {{"same picture", plain, {100, 100}, kPressedShade},
+                        {"own selected picture", own, {300, 100}, Color3B::White()},
+                        {"toggle", toggle, {500, 100}, kPressedShade}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = calls;
+    EXPECT_EQ(ShownColour(c.item), Color3B::White());
+    Down(c.at);
+    EXPECT_TRUE(c.item->IsPressed());
+    EXPECT_EQ(ShownColour(c.item), c.while_down);
+    Move({c.at.x, 400});
+    EXPECT_EQ(ShownColour(c.item), Color3B::White());
+    Move(c.at);
+    EXPECT_EQ(ShownColour(c.item), c.while_down);
+    Up(c.at);
+    EXPECT_FALSE(c.item->IsPressed());
+    EXPECT_EQ(ShownColour(c.item), Color3B::White());
+    EXPECT_EQ(calls, before + 1);
+  }
+  // The toggle moved on to its second state, which shows unshaded too.
+  EXPECT_EQ(toggle->GetSelectedIndex(), 1u);
+  // Selected by code (an open bar's settings button) is a state, not a press.
+  plain->Selected();
+  EXPECT_EQ(ShownColour(plain), Color3B::White());
 }
 
 }  // namespace

@@ -166,6 +166,9 @@ bool DrawFitted(cairo_t* cr, const WorldDraw& draw, const WorldBox& search, doub
   cairo_translate(cr, x + w / 2, y + h / 2);
   cairo_scale(cr, scale, -scale);  // the world is y-up
   cairo_translate(cr, -(bounds->x0 + bounds->x1) / 2, -(bounds->y0 + bounds->y1) / 2);
+  cairo_rectangle(cr, search.x0, search.y0, search.x1 - search.x0, search.y1 - search.y0);
+  cairo_clip(cr);  // nothing from outside the search box
+  cairo_new_path(cr);
   draw(cr);
   cairo_restore(cr);
   return true;
@@ -304,14 +307,25 @@ void SoftGlow(cairo_t* cr, double cx, double cy, double r, Rgb colour, double al
   cairo_pattern_destroy(g);
 }
 
+namespace {
+
+// Selects the labels' font at `size` (the caller saves and restores) and
+// measures `text` in it.
+cairo_text_extents_t UseLabelFont(cairo_t* cr, const std::string& text, double size) {
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, text.c_str(), &ext);
+  return ext;
+}
+
+}  // namespace
+
 void CentredText(cairo_t* cr, std::string_view text, double cx, double cy, double size, Rgb fill,
                  Rgb outline) {
   const std::string s(text);
   cairo_save(cr);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr, s.c_str(), &ext);
+  const cairo_text_extents_t ext = UseLabelFont(cr, s, size);
   cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);
   cairo_text_path(cr, s.c_str());
   SetColour(cr, outline);
@@ -323,12 +337,8 @@ void CentredText(cairo_t* cr, std::string_view text, double cx, double cy, doubl
 }
 
 double TextSizeToFit(cairo_t* cr, std::string_view text, double size, double max_width) {
-  const std::string s(text);
   cairo_save(cr);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr, s.c_str(), &ext);
+  const cairo_text_extents_t ext = UseLabelFont(cr, std::string(text), size);
   cairo_restore(cr);
   // The outline adds 0.08 of the size on each side; widths scale with the size.
   const double width = ext.width + size * 0.16;

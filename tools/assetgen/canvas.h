@@ -74,7 +74,8 @@ std::optional<WorldBox> DrawnBounds(const WorldDraw& draw, const WorldBox& searc
 
 // Draws `draw` as vectors into the box (x, y, w, h) of a y-down canvas: what it
 // puts inside `search` is scaled to fill the box as far as its aspect allows,
-// and centred. False when nothing was drawn.
+// and centred; what it draws outside `search` is left out. False when nothing
+// was drawn.
 bool DrawFitted(cairo_t* cr, const WorldDraw& draw, const WorldBox& search, double x, double y,
                 double w, double h);
 

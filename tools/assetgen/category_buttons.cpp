@@ -6,6 +6,7 @@
 
 #include "Classes/DressupCatalogue.h"
 #include "tools/assetgen/canvas.h"
+#include "tools/assetgen/doll_geometry.h"
 #include "tools/assetgen/generators.h"
 #include "tools/assetgen/item_views.h"
 
@@ -32,7 +33,7 @@ constexpr CategoryLook kLooks[] = {
     {DressupCategory::kHairstyle, "hair", 15, 1},
     {DressupCategory::kCrown, "crown", 280, 1},
     {DressupCategory::kEarrings, "earrings", 310, 2},
-    {DressupCategory::kHandOn, "in hand", 100, 6},
+    {DressupCategory::kHandOn, "in hand", 100, 1},
     {DressupCategory::kNecklace, "necklace", 250, 3},
     {DressupCategory::kBackground, "background", 225, 2},
     {DressupCategory::kBottom, "bottom", 45, 1},
@@ -73,7 +74,10 @@ zk::formats::Image CategoryButton(const CategoryLook& look) {
   if (look.code == DressupCategory::kBackground) {
     Landscape(cr, look.item, kCentre - box / 2, kDiscY - box / 2 + 3, box, box * 0.8);
   } else {
-    const ItemView view = DressupItemView(look.code, look.item);
+    ItemView view = DressupItemView(look.code, look.item);
+    if (look.code == DressupCategory::kSandal) {  // one sandal of the pair, twice the size
+      view.search.x0 = kDollCentreX;
+    }
     DrawFitted(cr, view.draw, view.search, kCentre - box / 2, kDiscY - box / 2, box, box);
   }
   EllipsePath(cr, kCentre - 20, 24, 13, 7);  // gloss

@@ -28,7 +28,7 @@ Rgb HairColour(int style) {
 // only along its sides, with the jaw's soft shadow across its top.
 void DrawNeck(cairo_t* cr, const FaceGeom& g, double length) {
   const double top = -kHeadRy + 20, bottom = -kHeadRy - length - 2;
-  const double w_top = 14, w_mid = 12.5, w_bottom = 19;
+  const double w_top = 16, w_mid = 14.5, w_bottom = 22;
   cairo_move_to(cr, g.X(-w_top), g.Y(top));
   cairo_curve_to(cr, g.X(-w_mid), g.Y(-kHeadRy - length * 0.3), g.X(-w_mid),
                  g.Y(-kHeadRy - length * 0.7), g.X(-w_bottom), g.Y(bottom));

@@ -7,6 +7,7 @@
 #include "Classes/MakeupCatalogue.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/generators.h"
+#include "tools/assetgen/icons.h"
 
 namespace assetgen {
 
@@ -19,7 +20,10 @@ constexpr Rgb kPink = {0.98, 0.45, 0.68};
 constexpr Rgb kPurple = {0.62, 0.45, 0.92};
 constexpr Rgb kLabelOutline = {0.55, 0.15, 0.40};
 
-zk::formats::Image Pill(int w, int h, Rgb colour, const std::string& label, double text = 0) {
+// A pill button: a picture (a check mark, a cross) before its word, so it
+// reads without the word.
+zk::formats::Image Pill(int w, int h, Rgb colour, const std::string& label,
+                        void (*icon)(cairo_t*, double, double, double)) {
   Canvas c(w, h);
   RoundedRect(c.cr(), 3, 3, w - 6, h - 6, h / 2.5);
   FillSoft(c.cr(), Lighter(colour, 0.4), Darker(colour, 0.1), 0, h);
@@ -27,9 +31,9 @@ zk::formats::Image Pill(int w, int h, Rgb colour, const std::string& label, doub
   RoundedRect(c.cr(), 12, 8, w - 24, h * 0.35, h / 5.0);  // gloss
   SetColour(c.cr(), kWhite, 0.3);
   cairo_fill(c.cr());
-  if (!label.empty()) {
-    CentredText(c.cr(), label, w / 2.0, h / 2.0, text > 0 ? text : h * 0.4, kWhite, kLabelOutline);
-  }
+  icon(c.cr(), h * 0.62, h / 2.0, h * 0.5);
+  const double text = TextSizeToFit(c.cr(), label, h * 0.36, w - h * 1.25);
+  CentredText(c.cr(), label, w / 2.0 + h * 0.3, h / 2.0, text, kWhite, kLabelOutline);
   return c.ToImage();
 }
 
@@ -44,6 +48,50 @@ zk::formats::Image Round(int size, Rgb colour, const std::string& label, double 
   CentredText(c.cr(), label, size / 2.0, size / 2.0 + 2, text > 0 ? text : size * 0.3, kWhite,
               kLabelOutline);
   return c.ToImage();
+}
+
+// A round button with a picture instead of a word; a word, if any, small
+// beneath the picture.
+zk::formats::Image IconRound(int size, Rgb colour, void (*icon)(cairo_t*, double, double, double),
+                             const std::string& label = "") {
+  Canvas c(size, size);
+  cairo_t* cr = c.cr();
+  EllipsePath(cr, size / 2.0, size / 2.0, size / 2.0 - 3, size / 2.0 - 3);
+  FillSoft(cr, Lighter(colour, 0.45), Darker(colour, 0.1), 0, size);
+  Outline(cr, Darker(colour, 0.45), 4);
+  EllipsePath(cr, size / 2.0, size * 0.3, size * 0.3, size * 0.15);
+  SetColour(cr, kWhite, 0.35);
+  cairo_fill(cr);
+  if (label.empty()) {
+    icon(cr, size / 2.0, size / 2.0, size * 0.56);
+  } else {
+    icon(cr, size / 2.0, size * 0.42, size * 0.5);
+    const double text = TextSizeToFit(cr, label, size * 0.15, size * 0.7);
+    CentredText(cr, label, size / 2.0, size * 0.79, text, kWhite, kLabelOutline);
+  }
+  return c.ToImage();
+}
+
+void MusicOn(cairo_t* cr, double cx, double cy, double s) {
+  NotesIcon(cr, cx, cy, s, false);
+}
+void MusicOff(cairo_t* cr, double cx, double cy, double s) {
+  NotesIcon(cr, cx, cy, s, true);
+}
+
+// The mode-select buttons: the picture on a pale disc, the word beneath.
+void OnDisc(cairo_t* cr, double cx, double cy, double s,
+            void (*picture)(cairo_t*, double, double, double)) {
+  EllipsePath(cr, cx, cy, s * 0.58, s * 0.58);
+  FillSoft(cr, kWhite, {1, 0.9, 0.96}, cy - s * 0.58, cy + s * 0.58);
+  Outline(cr, {0.85, 0.55, 0.75}, s * 0.03);
+  picture(cr, cx, cy, s * 0.82);
+}
+void DressOnDisc(cairo_t* cr, double cx, double cy, double s) {
+  OnDisc(cr, cx, cy, s, DressIcon);
+}
+void FaceOnDisc(cairo_t* cr, double cx, double cy, double s) {
+  OnDisc(cr, cx, cy, s, FaceIcon);
 }
 
 zk::formats::Image Panel(int w, int h, Rgb colour, double alpha) {
@@ -179,7 +227,7 @@ zk::formats::Image FinishButton(int size) {
   SetColour(cr, kWhite);
   cairo_set_line_width(cr, size * 0.11);
   cairo_stroke(cr);
-  StarPath(cr, size * 0.78, size * 0.2, size * 0.13, size * 0.06, 5);
+  StarPath(cr, size * 0.72, size * 0.27, size * 0.13, size * 0.06, 5);
   SetColour(cr, kGold);
   cairo_fill_preserve(cr);
   Outline(cr, kGoldDark, 1.5);
@@ -275,23 +323,26 @@ void AddInterfaceTasks(std::vector<Task>& tasks) {
       {"interface", [](AssetStore& s) {
          s.AddPicture(catalogue::kSplashImage, Splash());
          s.AddPicture(catalogue::kTitleLogo, TitleLogo());
-         s.AddPicture(catalogue::kTitlePlayButton, Round(180, kPink, "Play", 48));
-         s.AddPicture(catalogue::kTitleRateButton, Round(90, kPurple, "Rate", 24));
-         s.AddPicture(catalogue::kTitleMusicOnButton, Round(90, kPurple, "♫", 40));
-         s.AddPicture(catalogue::kTitleMusicOffButton, Round(90, {0.6, 0.6, 0.65}, "♫", 40));
-         s.AddPicture(catalogue::kModeSelectDressupButton, Round(280, kPink, "Dress Up", 44));
+         s.AddPicture(catalogue::kTitlePlayButton, IconRound(180, kPink, PlayIcon, "Play"));
+         s.AddPicture(catalogue::kTitleRateButton, IconRound(90, kPurple, StarIcon));
+         s.AddPicture(catalogue::kTitleMusicOnButton, IconRound(90, kPurple, MusicOn));
+         s.AddPicture(catalogue::kTitleMusicOffButton, IconRound(90, {0.6, 0.6, 0.65}, MusicOff));
+         s.AddPicture(catalogue::kModeSelectDressupButton,
+                      IconRound(280, kPink, DressOnDisc, "Dress Up"));
          // Centred at y 905 and 992 of 1024, these two must stay below the top edge.
-         s.AddPicture(catalogue::kModeSelectMakeupButton, Round(230, kPurple, "Make Up", 40));
-         s.AddPicture(catalogue::kModeSelectHomeButton, Round(64, kPurple, "⌂", 34));
+         s.AddPicture(catalogue::kModeSelectMakeupButton,
+                      IconRound(230, kPurple, FaceOnDisc, "Make Up"));
+         s.AddPicture(catalogue::kModeSelectHomeButton, IconRound(64, kPurple, HouseIcon));
          for (int i = 1; i <= catalogue::kLoadingCount; ++i) {
            s.AddPicture(catalogue::FormatPattern(catalogue::kLoadingPattern, i), Loading(i));
          }
          s.AddPicture(catalogue::kLeaveDialog, LeaveDialog());
-         s.AddPicture(catalogue::kLeaveYesButton, Pill(180, 90, {0.4, 0.8, 0.5}, "Yes"));
-         s.AddPicture(catalogue::kLeaveNoButton, Pill(180, 90, {0.95, 0.45, 0.45}, "No"));
+         s.AddPicture(catalogue::kLeaveYesButton, Pill(180, 90, {0.4, 0.8, 0.5}, "Yes", CheckIcon));
+         s.AddPicture(catalogue::kLeaveNoButton,
+                      Pill(180, 90, {0.95, 0.45, 0.45}, "No", CrossIcon));
          s.AddPicture(catalogue::kPopupOverlay, Overlay());
          s.AddPicture(catalogue::kPopupPanel, PhotoSavedPanel());
-         s.AddPicture(catalogue::kPopupOkButton, Pill(160, 80, kPink, "OK"));
+         s.AddPicture(catalogue::kPopupOkButton, Pill(160, 80, kPink, "OK", CheckIcon));
        }});
   tasks.push_back(
       {"interface", [](AssetStore& s) {
@@ -304,13 +355,13 @@ void AddInterfaceTasks(std::vector<Task>& tasks) {
          s.AddPicture(catalogue::kHandHint, Hand());
          s.AddPicture(catalogue::kHueSliderBar, HueSlider());
          s.AddPicture(catalogue::kHueSliderThumb, Round(44, kWhite, ""));
-         s.AddPicture(catalogue::kMenuSettingsButton, Round(84, kPurple, "⚙", 44));
-         s.AddPicture(catalogue::kMenuHomeButton, Round(84, kPink, "⌂", 44));
-         s.AddPicture(catalogue::kMenuShareButton, Round(84, kPink, "Share", 20));
-         s.AddPicture(catalogue::kMenuPreviewButton, Round(84, kPink, "View", 22));
-         s.AddPicture(catalogue::kMenuSaveButton, Round(84, kPink, "Save", 22));
-         s.AddPicture(catalogue::kMenuMusicOnButton, Round(84, kPink, "♫", 40));
-         s.AddPicture(catalogue::kMenuMusicOffButton, Round(84, {0.6, 0.6, 0.65}, "♫", 40));
+         s.AddPicture(catalogue::kMenuSettingsButton, IconRound(84, kPurple, GearIcon));
+         s.AddPicture(catalogue::kMenuHomeButton, IconRound(84, kPink, HouseIcon));
+         s.AddPicture(catalogue::kMenuShareButton, IconRound(84, kPink, ShareIcon));
+         s.AddPicture(catalogue::kMenuPreviewButton, IconRound(84, kPink, EyeIcon));
+         s.AddPicture(catalogue::kMenuSaveButton, IconRound(84, kPink, CameraIcon));
+         s.AddPicture(catalogue::kMenuMusicOnButton, IconRound(84, kPink, MusicOn));
+         s.AddPicture(catalogue::kMenuMusicOffButton, IconRound(84, {0.6, 0.6, 0.65}, MusicOff));
        }});
   tasks.push_back({"interface", [](AssetStore& s) { AddCategoryButtons(s); }});
   tasks.push_back({"interface", [](AssetStore& s) { AddMakeupToolPictures(s); }});

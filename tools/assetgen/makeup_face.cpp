@@ -35,8 +35,10 @@ void DrawShoulders(cairo_t* cr) {
   cairo_new_path(cr);
 }
 
+// Dress 1 of the dress-up activity, the one she first wears there and on the
+// title: its colour, puff sleeves and a gold neckline.
 void DrawBaseDress(cairo_t* cr) {
-  const Rgb c = {0.98, 0.62, 0.78};
+  const Rgb c = ItemColour(1);
   cairo_move_to(cr, 140, 0);
   cairo_curve_to(cr, 140, 200, 210, 300, 330, 318);
   cairo_curve_to(cr, 370, 250, 458, 250, 498, 318);
@@ -44,12 +46,29 @@ void DrawBaseDress(cairo_t* cr) {
   cairo_close_path(cr);
   FillAndOutline(cr, c, 320, 0, 3);
   cairo_new_path(cr);
+  for (int side : {-1, 1}) {  // puff sleeves over the shoulders
+    const double x = 414 + side * 220;
+    cairo_move_to(cr, x - side * 70, 290);
+    cairo_curve_to(cr, x - side * 40, 340, x + side * 50, 330, x + side * 62, 250);
+    cairo_curve_to(cr, x + side * 70, 190, x + side * 10, 160, x - side * 40, 190);
+    cairo_close_path(cr);
+    FillAndOutline(cr, Lighter(c, 0.1), 330, 170, 3);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x - side * 10, 300);  // a gather line
+    cairo_curve_to(cr, x + side * 10, 270, x + side * 20, 230, x + side * 12, 190);
+    SetColour(cr, Darker(c, 0.35), 0.6);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+  }
   cairo_move_to(cr, 330, 318);
   cairo_curve_to(cr, 370, 250, 458, 250, 498, 318);
-  SetColour(cr, kWhite);
-  cairo_set_line_width(cr, 8);
+  SetColour(cr, kGoldDark);
+  cairo_set_line_width(cr, 11);
+  cairo_stroke_preserve(cr);
+  SetColour(cr, kGold);
+  cairo_set_line_width(cr, 7);
   cairo_stroke(cr);
-  for (int i = 0; i < 6; ++i) Sparkle(cr, 220 + i * 80, 120 + (i % 2) * 60, 10, kWhite, 0.8);
+  for (int i = 0; i < 6; ++i) Sparkle(cr, 220 + i * 80, 120 + (i % 2) * 60, 10, kGold, 0.8);
 }
 
 void DrawFaceItem(cairo_t* cr, FaceLayer layer, int a, int b) {

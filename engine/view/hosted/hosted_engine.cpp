@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/platform/file_utils.h"
 #include "engine/render/texture_cache.h"
 #include "engine/view/hosted/hosted_gl_view.h"
@@ -14,6 +16,15 @@ namespace zk {
 namespace {
 constexpr const char* kTag = "engine";
 constexpr const char* kViewTitle = "Zelkiana";
+
+// What a thread that became an engine thread leaves behind when it ends.
+struct EngineThreadMarks {
+  std::vector<std::shared_ptr<std::atomic<bool>>> alive;
+  ~EngineThreadMarks() {
+    for (const auto& flag : alive) flag->store(false);
+  }
+};
+thread_local EngineThreadMarks t_marks;
 
 double WallSeconds() {
   using Clock = std::chrono::steady_clock;
@@ -45,6 +56,7 @@ void HostedEngine::Configure(const std::string& writable_dir) {
     LogMisuseOnce("configure-empty", "configure: no writable directory given; ignored");
     return;
   }
+  std::lock_guard lock(surface_mutex_);
   if (surface_seen_.load()) {
     LogMisuseOnce("configure-late", "configure after the first surface; ignored");
     return;
@@ -54,11 +66,23 @@ void HostedEngine::Configure(const std::string& writable_dir) {
 }
 
 void HostedEngine::SurfaceCreated() {
+  std::lock_guard lock(surface_mutex_);
   if (!configured_.load()) {
     LogMisuseOnce("surface-unconfigured", "surfaceCreated before configure; ignored");
     return;
   }
-  engine_thread_ = std::this_thread::get_id();
+  const bool engine_thread_lives = engine_thread_alive_ && engine_thread_alive_->load();
+  if (surface_seen_.load() && engine_thread_lives && !OnEngineThread()) {
+    LogMisuseOnce("surfaceCreated-thread",
+                  "surfaceCreated off the GL thread while that thread runs; ignored");
+    return;
+  }
+  // A thread that ended may leave its id to a new one: the mark tells them apart.
+  if (!engine_thread_lives || !OnEngineThread()) {
+    engine_thread_alive_ = std::make_shared<std::atomic<bool>>(true);
+    t_marks.alive.push_back(engine_thread_alive_);
+    engine_thread_ = std::this_thread::get_id();
+  }
   surface_seen_ = true;
   if (!view_ && !pending_view_) {
     pending_view_ = std::make_unique<HostedGlView>(Size{0, 0}, kViewTitle);
@@ -99,7 +123,33 @@ void HostedEngine::SurfaceChanged(int width, int height) {
   HostedGlView* view = view_ ? view_ : pending_view_.get();
   view->SetFrameSize(frame);
   Director::Get().SetWinSize(frame);
-  if (!started_) Start();
+  if (!started_) {
+    Start();
+  } else {
+    FitRunningScene();
+  }
+}
+
+// A new frame size mid-session (split screen, a fold, a rotation the host
+// let through) scales the running screen instead of rebuilding it: a screen
+// lays itself out from the frame size once, when it is built, and a rebuild
+// would lose what the player is doing (an open overlay, a half-done rub, the
+// loading screen's wait) and ask the host again for what it already did (the
+// splash's unpack). Scaling keeps every node, timer and action, draws the
+// whole frame, and touches find their nodes through the same transform. The
+// screens built later lay themselves out for the new size.
+void HostedEngine::FitRunningScene() {
+  Scene* scene = Director::Get().GetRunningScene();
+  if (!scene) return;
+  const Size built = scene->GetContentSize();
+  const Size frame = Director::Get().GetWinSize();
+  if (built.width <= 0 || built.height <= 0) return;
+  const bool other_size = built.width != frame.width || built.height != frame.height;
+  // A scene of this size that was never fitted keeps the scale the game gave it.
+  if (!other_size && scene != fitted_scene_) return;
+  scene->SetAnchorPoint({0, 0});
+  scene->SetScaleXY(frame.width / built.width, frame.height / built.height);
+  fitted_scene_ = scene;
 }
 
 void HostedEngine::Start() {
@@ -113,6 +163,11 @@ void HostedEngine::Start() {
   started_ = true;
   app->InitContextAttributes();
   app->ApplicationDidFinishLaunching();
+  UpdateWantsBackKey();
+}
+
+void HostedEngine::UpdateWantsBackKey() {
+  wants_back_ = started_ && Director::Get().GetEventDispatcher().HasKeyReceiver();
 }
 
 void HostedEngine::DrawFrame() {
@@ -122,10 +177,13 @@ void HostedEngine::DrawFrame() {
     return;
   }
   DeliverQueued();
+  FitRunningScene();
   Director& director = Director::Get();
   const float dt =
       fixed_step_ >= 0 ? static_cast<float>(fixed_step_) : director.ComputeDelta(WallSeconds());
   director.MainLoop(dt);
+  FitRunningScene();  // a screen that just replaced one built for another size
+  UpdateWantsBackKey();
 }
 
 void HostedEngine::Touch(int action, int pointer, float x, float y) {
@@ -155,6 +213,12 @@ bool HostedEngine::Key(int key_code, bool down) {
   }
   // Only the back key means something to the engine; the host keeps the rest.
   if (key_code != host_codes::kKeyBack) return false;
+  if (down) {
+    back_taken_ = wants_back_.load();
+    if (!back_taken_.load()) return false;
+  } else if (!back_taken_.exchange(false)) {
+    return false;
+  }
   HostEvent event;
   event.kind = HostEvent::Kind::kKey;
   event.key_code = key_code;
@@ -191,7 +255,42 @@ void HostedEngine::LowMemory() {
 }
 
 void HostedEngine::DeliverQueued() {
-  for (const HostEvent& event : queue_.Drain()) Deliver(event);
+  if (queue_.TakeDroppedCount() > 0) {
+    LogMisuseOnce("input-overflow",
+                  "input arrives faster than the frames take it; the input queue dropped events");
+  }
+  // One frame starts at most one screen change: once an event has closed the
+  // input gate, the rest of this frame's input was meant for the old screen,
+  // even if the next screen's build has opened the gate again.
+  const EventDispatcher& dispatcher = Director::Get().GetEventDispatcher();
+  const uint64_t closes = dispatcher.GetCloseCount();
+  for (const HostEvent& event : queue_.Drain()) {
+    const bool input = event.kind == HostEvent::Kind::kTouch || event.kind == HostEvent::Kind::kKey;
+    if (input && dispatcher.GetCloseCount() != closes) {
+      DropAfterCommit(event);
+    } else {
+      Deliver(event);
+    }
+  }
+  UpdateWantsBackKey();
+}
+
+void HostedEngine::DropAfterCommit(const HostEvent& event) {
+  using namespace host_codes;
+  if (event.kind != HostEvent::Kind::kTouch) return;
+  if (event.action == kActionDown || event.action == kActionPointerDown) {
+    if (!pointers_down_.count(event.pointer)) pointers_dropped_.insert(event.pointer);
+    return;
+  }
+  if (event.action == kActionMove) return;
+  // A release: a finger that is down is cancelled, so that it neither acts
+  // nor stays down.
+  if (pointers_down_.count(event.pointer)) {
+    HostEvent cancel = event;
+    cancel.action = kActionCancel;
+    DeliverTouch(cancel);
+  }
+  pointers_dropped_.erase(event.pointer);
 }
 
 void HostedEngine::Deliver(const HostEvent& event) {
@@ -209,6 +308,7 @@ void HostedEngine::Deliver(const HostEvent& event) {
       // Fingers on the glass when the app leaves never come up.
       Director::Get().GetEventDispatcher().CancelAllTouches();
       pointers_down_.clear();
+      pointers_dropped_.clear();
       if (app) app->ApplicationDidEnterBackground();
       break;
     case HostEvent::Kind::kResume:
@@ -225,6 +325,11 @@ void HostedEngine::Deliver(const HostEvent& event) {
 
 void HostedEngine::DeliverTouch(const HostEvent& event) {
   using namespace host_codes;
+  if (pointers_dropped_.count(event.pointer)) {
+    // The rest of a press that was dropped after a commit.
+    if (event.action != kActionMove) pointers_dropped_.erase(event.pointer);
+    return;
+  }
   TouchPhase phase = TouchPhase::kMoved;
   switch (event.action) {
     case kActionDown:
@@ -267,11 +372,16 @@ void HostedEngine::ResetForTesting() {
   configured_ = false;
   surface_seen_ = false;
   engine_thread_ = std::thread::id{};
+  engine_thread_alive_.reset();
   started_ = false;
   background_ = false;
   fixed_step_ = -1;
   recreations_ = 0;
   pointers_down_.clear();
+  pointers_dropped_.clear();
+  wants_back_ = false;
+  back_taken_ = false;
+  fitted_scene_ = nullptr;
   std::lock_guard lock(misuse_mutex_);
   misuse_logged_.clear();
 }

@@ -25,17 +25,6 @@ namespace zk {
 
 class HostedGlView;
 
-// Android's MotionEvent action codes and the back key's code.
-namespace host_codes {
-inline constexpr int kActionDown = 0;
-inline constexpr int kActionUp = 1;
-inline constexpr int kActionMove = 2;
-inline constexpr int kActionCancel = 3;
-inline constexpr int kActionPointerDown = 5;
-inline constexpr int kActionPointerUp = 6;
-inline constexpr int kKeyBack = 4;
-}  // namespace host_codes
-
 class HostedEngine {
  public:
   // The process-wide engine the natives drive.
@@ -45,21 +34,36 @@ class HostedEngine {
   HostedEngine(const HostedEngine&) = delete;
   HostedEngine& operator=(const HostedEngine&) = delete;
 
-  // Any thread, before the first surface: the writable directory.
+  // Any thread, any number of times, before the first surface: the writable
+  // directory (the last call before the surface wins). A call once the first
+  // surface is there logs one line and changes nothing.
   void Configure(const std::string& writable_dir);
-  // GL thread, context current. The first call makes the view; the
-  // application starts once the frame size is known (the surface's first
-  // SurfaceChanged, which a host sends right after). Any later call: the old
-  // context is gone, every GL object is made again.
+  // GL thread, context current. The first call makes the view and its thread
+  // the engine thread; the application starts once the frame size is known
+  // (the surface's first SurfaceChanged, which a host sends right after). Any
+  // later call: the old context is gone, every GL object is made again.
+  //
+  // Which thread may say so: the engine thread, whose context was lost and
+  // remade there; or, once the engine thread has ended (its context went
+  // with it, as when a GLSurfaceView is attached again and starts a new GL
+  // thread), any thread, which becomes the engine thread. A call from
+  // another thread while the engine thread lives is refused with one line.
   void SurfaceCreated();
-  // GL thread: the frame size in pixels.
+  // GL thread: the frame size in pixels. A new size while a screen runs
+  // scales that screen to the new frame (see FitRunningScene).
   void SurfaceChanged(int width, int height);
   // GL thread: delivers what was queued, then one pass of the main loop.
   void DrawFrame();
   // Any thread: queued for the engine thread.
   void Touch(int action, int pointer, float x, float y);
-  // Any thread: true when the engine takes the key (the back key).
+  // Any thread: true when the engine takes the key. Only the back key can be
+  // taken, and only while the running screen listens for keys (WantsBackKey);
+  // otherwise it stays the host's, which leaves the app. A release goes where
+  // its press went.
   bool Key(int key_code, bool down);
+  // Any thread: whether the back key would be taken now. Kept by the engine
+  // thread after every delivery and frame.
+  bool WantsBackKey() const { return wants_back_.load(); }
   // Any thread. On the engine thread they are delivered at once (with what
   // was queued before them), elsewhere at the start of the next frame.
   void Paused();
@@ -79,6 +83,8 @@ class HostedEngine {
   bool IsStarted() const { return started_; }
   bool IsInBackground() const { return background_; }
   HostedGlView* GetView() const { return view_; }
+  // Events waiting for the next frame.
+  size_t QueuedEvents() const { return queue_.Size(); }
   // How many times the GL objects were made again.
   int GetContextRecreations() const { return recreations_; }
 
@@ -92,6 +98,12 @@ class HostedEngine {
   void DeliverQueued();
   void Deliver(const HostEvent& event);
   void DeliverTouch(const HostEvent& event);
+  // An input event that comes after a screen change was committed in the
+  // same frame: dropped, but a finger that is down is cancelled.
+  void DropAfterCommit(const HostEvent& event);
+  // A screen built for another frame size is scaled to the current one.
+  void FitRunningScene();
+  void UpdateWantsBackKey();
   // Logs `line` the first time `kind` is misused; later misuse of that kind is silent.
   void LogMisuseOnce(const std::string& kind, const char* line);
 
@@ -99,6 +111,11 @@ class HostedEngine {
   std::atomic<bool> configured_{false};
   std::atomic<bool> surface_seen_{false};
   std::atomic<std::thread::id> engine_thread_{};
+  // False once the engine thread has ended (set by that thread on its way out).
+  std::shared_ptr<std::atomic<bool>> engine_thread_alive_;
+  // Orders Configure against the first surface: a configure either lands
+  // before it or is refused, never while the engine thread reads the path.
+  std::mutex surface_mutex_;
   std::unique_ptr<HostedGlView> pending_view_;  // made at the first surface, until the start
   HostedGlView* view_ = nullptr;                // owned by the director once started
   bool started_ = false;
@@ -106,6 +123,10 @@ class HostedEngine {
   double fixed_step_ = -1;  // below 0: the wall clock
   int recreations_ = 0;
   std::set<int> pointers_down_;
+  std::set<int> pointers_dropped_;  // presses dropped after a commit, until their release
+  std::atomic<bool> wants_back_{false};
+  std::atomic<bool> back_taken_{false};  // the last back press went to the engine
+  const Scene* fitted_scene_ = nullptr;  // compared only, never used: may be gone
   std::mutex misuse_mutex_;
   std::set<std::string> misuse_logged_;
 };

@@ -10,6 +10,7 @@ import com.zelkiana.game.logic.HostBridge;
 import com.zelkiana.game.logic.ParentalGate;
 import java.io.File;
 import java.io.FileInputStream;
+import java.io.FileNotFoundException;
 import java.io.IOException;
 import java.io.InputStream;
 import java.nio.file.Files;
@@ -110,6 +111,52 @@ public final class AndroidHostHarness {
     }
   }
 
+  /** The activity is made again in the same process: the app's start attaches to the running host. */
+  public static boolean configureAgain() throws Exception {
+    return on(uiThread, () -> {
+      boolean first = ZelkianaActivity.startHost(new RecordingPlatform(recordingPlatform),
+          new ParentalGate(new Random(8)), new RecordingAudio(),
+          (title, message) -> note(platform, "messageBox:" + title + "|" + message),
+          new RecordingPlugins(), Collections.singletonList("Default~ipad.png"),
+          name -> new FileInputStream(new File(shippedDir, name)));
+      note(platform, "started again, first=" + first + ", same bridge=" + (hostBridge() == bridge));
+      return first;
+    });
+  }
+
+  /**
+   * A later start of the app in a new process: a new bridge over the same folders asks for the
+   * unpack as the splash does; waits for its report.
+   */
+  public static void startInANewProcess(String password) throws Exception {
+    HostBridge later = new HostBridge(new RecordingPlatform(recordingPlatform),
+        new ParentalGate(new Random(9)), ok -> note(platform, "reported:" + ok));
+    later.unzipResources(password);
+    later.awaitIdle(120000);
+    later.shutdown();
+  }
+
+  /** From now on the APK's archive cannot be opened (true) or can again. */
+  public static void loseArchive(boolean lost) {
+    recordingPlatform.archiveLost = lost;
+  }
+
+  /** The device's API level and whether the storage permission is granted or will be. */
+  public static void setStoragePermission(int sdkLevel, boolean granted, boolean playerGrants) {
+    recordingPlatform.sdkLevel = sdkLevel;
+    recordingPlatform.permissionGranted = granted;
+    recordingPlatform.playerGrants = playerGrants;
+  }
+
+  /** A finger held down while the UI thread sends {@code moves} moves without a frame between. */
+  public static void moveStorm(int moves) throws Exception {
+    on(uiThread, () -> {
+      EngineNatives.touch(EngineNatives.ACTION_DOWN, 3, 100, 100);
+      for (int i = 0; i < moves; ++i) EngineNatives.touch(EngineNatives.ACTION_MOVE, 3, i % 700, 200);
+      EngineNatives.touch(EngineNatives.ACTION_UP, 3, 7, 7);
+    });
+  }
+
   public static void touch(int action, int pointer, float x, float y) throws Exception {
     on(uiThread, () -> EngineNatives.touch(action, pointer, x, y));
   }
@@ -118,8 +165,9 @@ public final class AndroidHostHarness {
     return on(uiThread, () -> EngineNatives.key(code, down));
   }
 
+  /** The activity's onPause: the app's own pause, handed to the GL thread and waited for. */
   public static void paused() throws Exception {
-    on(uiThread, EngineNatives::paused);
+    on(uiThread, () -> ZelkianaActivity.pauseEngine(glThread));
   }
 
   public static void resumed() throws Exception {
@@ -287,12 +335,46 @@ public final class AndroidHostHarness {
     private final File files;
     private final File archive;
     private final File gallery;
+    volatile boolean archiveLost;
+    volatile int sdkLevel = 34;
+    volatile boolean permissionGranted;
+    volatile boolean playerGrants;
 
     RecordingPlatform(String cache, String files, String archive, String gallery) {
       this.cache = new File(cache);
       this.files = new File(files);
       this.archive = new File(archive);
       this.gallery = new File(gallery);
+    }
+
+    // The same device and folders, for another activity or process.
+    RecordingPlatform(RecordingPlatform other) {
+      this(other.cache.getPath(), other.files.getPath(), other.archive.getPath(),
+          other.gallery.getPath());
+    }
+
+    @Override
+    public String installedArchiveKey() {
+      return "installed 1:" + archive.length();
+    }
+
+    @Override
+    public int sdkLevel() {
+      return sdkLevel;
+    }
+
+    @Override
+    public boolean hasGalleryPermission() {
+      return permissionGranted;
+    }
+
+    @Override
+    public void requestGalleryPermission() {
+      note(platform, "requestGalleryPermission");
+      uiThread.execute(() -> {
+        permissionGranted = playerGrants;
+        ZelkianaActivity.galleryPermissionAnswered(playerGrants);
+      });
     }
 
     @Override
@@ -308,6 +390,7 @@ public final class AndroidHostHarness {
     @Override
     public InputStream openArchive() throws IOException {
       note(platform, "openArchive");
+      if (archiveLost) throw new FileNotFoundException("resources.zip");
       return new FileInputStream(archive);
     }
 
@@ -338,8 +421,21 @@ public final class AndroidHostHarness {
     }
 
     @Override
-    public void openShareSheet(File picture) {
+    public void pictureSaved(boolean saved) {
+      note(platform, "pictureSaved:" + saved);
+      try {
+        java.lang.reflect.Method m = Class.forName("com.zelkiana.game.ZelkianaActivity")
+            .getMethod("nativePictureSaved", boolean.class);
+        m.invoke(null, saved);
+      } catch (ReflectiveOperationException e) {
+        throw new IllegalStateException(e);
+      }
+    }
+
+    @Override
+    public boolean openShareSheet(File picture) {
       note(platform, "shareSheet:" + picture.getName());
+      return true;
     }
 
     @Override

@@ -32,8 +32,15 @@ public final class EngineNatives {
   /** Any thread: window pixels, origin top-left. */
   public static native void touch(int action, int pointerId, float x, float y);
 
-  /** Any thread: whether the game takes the key (the back key). */
+  /**
+   * Any thread: whether the game takes the key. Only the back key, and only while a screen that
+   * uses it runs (an activity, an overlay on it); on the other screens the system takes it and
+   * leaves the app. A release goes where its press went.
+   */
   public static native boolean key(int keyCode, boolean down);
+
+  /** Any thread: whether the back key would be taken now (for Android 13's back callback). */
+  public static native boolean wantsBackKey();
 
   public static native void paused();
 

@@ -13,7 +13,12 @@ import javax.microedition.khronos.opengles.GL10;
  * thread; touches go from the UI thread straight to the natives, which queue them.
  */
 final class GameSurfaceView extends GLSurfaceView {
-  GameSurfaceView(Context context) {
+  /** After each frame: whether the game wants the back key now. */
+  interface BackWanted {
+    void update(boolean wanted);
+  }
+
+  GameSurfaceView(Context context, BackWanted backWanted) {
     super(context);
     setEGLContextClientVersion(2);
     setEGLConfigChooser(8, 8, 8, 8, 24, 8);
@@ -33,6 +38,7 @@ final class GameSurfaceView extends GLSurfaceView {
       @Override
       public void onDrawFrame(GL10 unused) {
         EngineNatives.drawFrame();
+        backWanted.update(EngineNatives.wantsBackKey());
       }
     });
   }

@@ -13,12 +13,17 @@ import java.lang.reflect.Proxy;
  */
 final class SdkPlugins implements Plugins.Backend {
   private static final String TAG = "ZelkianaPlugins";
-  private final Activity activity;
+  // The activity of the moment: a recreated activity takes over the process's plug-ins.
+  private volatile Activity activity;
   private Object analytics;     // FirebaseAnalytics
   private Object reviewManager; // com.google.android.play.core.review.ReviewManager
 
   SdkPlugins(Activity activity) {
     this.activity = activity;
+  }
+
+  void attach(Activity newActivity) {
+    activity = newActivity;
   }
 
   private static Object call(Object target, String name, Class<?>[] types, Object... args) {

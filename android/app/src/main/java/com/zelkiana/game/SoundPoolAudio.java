@@ -10,10 +10,15 @@ import com.zelkiana.game.logic.EffectLevels;
 import java.io.IOException;
 import java.util.HashMap;
 import java.util.HashSet;
+import java.util.LinkedHashSet;
 import java.util.Map;
 import java.util.Set;
 
-/** Effects through SoundPool, the background music through MediaPlayer. */
+/**
+ * Effects through SoundPool, the background music through MediaPlayer, one of each per process
+ * (a recreated activity keeps them). The music is prepared off the GL thread; music and effects
+ * pause together when the app leaves the screen or loses the audio focus.
+ */
 final class SoundPoolAudio implements AudioHost.Backend {
   private static final String TAG = "ZelkianaAudio";
   private final SoundPool pool;
@@ -21,7 +26,13 @@ final class SoundPoolAudio implements AudioHost.Backend {
   private final Set<Integer> loaded = new HashSet<>();
   // An effect asked for before its sound had loaded plays when it has.
   private final Map<Integer, float[]> pending = new HashMap<>();
+  // Streams that may still sound, so that stopAllEffects can stop them: at most the pool's
+  // streams, since the pool ends the oldest to start another.
+  private static final int MAX_STREAMS = 8;
+  private final Set<Integer> streams = new LinkedHashSet<>();
   private MediaPlayer music;
+  private boolean musicPrepared;
+  private boolean paused;
   private float musicVolume = 1f;
   private float effectsVolume = 1f;
 
@@ -30,7 +41,7 @@ final class SoundPoolAudio implements AudioHost.Backend {
         .setUsage(AudioAttributes.USAGE_GAME)
         .setContentType(AudioAttributes.CONTENT_TYPE_SONIFICATION)
         .build();
-    pool = new SoundPool.Builder().setMaxStreams(8).setAudioAttributes(attributes).build();
+    pool = new SoundPool.Builder().setMaxStreams(MAX_STREAMS).setAudioAttributes(attributes).build();
     pool.setOnLoadCompleteListener((p, sound, status) -> {
       synchronized (this) {
         if (status != 0) return;
@@ -52,22 +63,36 @@ final class SoundPoolAudio implements AudioHost.Backend {
 
   private int start(int sound, boolean loop, float pitch, float pan, float gain) {
     float[] v = EffectLevels.volumes(pan, gain, effectsVolume);
-    return pool.play(sound, v[0], v[1], 1, EffectLevels.loops(loop), EffectLevels.rate(pitch));
+    int stream =
+        pool.play(sound, v[0], v[1], 1, EffectLevels.loops(loop), EffectLevels.rate(pitch));
+    if (stream != 0) {
+      streams.add(stream);
+      if (streams.size() > MAX_STREAMS) streams.remove(streams.iterator().next());
+    }
+    return stream;
   }
 
   @Override
   public synchronized void playMusic(String path, boolean loop) {
     stopMusic();
-    music = new MediaPlayer();
+    final MediaPlayer player = new MediaPlayer();
+    music = player;
     try {
-      music.setDataSource(path);
-      music.setLooping(loop);
-      music.setVolume(musicVolume, musicVolume);
-      music.prepare();
-      music.start();
+      player.setDataSource(path);
+      player.setLooping(loop);
+      player.setVolume(musicVolume, musicVolume);
+      // Prepared on the player's own thread: the GL thread that asked goes on drawing.
+      player.setOnPreparedListener(p -> {
+        synchronized (this) {
+          if (music != player) return;
+          musicPrepared = true;
+          if (!paused) player.start();
+        }
+      });
+      player.prepareAsync();
     } catch (IOException | IllegalStateException e) {
       Log.w(TAG, "cannot play " + path + ": " + e);
-      music.release();
+      player.release();
       music = null;
     }
   }
@@ -77,16 +102,31 @@ final class SoundPoolAudio implements AudioHost.Backend {
     if (music == null) return;
     music.release();
     music = null;
+    musicPrepared = false;
   }
 
   @Override
   public synchronized void pauseMusic() {
-    if (music != null && music.isPlaying()) music.pause();
+    if (music != null && musicPrepared && music.isPlaying()) music.pause();
   }
 
   @Override
   public synchronized void resumeMusic() {
-    if (music != null && !music.isPlaying()) music.start();
+    if (music != null && musicPrepared && !music.isPlaying()) music.start();
+  }
+
+  /** The app left the screen or lost the audio focus: music and effects hold. */
+  synchronized void pauseAll() {
+    paused = true;
+    pauseMusic();
+    pool.autoPause();
+  }
+
+  /** Back in front with the focus: both go on where they stopped. */
+  synchronized void resumeAll() {
+    paused = false;
+    resumeMusic();
+    pool.autoResume();
   }
 
   @Override
@@ -108,11 +148,14 @@ final class SoundPoolAudio implements AudioHost.Backend {
   @Override
   public synchronized void stopEffect(int id) {
     pool.stop(id);
+    streams.remove(id);
   }
 
   @Override
   public synchronized void stopAllEffects() {
-    pool.autoPause();
+    // Stopped, not paused: a later resume must not bring them back.
+    for (int stream : streams) pool.stop(stream);
+    streams.clear();
     pending.clear();
   }
 

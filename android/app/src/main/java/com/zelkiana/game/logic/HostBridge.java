@@ -19,6 +19,9 @@ public final class HostBridge {
   /** Shown when the picture could not be put into the gallery. */
   public static final String SAVE_FAILED_MESSAGE =
       "The picture could not be saved. Please try again.";
+  /** Shown when the picture could not be handed to the share sheet. */
+  public static final String SHARE_FAILED_MESSAGE =
+      "The picture could not be shared. Please try again.";
   /** The archive's copy in the cache while it is unpacked. */
   static final String ARCHIVE_COPY_NAME = "resources.zip";
   /** The unpacked files' folder under the cache: a search path of the game. */
@@ -34,6 +37,12 @@ public final class HostBridge {
     /** The resource archive the APK ships. */
     InputStream openArchive() throws IOException;
 
+    /**
+     * Names the installed app and its archive (the install or update time and the asset's size):
+     * the archive's copy in the cache is made again only when this changes.
+     */
+    String installedArchiveKey();
+
     /** The library's checked unpacker (Archive.unpack). */
     boolean unpack(String archivePath, String destinationDir, String password);
 
@@ -42,7 +51,20 @@ public final class HostBridge {
     /** Copies the picture into the device gallery; false when that failed. */
     boolean addToGallery(File picture);
 
-    void openShareSheet(File picture);
+    /** nativePictureSaved: the gallery copy's outcome, after any failure message. */
+    void pictureSaved(boolean saved);
+
+    /** The device's API level. */
+    int sdkLevel();
+
+    /** Whether the app may write to shared storage (WRITE_EXTERNAL_STORAGE). */
+    boolean hasGalleryPermission();
+
+    /** Asks the player for it; the answer comes through {@link #galleryPermissionAnswered}. */
+    void requestGalleryPermission();
+
+    /** Opens the share sheet for a copy of the picture; false when the copy failed. */
+    boolean openShareSheet(File picture);
 
     void showMessage(String message);
 
@@ -57,9 +79,11 @@ public final class HostBridge {
     void unpacked(boolean ok);
   }
 
-  private final Platform platform;
+  // A recreated activity brings a platform of its own; the bridge and its worker stay.
+  private volatile Platform platform;
   private final ParentalGate gate;
   private final UnpackReport unpackReport;
+  private final GalleryPermission galleryPermission;
   private final ExecutorService worker =
       Executors.newSingleThreadExecutor(
           r -> {
@@ -72,21 +96,33 @@ public final class HostBridge {
     this.platform = platform;
     this.gate = gate;
     this.unpackReport = unpackReport;
+    this.galleryPermission = new GalleryPermission(() -> this.platform.requestGalleryPermission());
+  }
+
+  /** A new activity of the same process takes over the views, dialogs and intents. */
+  public void attach(Platform newPlatform) {
+    platform = newPlatform;
   }
 
   public String getCashPath() {
     return platform.cacheDir().getAbsolutePath();
   }
 
-  /** Copies the archive into the cache and unpacks it there, then reports to the library. */
+  /**
+   * Unpacks the archive into the cache, then reports to the library. The archive is copied out
+   * of the APK only when the installed app changed; the unpacker then finds the same archive as
+   * last time and extracts nothing.
+   */
   public void unzipResources(String password) {
     worker.execute(
         () -> {
           boolean ok = false;
           File cache = platform.cacheDir();
           File copy = new File(cache, ARCHIVE_COPY_NAME);
-          try (InputStream in = platform.openArchive()) {
-            FileCopy.install(in, copy);
+          try {
+            if (ArchiveCopy.ensure(copy, platform.installedArchiveKey(), platform::openArchive)) {
+              platform.log("resource archive copied into the cache");
+            }
             // The unpacker replaces its destination folder as a whole, so it gets a
             // folder of its own (one of the game's search paths), never the cache
             // root where the archive copy lies.
@@ -94,11 +130,16 @@ public final class HostBridge {
             ok = platform.unpack(copy.getAbsolutePath(), resources.getAbsolutePath(), password);
           } catch (IOException | RuntimeException | LinkageError e) {
             platform.log("cannot unpack the resource archive: " + e);
-          } finally {
-            copy.delete();
           }
+          // A copy that did not unpack is made again by the player's retry.
+          if (!ok) ArchiveCopy.forget(copy);
           unpackReport.unpacked(ok);
         });
+  }
+
+  /** A line in the platform's log. */
+  public void log(String line) {
+    platform.log(line);
   }
 
   public void showMoreButton(int mode) {
@@ -114,7 +155,29 @@ public final class HostBridge {
     platform.askParentalGate(gate.next(), openMore);
   }
 
+  /**
+   * Puts the picture into the gallery; on Android 9 and older the first save asks for the
+   * storage permission and goes on only when it is granted.
+   */
   public void saveImageToLibrary() {
+    Platform p = platform;
+    galleryPermission.whenAllowed(
+        p.sdkLevel(),
+        GalleryPermission.neededOn(p.sdkLevel()) && p.hasGalleryPermission(),
+        this::copyToGallery,
+        () -> {
+          platform.log("no permission to write to the gallery");
+          platform.showMessage(SAVE_FAILED_MESSAGE);
+          platform.pictureSaved(false);
+        });
+  }
+
+  /** The player's answer to {@link Platform#requestGalleryPermission}. */
+  public void galleryPermissionAnswered(boolean granted) {
+    galleryPermission.answered(granted);
+  }
+
+  private void copyToGallery() {
     final File picture = new File(platform.filesDir(), PICTURE_NAME);
     worker.execute(
         () -> {
@@ -128,6 +191,7 @@ public final class HostBridge {
             platform.log("cannot put " + picture.getName() + " into the gallery");
             platform.showMessage(SAVE_FAILED_MESSAGE);
           }
+          platform.pictureSaved(ok);
         });
   }
 
@@ -138,7 +202,14 @@ public final class HostBridge {
       platform.log("nothing to share: " + picture.getName() + " is missing");
       return;
     }
-    platform.askParentalGate(gate.next(), () -> platform.openShareSheet(picture));
+    platform.askParentalGate(
+        gate.next(),
+        () -> {
+          if (!platform.openShareSheet(picture)) {
+            platform.log("cannot share " + picture.getName());
+            platform.showMessage(SHARE_FAILED_MESSAGE);
+          }
+        });
   }
 
   /** Waits until the worker has done what was handed to it so far (tests, shutdown). */

@@ -7,6 +7,9 @@ import java.util.Random;
  * multiplication a young child cannot yet do, answered by typing the number.
  */
 public final class ParentalGate {
+  /** Shown briefly after a wrong answer, so that the grown-up knows the tap was taken. */
+  public static final String WRONG_ANSWER = "That's not right";
+
   /** One question and its answer. */
   public static final class Question {
     public final int left;
