@@ -34,7 +34,7 @@ MainScreen* MainScreen::create() {
 }
 
 zk::Vec2 MainScreen::OnBackground(zk::Vec2 point) const {
-  if (background_) return background_->NodeToParentTransform().Apply(point);
+  if (background_) return screen_kit::OnBackground(background_, point);
   return {point.x * sx_, point.y * sy_};
 }
 
@@ -54,8 +54,8 @@ bool MainScreen::Init() {
   // The screen's pictures decode at once, ahead of the build that uses them.
   const zk::ScopedPrefetch prefetch(screen_pictures::Title());
 
-  background_ = AddSprite(this, catalogue::FormatPattern(catalogue::kBackgroundPattern, 1),
-                          {w_ / 2, h_ / 2}, sx_, sy_);
+  background_ = screen_kit::AddBackground(
+      this, catalogue::FormatPattern(catalogue::kBackgroundPattern, 1), l);
   screen_kit::AddParticles(this, catalogue::kParticleBackgroundSparkle, {w_ / 2, h_ / 2}, sx_, sy_);
   screen_kit::AddParticles(this, catalogue::kParticleBackground, {w_ / 2, h_ / 2}, sx_, sy_);
   BuildDoll();

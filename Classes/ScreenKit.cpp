@@ -34,6 +34,26 @@ zk::Sprite* AddSprite(zk::Node* parent, const std::string& file, zk::Vec2 positi
   return sprite;
 }
 
+zk::Sprite* AddBackground(zk::Node* parent, const std::string& file, const Layout& layout) {
+  zk::Sprite* sprite = AddSprite(parent, file, {layout.w / 2, layout.h / 2}, layout.sx, layout.sy);
+  if (!sprite) return nullptr;
+  const zk::Size size = sprite->GetContentSize();
+  if (size.width > 0 && size.height > 0 &&
+      (size.width != kDesignWidth || size.height != kDesignHeight)) {
+    sprite->SetScaleXY(layout.w / size.width, layout.h / size.height);
+  }
+  return sprite;
+}
+
+zk::Vec2 OnBackground(const zk::Sprite* background, zk::Vec2 design_point) {
+  const zk::Size size = background->GetContentSize();
+  const zk::Vec2 local = size.width == kDesignWidth && size.height == kDesignHeight
+                             ? design_point
+                             : zk::Vec2{design_point.x * size.width / kDesignWidth,
+                                        design_point.y * size.height / kDesignHeight};
+  return background->NodeToParentTransform().Apply(local);
+}
+
 zk::ParticleSystem* AddParticles(zk::Node* parent, const std::string& file, zk::Vec2 position,
                                  float scale_x, float scale_y) {
   zk::ParticleSystem* particles = zk::ParticleSystem::Create(file);

@@ -61,6 +61,14 @@ inline float DoubleScaled(double reference, float scale) {
 // file) when the picture is missing, and nothing is added.
 zk::Sprite* AddSprite(zk::Node* parent, const std::string& file, zk::Vec2 position, float scale_x,
                       float scale_y, int z = 0);
+// A background of `file` at the window centre, filling the window: scaled by
+// (sx, sy) when the picture has the design size, and to the window whatever
+// size it has (a larger picture is shown scaled, not cut to its middle).
+// nullptr as for AddSprite.
+zk::Sprite* AddBackground(zk::Node* parent, const std::string& file, const Layout& layout);
+// A point of the 768 x 1024 design placed on `background`, in its parent's
+// space: where the design puts it, whatever size the picture has.
+zk::Vec2 OnBackground(const zk::Sprite* background, zk::Vec2 design_point);
 // A particle system of `file` added to `parent`; nullptr when it cannot be read.
 zk::ParticleSystem* AddParticles(zk::Node* parent, const std::string& file, zk::Vec2 position,
                                  float scale_x, float scale_y);

@@ -201,6 +201,11 @@ TEST_P(HostileTwinTest, TheScreenGoesOnWithoutWhatTheTwinSpoils) {
     CollectImages(title, images);
     EXPECT_EQ(images.count(catalogue::kTitleDollBody), 1u);
     EXPECT_EQ(images.count(catalogue::kTitlePlayButton), 1u);
+    // Where the design puts it on a window of the design's size, whatever
+    // size the background picture has.
+    ASSERT_NE(title->GetPlayButton(), nullptr);
+    EXPECT_NEAR(title->GetPlayButton()->GetPosition().x, 153.001f, 0.01f);
+    EXPECT_NEAR(title->GetPlayButton()->GetPosition().y, 470.306f, 0.01f);
   }
   // The make-up screen's art is about 74 MB decoded; a lying sheet adds
   // little to what a visit costs (the sanitizers' own bookkeeping more).

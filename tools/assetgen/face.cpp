@@ -359,6 +359,17 @@ void HairCap(cairo_t* cr, const FaceGeom& g, int style) {
   cairo_close_path(cr);
 }
 
+// A strand line in the hair's darker shade, from (x0, y0) bending through
+// (x1, y1) to (x2, y2), in head units.
+void Strand(cairo_t* cr, const FaceGeom& g, Rgb hair, double x0, double y0, double x1, double y1,
+            double x2, double y2) {
+  cairo_move_to(cr, g.X(x0), g.Y(y0));
+  cairo_curve_to(cr, g.X(x1), g.Y(y1), g.X(x1), g.Y(y1), g.X(x2), g.Y(y2));
+  SetColour(cr, Darker(hair, 0.25), 0.45);
+  cairo_set_line_width(cr, LineWidth(g, 1.2));
+  cairo_stroke(cr);
+}
+
 void SideLock(cairo_t* cr, const FaceGeom& g, int side, double length) {
   const double x = side * (kHeadRx + 4);
   cairo_move_to(cr, g.X(x - side * 10), g.Y(30));
@@ -431,12 +442,7 @@ void SignatureHair(cairo_t* cr, const FaceGeom& g) {
     cairo_close_path(cr);
     FillAndOutline(cr, c, g.Y(30), g.Y(-96), lw);
     cairo_new_path(cr);
-    cairo_move_to(cr, g.X(x + s * 3), g.Y(6));  // a strand line down the lock
-    cairo_curve_to(cr, g.X(x + s * 5), g.Y(-30), g.X(x + s * 4), g.Y(-60), g.X(x + s * 9),
-                   g.Y(-82));
-    SetColour(cr, Darker(c, 0.25), 0.45);
-    cairo_set_line_width(cr, LineWidth(g, 1.2));
-    cairo_stroke(cr);
+    Strand(cr, g, c, x + s * 3, 6, x + s * 5, -45, x + s * 9, -82);  // down the lock
   }
   // Cap with a fringe swept to her left, and its shine.
   SignatureCap(cr, g);
@@ -498,9 +504,12 @@ void DrawHairFront(cairo_t* cr, const FaceGeom& g, int style) {
     }
   } else {
     for (int s : {-1, 1}) {
-      SideLock(cr, g, s, 50 + (style % 4) * 14);
+      const double length = 50 + (style % 4) * 14;
+      SideLock(cr, g, s, length);
       FillAndOutline(cr, c, g.Y(30), g.Y(-100), lw);
       cairo_new_path(cr);
+      const double x = s * (kHeadRx + 4);
+      Strand(cr, g, c, x - s * 2, 18, x + s * 5, -length * 0.4, x + s * 3, -length * 0.85);
     }
   }
   HairCap(cr, g, style);
@@ -536,6 +545,12 @@ void DrawHairBack(cairo_t* cr, const FaceGeom& g, int style) {
   cairo_close_path(cr);
   FillAndOutline(cr, c, g.Y(60), g.Y(-length), LineWidth(g, 1.8));
   cairo_new_path(cr);
+  for (int side : {-1, 1}) {  // strands falling down either side
+    for (double f : {0.55, 0.85}) {
+      const double x = side * (w - 8) * f;
+      Strand(cr, g, c, x, 10, x + side * 8, -length * 0.5, x + side * 2, -length * 0.9);
+    }
+  }
 }
 
 }  // namespace assetgen

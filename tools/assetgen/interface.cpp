@@ -249,14 +249,46 @@ zk::formats::Image HueSlider() {
   return c.ToImage();
 }
 
+// The hint hand: a cartoon hand pointing up, its index finger rising from the
+// left of a fist whose other fingers curl on the right under the thumb, with a
+// pink cuff, ringed in white so it shows over any background.
 zk::formats::Image Hand() {
   Canvas c(80, 100);
   cairo_t* cr = c.cr();
-  RoundedRect(cr, 30, 6, 20, 56, 10);
-  FillAndOutline(cr, {1, 0.88, 0.78}, 6, 62, 3);
+  const Rgb skin = {1, 0.86, 0.76}, line = {0.6, 0.35, 0.35};
+  auto finger = [&] { RoundedRect(cr, 24, 6, 17, 50, 8.5); };
+  auto fist = [&] { RoundedRect(cr, 22, 38, 50, 44, 15); };
+  auto cuff = [&] { RoundedRect(cr, 24, 78, 44, 18, 6); };
   cairo_new_path(cr);
-  RoundedRect(cr, 14, 44, 56, 50, 20);
-  FillAndOutline(cr, {1, 0.88, 0.78}, 44, 94, 3);
+  finger();
+  fist();
+  cuff();
+  SetColour(cr, kWhite, 0.9);  // the white ring
+  cairo_set_line_width(cr, 9);
+  cairo_stroke(cr);
+  fist();
+  FillSoft(cr, skin, Darker(skin, 0.04), 38, 82);
+  Outline(cr, line, 2.4);
+  for (int i = 0; i < 3; ++i) {  // the curled fingers' creases
+    cairo_move_to(cr, 46, 46 + i * 9);
+    cairo_curve_to(cr, 56, 44 + i * 9, 64, 45 + i * 9, 71, 48 + i * 9);
+  }
+  Outline(cr, line, 1.8);
+  finger();
+  FillSoft(cr, skin, Darker(skin, 0.04), 6, 56);
+  Outline(cr, line, 2.4);
+  RoundedRect(cr, 28, 8, 9, 9, 4);  // the nail
+  SetColour(cr, {1, 0.75, 0.8});
+  cairo_fill(cr);
+  cairo_save(cr);  // the thumb across the front of the fist
+  cairo_translate(cr, 40, 64);
+  cairo_rotate(cr, -0.45);
+  EllipsePath(cr, 0, 0, 17, 7.5);
+  cairo_restore(cr);
+  FillSoft(cr, Lighter(skin, 0.2), skin, 56, 72);
+  Outline(cr, line, 2.2);
+  cuff();
+  FillAndOutline(cr, kPink, 78, 96, 2.4);
   return c.ToImage();
 }
 
