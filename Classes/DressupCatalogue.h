@@ -5,6 +5,7 @@
 // file patterns.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -32,6 +33,17 @@ enum class DressupCategory : int32_t {
   kWaistband = 12,
 };
 
+// How a chosen item is fitted onto the doll (DressupView::ApplyItem).
+enum class DressupFit : int32_t {
+  kOutfit,      // a dress, top or bottom: the outfit's fitting rule (DressupOutfit.h)
+  kAccessory,   // its one doll layer; item 0 takes it off
+  kHairstyle,   // the front hair, and the back hair for the styles that have one
+  kBackground,  // the activity's background picture
+};
+
+// Everything the dress-up activity needs of one category. The doll layers it
+// wears are the rows of kDollLayers that show it, and they take their item
+// range from here: a new item is one more `last_item`.
 struct DressupCategoryInfo {
   DressupCategory code;
   std::string_view name;
@@ -46,7 +58,18 @@ struct DressupCategoryInfo {
   int tag_base;               // tag = base + item number
   int first_thumb_divisor;    // first thumbnail at H / divisor
   float step;                 // times sy between neighbouring thumbnails
-  float inner_height_factor;  // times the 130·sy cell
+  float inner_height_factor;  // times the 130·sy cell; must reach just past the last thumbnail
+  // A thumbnail's tap counts for the category for tags in this range (wider
+  // than the items) while category page `tap_page` is in front (0: any page).
+  int tap_first_tag;
+  int tap_last_tag;
+  int tap_page;
+  // Design units: where the trail flies and where the fitting sparkles.
+  Point flight_target;
+  std::string_view sparkle;  // particle file of the sparkle
+  Point sparkle_at;
+  std::optional<Point> second_sparkle_at = std::nullopt;  // the second earring
+  DressupFit fit;
 };
 
 inline constexpr float kCategoryButtonY = 158;
@@ -69,7 +92,14 @@ inline constexpr DressupCategoryInfo kDressupCategories[] = {
      .tag_base = 100,
      .first_thumb_divisor = 5,
      .step = 150,
-     .inner_height_factor = 34.8f},
+     .inner_height_factor = 34.8f,
+     .tap_first_tag = 101,
+     .tap_last_tag = 150,
+     .tap_page = 0,
+     .flight_target = {384, 512},
+     .sparkle = kParticleSparkleDress,
+     .sparkle_at = {340, 530.5f},
+     .fit = DressupFit::kOutfit},
     {.code = DressupCategory::kSandal,
      .name = "sandal",
      .item = LookVar::SandalNo,
@@ -83,7 +113,14 @@ inline constexpr DressupCategoryInfo kDressupCategories[] = {
      .tag_base = 200,
      .first_thumb_divisor = 7,
      .step = 110,
-     .inner_height_factor = 4.2f},
+     .inner_height_factor = 4.2f,
+     .tap_first_tag = 201,
+     .tap_last_tag = 240,
+     .tap_page = 1,
+     .flight_target = {375, 197.5f},
+     .sparkle = kParticleSparkle,
+     .sparkle_at = {375, 197.5f},
+     .fit = DressupFit::kAccessory},
     {.code = DressupCategory::kBangles,
      .name = "bangles",
      .item = LookVar::BraceletNo,
@@ -97,7 +134,14 @@ inline constexpr DressupCategoryInfo kDressupCategories[] = {
      .tag_base = 300,
      .first_thumb_divisor = 7,
      .step = 110,
-     .inner_height_factor = 13.6f},
+     .inner_height_factor = 13.6f,
+     .tap_first_tag = 300,
+     .tap_last_tag = 330,
+     .tap_page = 2,
+     .flight_target = {226, 595},
+     .sparkle = kParticleSparkle,
+     .sparkle_at = {541, 714},
+     .fit = DressupFit::kAccessory},
     {.code = DressupCategory::kTop,
      .name = "top",
      .item = LookVar::TopNo,
@@ -111,7 +155,14 @@ inline constexpr DressupCategoryInfo kDressupCategories[] = {
      .tag_base = 400,
      .first_thumb_divisor = 5,
      .step = 150,
-     .inner_height_factor = 23},
+     .inner_height_factor = 23,
+     .tap_first_tag = 401,
+     .tap_last_tag = 425,
+     .tap_page = 0,
+     .flight_target = {384, 512},
+     .sparkle = kParticleSparkleDress,
+     .sparkle_at = {408.5f, 866.5f},
+     .fit = DressupFit::kOutfit},
     {.code = DressupCategory::kHairstyle,
      .name = "hairstyle",
      .item = LookVar::HairNo,
@@ -125,7 +176,14 @@ inline constexpr DressupCategoryInfo kDressupCategories[] = {
      .tag_base = 500,
      .first_thumb_divisor = 7,
      .step = 150,
-     .inner_height_factor = 27.4f},
+     .inner_height_factor = 27.4f,
+     .tap_first_tag = 501,
+     .tap_last_tag = 549,
+     .tap_page = 1,
+     .flight_target = {391, 839},
+     .sparkle = kParticleSparkle,
+     .sparkle_at = {391, 839},
+     .fit = DressupFit::kHairstyle},
     {.code = DressupCategory::kCrown,
      .name = "crown",
      .item = LookVar::CrownNo,
@@ -139,7 +197,14 @@ inline constexpr DressupCategoryInfo kDressupCategories[] = {
      .tag_base = 600,
      .first_thumb_divisor = 7,
      .step = 110,
-     .inner_height_factor = 13.7f},
+     .inner_height_factor = 13.7f,
+     .tap_first_tag = 600,
+     .tap_last_tag = 635,
+     .tap_page = 1,
+     .flight_target = {401, 850},
+     .sparkle = kParticleSparkle,
+     .sparkle_at = {403, 847},
+     .fit = DressupFit::kAccessory},
     {.code = DressupCategory::kEarrings,
      .name = "earrings",
      .item = LookVar::EarringNo,
@@ -153,7 +218,15 @@ inline constexpr DressupCategoryInfo kDressupCategories[] = {
      .tag_base = 700,
      .first_thumb_divisor = 7,
      .step = 110,
-     .inner_height_factor = 13.6f},
+     .inner_height_factor = 13.6f,
+     .tap_first_tag = 700,
+     .tap_last_tag = 730,
+     .tap_page = 2,
+     .flight_target = {360, 792},
+     .sparkle = kParticleSparkle,
+     .sparkle_at = {355.5f, 785.5f},
+     .second_sparkle_at = Point{449, 785.5f},
+     .fit = DressupFit::kAccessory},
     {.code = DressupCategory::kHandOn,
      .name = "hand-on",
      .item = LookVar::HandsonNo,
@@ -167,7 +240,14 @@ inline constexpr DressupCategoryInfo kDressupCategories[] = {
      .tag_base = 800,
      .first_thumb_divisor = 7,
      .step = 110,
-     .inner_height_factor = 16.3f},
+     .inner_height_factor = 16.3f,
+     .tap_first_tag = 800,
+     .tap_last_tag = 825,
+     .tap_page = 2,
+     .flight_target = {541, 761},
+     .sparkle = kParticleSparkle,
+     .sparkle_at = {386, 555},
+     .fit = DressupFit::kAccessory},
     {.code = DressupCategory::kNecklace,
      .name = "necklace",
      .item = LookVar::NeckLaceNo,
@@ -181,7 +261,14 @@ inline constexpr DressupCategoryInfo kDressupCategories[] = {
      .tag_base = 900,
      .first_thumb_divisor = 7,
      .step = 110,
-     .inner_height_factor = 13.6f},
+     .inner_height_factor = 13.6f,
+     .tap_first_tag = 900,
+     .tap_last_tag = 930,
+     .tap_page = 2,
+     .flight_target = {383, 701},
+     .sparkle = kParticleSparkle,
+     .sparkle_at = {401.5f, 711},
+     .fit = DressupFit::kAccessory},
     {.code = DressupCategory::kBackground,
      .name = "background",
      .item = LookVar::BgNo,
@@ -195,7 +282,14 @@ inline constexpr DressupCategoryInfo kDressupCategories[] = {
      .tag_base = 1000,
      .first_thumb_divisor = 7,
      .step = 110,
-     .inner_height_factor = 12.9f},
+     .inner_height_factor = 12.9f,
+     .tap_first_tag = 1001,
+     .tap_last_tag = 1020,
+     .tap_page = 2,
+     .flight_target = {397, 579.5f},
+     .sparkle = kParticleSparkleBackground,
+     .sparkle_at = {397, 579.5f},
+     .fit = DressupFit::kBackground},
     {.code = DressupCategory::kBottom,
      .name = "bottom",
      .item = LookVar::BottomNo,
@@ -209,7 +303,14 @@ inline constexpr DressupCategoryInfo kDressupCategories[] = {
      .tag_base = 2000,
      .first_thumb_divisor = 5,
      .step = 150,
-     .inner_height_factor = 23},
+     .inner_height_factor = 23,
+     .tap_first_tag = 2001,
+     .tap_last_tag = 2025,
+     .tap_page = 1,
+     .flight_target = {384, 512},
+     .sparkle = kParticleSparkleDress,
+     .sparkle_at = {384, 400},
+     .fit = DressupFit::kOutfit},
     {.code = DressupCategory::kWaistband,
      .name = "waistband",
      .item = LookVar::WaistbandNo,
@@ -223,7 +324,14 @@ inline constexpr DressupCategoryInfo kDressupCategories[] = {
      .tag_base = 1200,
      .first_thumb_divisor = 7,
      .step = 110,
-     .inner_height_factor = 13.6f},
+     .inner_height_factor = 13.6f,
+     .tap_first_tag = 1200,
+     .tap_last_tag = 1230,
+     .tap_page = 2,
+     .flight_target = {416, 490},
+     .sparkle = kParticleSparkle,
+     .sparkle_at = {383, 519},
+     .fit = DressupFit::kAccessory},
 };
 
 static_assert(std::size(kDressupCategories) == static_cast<size_t>(DressupCategory::kWaistband),
@@ -241,6 +349,41 @@ constexpr bool DressupCategoriesNameTheirLook() {
 }
 static_assert(DressupCategoriesNameTheirLook(), "a category names an item number and a hue");
 
+// The thumbnail list of a category scrolls over an inner height that the
+// row's hand-tuned factor sets; it must reach past the last thumbnail's
+// centre by less than one step, so a new item asks for a new factor.
+constexpr bool ThumbnailListsFitTheirItems() {
+  const float view_height = kThumbnailCellHeight * kThumbnailViewHeightFactor;
+  for (const DressupCategoryInfo& c : kDressupCategories) {
+    const float last_centre = view_height / static_cast<float>(c.first_thumb_divisor) +
+                              static_cast<float>(c.last_item - c.first_item) * c.step;
+    const float inner_height = kThumbnailCellHeight * c.inner_height_factor;
+    if (inner_height <= last_centre || inner_height > last_centre + c.step) return false;
+  }
+  return true;
+}
+static_assert(ThumbnailListsFitTheirItems(),
+              "inner_height_factor must reach just past the last thumbnail (less than one step)");
+
+// Tap ranges start at or below the first item's tag and hold the last one.
+constexpr bool TapRangesHoldTheItems() {
+  for (const DressupCategoryInfo& c : kDressupCategories) {
+    if (c.tap_first_tag > c.tag_base + c.first_item || c.tap_last_tag < c.tag_base + c.last_item) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(TapRangesHoldTheItems(), "a category's tap range holds all its items");
+
+// The category whose tap range holds `tag`; nothing when none does.
+constexpr const DressupCategoryInfo* FindTapCategory(int tag) {
+  for (const DressupCategoryInfo& c : kDressupCategories) {
+    if (tag >= c.tap_first_tag && tag <= c.tap_last_tag) return &c;
+  }
+  return nullptr;
+}
+
 // The order in which buttons and thumbnails are created.
 inline constexpr DressupCategory kDressupCreationOrder[] = {
     DressupCategory::kDress,    DressupCategory::kTop,        DressupCategory::kBottom,
@@ -248,6 +391,17 @@ inline constexpr DressupCategory kDressupCreationOrder[] = {
     DressupCategory::kCrown,    DressupCategory::kEarrings,   DressupCategory::kHandOn,
     DressupCategory::kNecklace, DressupCategory::kBackground, DressupCategory::kWaistband,
 };
+
+// Whether a code names a row (kNone and codes out of range do not). The
+// compile-time checks use it and the row by reference: GCC's null-pointer
+// sanitizer does not let a constant expression compare a row's address.
+constexpr bool IsDressupCategory(DressupCategory code) {
+  const auto index = static_cast<int32_t>(code) - 1;
+  return index >= 0 && index < static_cast<int32_t>(std::size(kDressupCategories));
+}
+constexpr const DressupCategoryInfo& DressupCategoryRow(DressupCategory code) {
+  return kDressupCategories[static_cast<int32_t>(code) - 1];
+}
 
 // Nothing for kNone or a code out of range.
 constexpr const DressupCategoryInfo* FindDressupCategory(DressupCategory code) {
@@ -398,6 +552,8 @@ struct DollLayerInfo {
   std::optional<LookVar> item;
   std::optional<LookVar> second_item;
   // Item numbers the worn pattern is drawn for (lashes: see the eyelash sets).
+  // Only the make-up layers state them: a layer that shows a category takes
+  // its category's items (from 1), filled in below.
   int first_item;
   int last_item;
   bool follows_bone_position;  // false: pinned at kSandalPosition, turns with the bone
@@ -406,7 +562,8 @@ struct DollLayerInfo {
 // The sandal stands here in skeleton units and only turns and scales with "shoe".
 inline constexpr Point kSandalPosition = {321, 142};
 
-inline constexpr DollLayerInfo kDollLayers[] = {
+// The rows as written; kDollLayers below adds the worn item ranges.
+inline constexpr DollLayerInfo kDollLayerRows[] = {
     {.layer = DollLayer::kDressBack,
      .first_image = "dress_1_back.png",
      .worn_pattern = "dress_%d_back.png",
@@ -418,8 +575,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kDressBack,
      .item = LookVar::DressNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 30,
      .follows_bone_position = true},
     {.layer = DollLayer::kDressBackGold,
      .first_image = "dress_1_back_gold.png",
@@ -432,8 +587,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kNone,
      .item = LookVar::DressNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 30,
      .follows_bone_position = true},
     {.layer = DollLayer::kTopBack,
      .first_image = "top_1_back.png",
@@ -446,8 +599,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kTopBack,
      .item = LookVar::TopNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 20,
      .follows_bone_position = true},
     {.layer = DollLayer::kTopBackGold,
      .first_image = "top_1_back_gold.png",
@@ -460,8 +611,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kNone,
      .item = LookVar::TopNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 20,
      .follows_bone_position = true},
     {.layer = DollLayer::kSandal,
      .first_image = "dressup_sandal_1.png",
@@ -474,8 +623,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kSandal,
      .item = LookVar::SandalNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 5,
      .follows_bone_position = false},
     {.layer = DollLayer::kDress,
      .first_image = "dress_1.png",
@@ -488,8 +635,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kDress,
      .item = LookVar::DressNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 30,
      .follows_bone_position = true},
     {.layer = DollLayer::kDressGold,
      .first_image = "dress_1_gold.png",
@@ -502,8 +647,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kNone,
      .item = LookVar::DressNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 30,
      .follows_bone_position = true},
     {.layer = DollLayer::kBottom,
      .first_image = "bottom_4.png",
@@ -516,8 +659,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kBottom,
      .item = LookVar::BottomNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 20,
      .follows_bone_position = true},
     {.layer = DollLayer::kBottomGold,
      .first_image = "bottom_4_gold.png",
@@ -530,8 +671,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kNone,
      .item = LookVar::BottomNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 20,
      .follows_bone_position = true},
     {.layer = DollLayer::kBangles,
      .first_image = "dressup_bangles_1.png",
@@ -544,8 +683,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kBangles,
      .item = LookVar::BraceletNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 15,
      .follows_bone_position = true},
     {.layer = DollLayer::kTop,
      .first_image = "top_4.png",
@@ -558,8 +695,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kTop,
      .item = LookVar::TopNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 20,
      .follows_bone_position = true},
     {.layer = DollLayer::kTopGold,
      .first_image = "top_4_gold.png",
@@ -572,8 +707,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kNone,
      .item = LookVar::TopNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 20,
      .follows_bone_position = true},
     {.layer = DollLayer::kEyeShadow,
      .first_image = "dressup_eyeshadow_1.png",
@@ -726,8 +859,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kDress,
      .item = LookVar::DressNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 30,
      .follows_bone_position = true},
     {.layer = DollLayer::kDressFrontGold,
      .first_image = "dress_7_front_gold.png",
@@ -740,8 +871,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kNone,
      .item = LookVar::DressNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 30,
      .follows_bone_position = true},
     {.layer = DollLayer::kTopFront,
      .first_image = "top_4_front.png",
@@ -754,8 +883,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kTop,
      .item = LookVar::TopNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 20,
      .follows_bone_position = true},
     {.layer = DollLayer::kTopFrontGold,
      .first_image = "top_4_front_gold.png",
@@ -768,8 +895,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kNone,
      .item = LookVar::TopNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 20,
      .follows_bone_position = true},
     {.layer = DollLayer::kWaistband,
      .first_image = "dressup_waistband_1.png",
@@ -782,8 +907,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kWaistband,
      .item = LookVar::WaistbandNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 15,
      .follows_bone_position = true},
     {.layer = DollLayer::kNecklace,
      .first_image = "dressup_necklace_1.png",
@@ -796,8 +919,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kNecklace,
      .item = LookVar::NeckLaceNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 15,
      .follows_bone_position = true},
     {.layer = DollLayer::kHandOn,
      .first_image = "hand_on_11.png",
@@ -810,8 +931,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kHandOn,
      .item = LookVar::HandsonNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 18,
      .follows_bone_position = true},
     {.layer = DollLayer::kBindi,
      .first_image = "dressup_bindi_1.png",
@@ -852,8 +971,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kHair,
      .item = LookVar::HairNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 24,
      .follows_bone_position = true},
     {.layer = DollLayer::kHairBack,
      .first_image = "dressup_hair_2_back.png",
@@ -866,8 +983,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kHairBack,
      .item = LookVar::HairNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 24,
      .follows_bone_position = true},
     {.layer = DollLayer::kEarrings,
      .first_image = "dressup_earrings_1.png",
@@ -880,8 +995,6 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kEarrings,
      .item = LookVar::EarringNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 15,
      .follows_bone_position = true},
     {.layer = DollLayer::kCrown,
      .first_image = "dressup_crown_1.png",
@@ -894,14 +1007,51 @@ inline constexpr DollLayerInfo kDollLayers[] = {
      .hue = DressupHueGroup::kCrown,
      .item = LookVar::CrownNo,
      .second_item = std::nullopt,
-     .first_item = 1,
-     .last_item = 15,
      .follows_bone_position = true},
 };
 
-static_assert(std::size(kDollLayers) == static_cast<size_t>(DollLayer::kCrown) + 1,
+static_assert(std::size(kDollLayerRows) == static_cast<size_t>(DollLayer::kCrown) + 1,
               "one row per doll layer");
-static_assert(RowsCarryTheirIndex(kDollLayers, &DollLayerInfo::layer), "row i carries layer i");
+static_assert(RowsCarryTheirIndex(kDollLayerRows, &DollLayerInfo::layer), "row i carries layer i");
+
+constexpr bool CategoryLayersLeaveTheirRangeToTheCategory() {
+  for (const DollLayerInfo& l : kDollLayerRows) {
+    if (l.shows == DressupCategory::kNone) continue;
+    if (l.first_item != 0 || l.last_item != 0 || !IsDressupCategory(l.shows)) return false;
+    if (l.item != DressupCategoryRow(l.shows).item) return false;
+  }
+  return true;
+}
+static_assert(CategoryLayersLeaveTheirRangeToTheCategory(),
+              "a layer that shows a category states no item range and wears the category's item");
+
+constexpr std::array<DollLayerInfo, std::size(kDollLayerRows)> WithWornRanges() {
+  std::array<DollLayerInfo, std::size(kDollLayerRows)> rows{};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i] = kDollLayerRows[i];
+    if (IsDressupCategory(rows[i].shows)) {
+      const DressupCategoryInfo& c = DressupCategoryRow(rows[i].shows);
+      rows[i].first_item = c.first_item < 1 ? 1 : c.first_item;
+      rows[i].last_item = c.last_item;
+    }
+  }
+  return rows;
+}
+// Indexed by the layer.
+inline constexpr std::array<DollLayerInfo, std::size(kDollLayerRows)> kDollLayers =
+    WithWornRanges();
+
+// The one doll layer that shows `category`, for a category worn on a single
+// layer (the accessories and the sandal); nothing for the others.
+constexpr std::optional<DollLayer> SingleWornLayer(DressupCategory category) {
+  std::optional<DollLayer> found;
+  for (const DollLayerInfo& l : kDollLayerRows) {
+    if (l.shows != category) continue;
+    if (found) return std::nullopt;
+    found = l.layer;
+  }
+  return found;
+}
 
 constexpr bool DollLayersNameTheirItems() {
   for (const DollLayerInfo& l : kDollLayers) {

@@ -155,4 +155,52 @@ constexpr const OutfitOutcome& OutfitFor(int32_t dress, int32_t top, int32_t bot
   return kOutfitOutcomes[(dress >= 1 ? 4 : 0) | (top >= 1 ? 2 : 0) | (bottom >= 1 ? 1 : 0)];
 }
 
+// Fitting a chosen dress, top or bottom: the parts that show afterwards (its
+// own parts then wear the chosen number), where the waistband goes, and the
+// categories whose choice the fitting clears.
+struct OutfitFitting {
+  DressupCategory category;
+  OutfitShows shows;
+  int waistband_z;
+  DressupCategory clears[2];  // kNone: nothing more
+};
+
+inline constexpr OutfitFitting kOutfitFittings[] = {
+    {.category = DressupCategory::kDress,
+     .shows = kDressShows,
+     .waistband_z = kWaistbandZWithDress,
+     .clears = {DressupCategory::kTop, DressupCategory::kBottom}},
+    {.category = DressupCategory::kTop,
+     .shows = kTwoPieceShows,
+     .waistband_z = kWaistbandZWithTwoPiece,
+     .clears = {DressupCategory::kDress, DressupCategory::kNone}},
+    {.category = DressupCategory::kBottom,
+     .shows = kTwoPieceShows,
+     .waistband_z = kWaistbandZWithTwoPiece,
+     .clears = {DressupCategory::kDress, DressupCategory::kNone}},
+};
+
+constexpr const OutfitFitting* FindOutfitFitting(DressupCategory category) {
+  for (const OutfitFitting& f : kOutfitFittings) {
+    if (f.category == category) return &f;
+  }
+  return nullptr;
+}
+
+constexpr bool OutfitCategoriesHaveAFitting() {
+  for (const DressupCategoryInfo& c : kDressupCategories) {
+    bool has_fitting = false;
+    for (const OutfitFitting& f : kOutfitFittings)
+      has_fitting = has_fitting || f.category == c.code;
+    if ((c.fit == DressupFit::kOutfit) != has_fitting) return false;
+  }
+  return true;
+}
+static_assert(OutfitCategoriesHaveAFitting(), "exactly the outfit categories have a fitting rule");
+
+// A waistband put on sits over a two-piece's top or inside a dress.
+constexpr int WaistbandZFor(int32_t top) {
+  return top >= 1 ? kWaistbandZWithTwoPiece : kWaistbandZWithDress;
+}
+
 }  // namespace catalogue

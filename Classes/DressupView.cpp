@@ -3,7 +3,6 @@
 #include "Classes/AssetCatalogue.h"
 #include "Classes/DressupLook.h"
 #include "Classes/DressupOutfit.h"
-#include "Classes/DressupTaps.h"
 #include "Classes/HueManger.h"
 #include "Classes/LoadingScreenToLevel.h"
 #include "Classes/LookState.h"
@@ -36,72 +35,6 @@ using catalogue::DressupHueGroup;
 using catalogue::FormatPattern;
 
 constexpr zk::Vec2 kDollAnchorOnReference{64.52434f, 25.798f};
-
-struct Effect {
-  DressupCategory category;
-  zk::Vec2 flight_target;
-  const char* sparkle;
-  zk::Vec2 sparkle_at;
-};
-
-const Effect kEffects[] = {
-    {.category = DressupCategory::kDress,
-     .flight_target = {384, 512},
-     .sparkle = catalogue::kParticleSparkleDress,
-     .sparkle_at = {340, 530.5f}},
-    {.category = DressupCategory::kSandal,
-     .flight_target = {375, 197.5f},
-     .sparkle = catalogue::kParticleSparkle,
-     .sparkle_at = {375, 197.5f}},
-    {.category = DressupCategory::kBangles,
-     .flight_target = {226, 595},
-     .sparkle = catalogue::kParticleSparkle,
-     .sparkle_at = {541, 714}},
-    {.category = DressupCategory::kTop,
-     .flight_target = {384, 512},
-     .sparkle = catalogue::kParticleSparkleDress,
-     .sparkle_at = {408.5f, 866.5f}},
-    {.category = DressupCategory::kHairstyle,
-     .flight_target = {391, 839},
-     .sparkle = catalogue::kParticleSparkle,
-     .sparkle_at = {391, 839}},
-    {.category = DressupCategory::kCrown,
-     .flight_target = {401, 850},
-     .sparkle = catalogue::kParticleSparkle,
-     .sparkle_at = {403, 847}},
-    {.category = DressupCategory::kEarrings,
-     .flight_target = {360, 792},
-     .sparkle = catalogue::kParticleSparkle,
-     .sparkle_at = {355.5f, 785.5f}},
-    {.category = DressupCategory::kHandOn,
-     .flight_target = {541, 761},
-     .sparkle = catalogue::kParticleSparkle,
-     .sparkle_at = {386, 555}},
-    {.category = DressupCategory::kNecklace,
-     .flight_target = {383, 701},
-     .sparkle = catalogue::kParticleSparkle,
-     .sparkle_at = {401.5f, 711}},
-    {.category = DressupCategory::kBackground,
-     .flight_target = {397, 579.5f},
-     .sparkle = catalogue::kParticleSparkleBackground,
-     .sparkle_at = {397, 579.5f}},
-    {.category = DressupCategory::kBottom,
-     .flight_target = {384, 512},
-     .sparkle = catalogue::kParticleSparkleDress,
-     .sparkle_at = {DressupView::kBottomSparkleX, DressupView::kBottomSparkleY}},
-    {.category = DressupCategory::kWaistband,
-     .flight_target = {416, 490},
-     .sparkle = catalogue::kParticleSparkle,
-     .sparkle_at = {383, 519}},
-};
-constexpr zk::Vec2 kSecondEarringSparkle{449, 785.5f};
-
-const Effect* FindEffect(DressupCategory category) {
-  for (const Effect& e : kEffects) {
-    if (e.category == category) return &e;
-  }
-  return nullptr;
-}
 
 size_t Index(DressupCategory category) {
   return static_cast<size_t>(static_cast<int32_t>(category) - 1);
@@ -685,19 +618,19 @@ void DressupView::onOptionButtonCallback(zk::ui::Button* button) {
   screen_kit::PlayEffect(catalogue::kSoundObjectTap);
   if (nodes_.hand) nodes_.hand->SetVisible(false);
 
-  const std::optional<dressup_taps::TapRow> row = dressup_taps::FindTapRow(tag);
+  const catalogue::DressupCategoryInfo* row = catalogue::FindTapCategory(tag);
   const bool page_ok =
-      row &&
-      (row->page == 0 || (nodes_.Page(row->page) && nodes_.Page(row->page)->GetPosition().x == 0));
+      row && (row->tap_page == 0 ||
+              (nodes_.Page(row->tap_page) && nodes_.Page(row->tap_page)->GetPosition().x == 0));
   if (row && page_ok && !busy_) {
-    const int n = tag - row->base;
-    if (int32_t* item = dressup_look::ItemNumber(row->category)) *item = n;
+    const int n = tag - row->tag_base;
+    if (int32_t* item = dressup_look::ItemNumber(row->code)) *item = n;
     if (n != 0) {
       MoveParticle();
       ScheduleOnce([this](float dt) { ApplyItem(dt); }, kBusyTime, "ApplyItem");
     } else {
       if (zk::ui::Slider* slider = nodes_.slider) slider->SetVisible(false);
-      TakeOff(WornLayer(row->category));
+      TakeOff(catalogue::SingleWornLayer(row->code));
     }
   }
   busy_ = true;
@@ -705,7 +638,7 @@ void DressupView::onOptionButtonCallback(zk::ui::Button* button) {
 }
 
 void DressupView::MoveParticle() {
-  const Effect* effect = FindEffect(activeCategory);
+  const catalogue::DressupCategoryInfo* effect = catalogue::FindDressupCategory(activeCategory);
   zk::ParticleSystem* particles = zk::ParticleSystem::Create(catalogue::kParticleTrail);
   if (!particles || !effect) return;
   particles->SetName(catalogue::kParticleTrail);
@@ -717,27 +650,6 @@ void DressupView::MoveParticle() {
       zk::Sequence::Create(zk::MoveTo::Create(kFlightTime, target), zk::RemoveSelf::Create()));
 }
 
-std::optional<DollLayer> DressupView::WornLayer(DressupCategory category) {
-  switch (category) {
-    case DressupCategory::kSandal:
-      return DollLayer::kSandal;
-    case DressupCategory::kBangles:
-      return DollLayer::kBangles;
-    case DressupCategory::kCrown:
-      return DollLayer::kCrown;
-    case DressupCategory::kEarrings:
-      return DollLayer::kEarrings;
-    case DressupCategory::kHandOn:
-      return DollLayer::kHandOn;
-    case DressupCategory::kNecklace:
-      return DollLayer::kNecklace;
-    case DressupCategory::kWaistband:
-      return DollLayer::kWaistband;
-    default:
-      return std::nullopt;
-  }
-}
-
 void DressupView::TakeOff(std::optional<DollLayer> worn) {
   if (!worn) return;
   SkeletonSprite* layer = L(*worn);
@@ -745,109 +657,74 @@ void DressupView::TakeOff(std::optional<DollLayer> worn) {
   layer->SetVisible(false);
 }
 
-void DressupView::PutOn(DollLayer worn, int n) {
-  if (zk::ui::Slider* slider = nodes_.slider) slider->SetVisible(true);
-  ToolCompleteParticle();
-  L(worn)->SetVisible(true);
-  L(worn)->SetOpacity(255);
-  SetImage(worn, n);
+void DressupView::ApplyItem(float /*dt*/) {
+  const catalogue::DressupCategoryInfo* info = catalogue::FindDressupCategory(activeCategory);
+  const int32_t* item = dressup_look::ItemNumber(activeCategory);
+  if (info && item) Fit(*info, *item);
+  busy_ = false;
 }
 
-void DressupView::ApplyItem(float /*dt*/) {
-  using D = DollLayer;
-  using C = DressupCategory;
-  const int32_t* item = dressup_look::ItemNumber(activeCategory);
-  const int n = item ? *item : 0;
-  const D dress_layers[] = {D::kDress,     D::kDressBackGold, D::kDressBack,
-                            D::kDressGold, D::kDressFront,    D::kDressFrontGold};
-  const D top_layers[] = {D::kTop,         D::kTopGold,  D::kTopBack,
-                          D::kTopBackGold, D::kTopFront, D::kTopFrontGold};
-  switch (activeCategory) {
-    case C::kDress:
-      SetShown({D::kTop, D::kTopGold, D::kTopBack, D::kTopBackGold, D::kTopFront, D::kTopFrontGold,
-                D::kBottom, D::kBottomGold},
-               false);
-      for (D layer : dress_layers) L(layer)->SetVisible(true);
-      L(D::kWaistband)->SetLocalZOrder(catalogue::kWaistbandZWithDress);
-      ToolCompleteParticle();
-      for (D layer : dress_layers) SetImage(layer, DressNo);
-      TopNo = 0;
-      BottomNo = 0;
-      break;
-    case C::kTop:
-      DressNo = 0;
-      SetShown({D::kDress, D::kDressBackGold, D::kDressBack, D::kDressGold}, false);
-      SetShown({D::kBottom, D::kBottomGold}, true);
-      for (D layer : top_layers) L(layer)->SetVisible(true);
-      SetShown({D::kDressFront, D::kDressFrontGold}, false);
-      L(D::kWaistband)->SetLocalZOrder(catalogue::kWaistbandZWithTwoPiece);
-      ToolCompleteParticle();
-      for (D layer : top_layers) SetImage(layer, TopNo);
-      break;
-    case C::kBottom:
-      DressNo = 0;
-      SetShown({D::kTop, D::kTopGold, D::kTopBack, D::kTopBackGold}, true);
-      SetShown({D::kDress, D::kDressBackGold, D::kDressBack, D::kDressGold}, false);
-      SetShown({D::kBottom, D::kBottomGold, D::kTopFront, D::kTopFrontGold}, true);
-      SetShown({D::kDressFront, D::kDressFrontGold}, false);
-      L(D::kWaistband)->SetLocalZOrder(catalogue::kWaistbandZWithTwoPiece);
-      ToolCompleteParticle();
-      SetImage(D::kBottom, BottomNo);
-      SetImage(D::kBottomGold, BottomNo);
-      break;
-    case C::kSandal:
-    case C::kBangles:
-    case C::kCrown:
-    case C::kEarrings:
-    case C::kHandOn:
-    case C::kNecklace:
-    case C::kWaistband: {
-      const std::optional<D> worn = WornLayer(activeCategory);
-      if (n == 0) {
-        TakeOff(worn);
-        if (zk::ui::Slider* slider = nodes_.slider) slider->SetVisible(false);
-        break;
-      }
-      if (activeCategory == C::kWaistband) {
-        L(*worn)->SetLocalZOrder(TopNo >= 1 ? catalogue::kWaistbandZWithTwoPiece
-                                            : catalogue::kWaistbandZWithDress);
-      }
-      PutOn(*worn, n);
-      break;
-    }
-    case C::kHairstyle:
-      ToolCompleteParticle();
-      if (catalogue::HasHairBack(HairNo)) {
-        L(D::kHairBack)->SetVisible(true);
-        SetImage(D::kHairBack, HairNo);
-      } else {
-        L(D::kHairBack)->SetVisible(false);
-      }
-      SetImage(D::kHair, HairNo);
-      break;
-    case C::kBackground:
-      ToolCompleteParticle();
-      nodes_.background->SetTexture(FormatPattern(catalogue::kBackgroundPattern, BgNo));
-      break;
-    case C::kNone:
-      break;
+void DressupView::Fit(const catalogue::DressupCategoryInfo& info, int n) {
+  if (info.fit == catalogue::DressupFit::kAccessory && n == 0) {
+    TakeOff(catalogue::SingleWornLayer(info.code));
+    if (zk::ui::Slider* slider = nodes_.slider) slider->SetVisible(false);
+    return;
   }
-  busy_ = false;
+  const catalogue::OutfitFitting* outfit = catalogue::FindOutfitFitting(info.code);
+  if (outfit) {
+    for (const catalogue::OutfitPartInfo& part : catalogue::kOutfitParts) {
+      for (DollLayer layer : {part.layer, part.gold}) {
+        L(layer)->SetVisible(outfit->shows[part.part]);
+      }
+    }
+    L(DollLayer::kWaistband)->SetLocalZOrder(outfit->waistband_z);
+  }
+  if (info.fit == catalogue::DressupFit::kAccessory) {
+    if (zk::ui::Slider* slider = nodes_.slider) slider->SetVisible(true);
+  }
+  ToolCompleteParticle();
+  if (info.fit == catalogue::DressupFit::kBackground) {
+    nodes_.background->SetTexture(FormatPattern(catalogue::kBackgroundPattern, n));
+  }
+  // The category's own layers wear the number.
+  for (const catalogue::DollLayerInfo& layer : catalogue::kDollLayers) {
+    if (layer.shows != info.code) continue;
+    SkeletonSprite* sprite = L(layer.layer);
+    if (layer.layer == DollLayer::kHairBack) {
+      // Only some styles have hair behind the body.
+      const bool back = catalogue::HasHairBack(n);
+      sprite->SetVisible(back);
+      if (!back) continue;
+    }
+    if (info.fit == catalogue::DressupFit::kAccessory) {
+      sprite->SetVisible(true);
+      sprite->SetOpacity(255);
+      if (layer.layer == DollLayer::kWaistband) {
+        sprite->SetLocalZOrder(catalogue::WaistbandZFor(TopNo));
+      }
+    }
+    SetImage(layer.layer, n);
+  }
+  if (outfit) {
+    for (DressupCategory cleared : outfit->clears) {
+      if (int32_t* number = dressup_look::ItemNumber(cleared)) *number = 0;
+    }
+  }
 }
 
 void DressupView::ToolCompleteParticle() {
   screen_kit::PlayEffect(catalogue::kSoundParticle);
-  const Effect* effect = FindEffect(activeCategory);
+  const catalogue::DressupCategoryInfo* effect = catalogue::FindDressupCategory(activeCategory);
   if (!effect) return;
-  auto sparkle = [this, effect](zk::Vec2 at) {
+  auto sparkle = [this, effect](catalogue::Point at) {
     // Named by their file, so dumps and tools tell the sparkles apart.
+    const std::string file(effect->sparkle);
     zk::ParticleSystem* p =
-        screen_kit::AddParticles(this, effect->sparkle, {at.x * sx_, at.y * sy_}, sx_, sy_);
-    if (p) p->SetName(effect->sparkle);
+        screen_kit::AddParticles(this, file, {at.x * sx_, at.y * sy_}, sx_, sy_);
+    if (p) p->SetName(file);
   };
   sparkle(effect->sparkle_at);
-  // One sparkle per ear.
-  if (activeCategory == DressupCategory::kEarrings) sparkle(kSecondEarringSparkle);
+  if (effect->second_sparkle_at) sparkle(*effect->second_sparkle_at);
 }
 
 void DressupView::ApplyEnable(float /*dt*/) {

@@ -83,8 +83,10 @@ class DressupView : public zk::Layer {
   static constexpr int kHintZ = 30;
   static constexpr float kScrollTime = 1.5f;
   // Where the bottom's sparkle goes: the doll's skirt.
-  static constexpr float kBottomSparkleX = 384;
-  static constexpr float kBottomSparkleY = 400;
+  static constexpr float kBottomSparkleX =
+      catalogue::DressupCategoryRow(catalogue::DressupCategory::kBottom).sparkle_at.x;
+  static constexpr float kBottomSparkleY =
+      catalogue::DressupCategoryRow(catalogue::DressupCategory::kBottom).sparkle_at.y;
 
   static zk::Scene* createScene();
   static DressupView* create();
@@ -138,10 +140,9 @@ class DressupView : public zk::Layer {
   SkeletonSprite* L(catalogue::DollLayer layer) const { return nodes_.Layer(layer); }
   void SetImage(catalogue::DollLayer layer, int n);
   void SetShown(std::initializer_list<catalogue::DollLayer> layers, bool shown);
-  // The doll layer an accessory category is worn on.
-  static std::optional<catalogue::DollLayer> WornLayer(catalogue::DressupCategory category);
   void TakeOff(std::optional<catalogue::DollLayer> worn);
-  void PutOn(catalogue::DollLayer worn, int n);
+  // Fits item `n` of a category as its row says (ApplyItem).
+  void Fit(const catalogue::DressupCategoryInfo& info, int n);
   float InnerWidth() const;
 
   float w_ = 0, h_ = 0, sx_ = 1, sy_ = 1;

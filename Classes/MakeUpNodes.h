@@ -71,4 +71,45 @@ struct MakeUpNodes {
   zk::Sprite* hand = nullptr;
 
   zk::Sprite* Face(catalogue::FaceLayer layer) const { return face[static_cast<size_t>(layer)]; }
+
+  // The member that keeps a tool standing once on its page; nullptr for the
+  // cleaners, pencils and mascaras, which stand several times.
+  zk::Sprite** ToolSlot(catalogue::MakeupToolKind kind) {
+    using K = catalogue::MakeupToolKind;
+    switch (kind) {
+      case K::kHairstyle:
+        return &hairstyle_tool;
+      case K::kEyeColour:
+        return &eye_colour_tool;
+      case K::kEyeShadow:
+        return &eye_shadow_tool;
+      case K::kEyeGlowSponge:
+        return &eye_glow_tool;
+      case K::kBlush:
+        return &blush_tool;
+      case K::kCheekSponge:
+        return &cheek_tool;
+      case K::kLipstick:
+        return &lipstick_tool;
+      case K::kLipGloss:
+        return &lipgloss_tool;
+      case K::kEarrings:
+        return &earrings_tool;
+      case K::kNecklace:
+        return &necklace_tool;
+      case K::kBindi:
+        return &bindi_tool;
+      case K::kNoseRing:
+        return &nose_ring_tool;
+      case K::kCleaner:
+      case K::kEyebrowPencil:
+      case K::kMascara:
+        return nullptr;
+    }
+    return nullptr;
+  }
+  zk::Sprite* Tool(catalogue::MakeupToolKind kind) const {
+    zk::Sprite** slot = const_cast<MakeUpNodes*>(this)->ToolSlot(kind);
+    return slot ? *slot : nullptr;
+  }
 };

@@ -12,6 +12,7 @@
 
 using catalogue::FaceLayer;
 using catalogue::FormatPattern;
+using catalogue::MakeupCategory;
 
 namespace {
 
@@ -138,24 +139,27 @@ void MakeUpView::RubCheekGlow(zk::Vec2 p) {
 
 void MakeUpView::RubCleaner(zk::Vec2 p) {
   nodes_.remover_sponge->SetPosition(p);
-  switch (page_index_) {
-    case 2:
-      CleanEyebrows();
-      break;
-    case 3:
-      CleanEyelashes();
-      break;
-    case 4:
-      CleanEyeShadow();
-      break;
-    case 5:
-      CleanBlush();
-      break;
-    case 6:
-      CleanLips();
-      break;
+  // The category the cleaner wipes on the open page; elsewhere it only
+  // follows the finger.
+  for (const catalogue::MakeupCategoryInfo& info : catalogue::kMakeupCategories) {
+    if (info.cleaner_wipes && info.page == page_index_) return Wipe(info.code);
+  }
+}
+
+void MakeUpView::Wipe(MakeupCategory category) {
+  switch (category) {
+    case MakeupCategory::kEyebrows:
+      return CleanEyebrows();
+    case MakeupCategory::kEyelashes:
+      return CleanEyelashes();
+    case MakeupCategory::kEyeShadow:
+      return CleanEyeShadow();
+    case MakeupCategory::kBlush:
+      return CleanBlush();
+    case MakeupCategory::kLipColour:
+      return CleanLips();
     default:
-      break;  // the cleaner only follows the finger
+      return;
   }
 }
 

@@ -28,13 +28,6 @@ namespace {
 
 constexpr float kPageSlideTime = 0.5f;
 
-const catalogue::MakeupEffectAnchor* AnchorOf(MakeupCategory category) {
-  for (const auto& anchor : catalogue::kMakeupEffectAnchors) {
-    if (anchor.code == category) return &anchor;
-  }
-  return nullptr;
-}
-
 // A pulse forever: scale to `factor` x base and back in 0.5 s each.
 zk::Action* Pulse(float base, float factor) {
   return zk::RepeatForever::Create(screen_kit::PressAnimation(base, factor, 0.5f));
@@ -88,55 +81,23 @@ bool MakeUpView::OnTouchBegan(zk::Touch* touch) {
 }
 
 void MakeUpView::TouchListTools(zk::Vec2 p, bool after_pencils) {
-  enum class SliderRule { kShow, kPercentOnly };
-  struct Row {
-    zk::Sprite* tool;
-    int page;
-    SliderRule slider;
-    float percent;
-    MakeupCategory category;
-    MakeupList list;
-  };
-  const Row first[] = {
-      {nodes_.hairstyle_tool, 1, SliderRule::kShow, Hairpercent, MakeupCategory::kHairstyle,
-       MakeupList::kHairstyles},
-      {nodes_.eye_colour_tool, 1, SliderRule::kShow, LensPercent, MakeupCategory::kLensColour,
-       MakeupList::kLensColours},
-  };
-  const Row later[] = {
-      {nodes_.eye_shadow_tool, 4, SliderRule::kPercentOnly, EyeshadowPercent,
-       MakeupCategory::kEyeShadow, MakeupList::kEyeShadows},
-      {nodes_.blush_tool, 5, SliderRule::kShow, GlowPercent, MakeupCategory::kBlush,
-       MakeupList::kBlushes},
-      {nodes_.lipstick_tool, 6, SliderRule::kShow, LipsPercent, MakeupCategory::kLipColour,
-       MakeupList::kLipsticks},
-      {nodes_.lipgloss_tool, 6, SliderRule::kShow, LipsPercent, MakeupCategory::kLipColour,
-       MakeupList::kLipGlosses},
-      {nodes_.earrings_tool, 7, SliderRule::kShow, EarringPercent, MakeupCategory::kEarrings,
-       MakeupList::kEarrings},
-      {nodes_.necklace_tool, 7, SliderRule::kShow, NecklacePercent, MakeupCategory::kNecklace,
-       MakeupList::kNecklaces},
-      {nodes_.bindi_tool, 8, SliderRule::kShow, BindiPercent, MakeupCategory::kBindi,
-       MakeupList::kBindis},
-      {nodes_.nose_ring_tool, 8, SliderRule::kShow, NoseringPercent, MakeupCategory::kNoseRing,
-       MakeupList::kNoseRings},
-  };
-  auto act = [&](const Row& row) {
-    if (!Hits(row.tool, p) || !PageOnScreen(row.page) || !PanelVisible() || busy_) return;
-    if (row.slider == SliderRule::kShow) {
-      ShowSlider(row.percent);
+  for (const catalogue::MakeupListTool& tool : catalogue::kMakeupListTools) {
+    if (tool.before_pencils == after_pencils) continue;
+    const MakeupCategory category = catalogue::GetPictureList(tool.list).category;
+    const catalogue::MakeupCategoryInfo& info = *catalogue::FindMakeupCategory(category);
+    if (!Hits(nodes_.Tool(tool.kind), p) || !PageOnScreen(info.page) || !PanelVisible() || busy_) {
+      continue;
+    }
+    const float percent = *LookPercent(info.percent);
+    if (tool.shows_slider) {
+      ShowSlider(percent);
     } else {
-      SetSliderPercent(row.percent);
+      SetSliderPercent(percent);
     }
     nodes_.panel_layer->SetVisible(true);
     PlayEffect(catalogue::kSoundClick);
-    activeCategory = row.category;
-    ShowList(row.list);
-  };
-  if (after_pencils) {
-    for (const Row& row : later) act(row);
-  } else {
-    for (const Row& row : first) act(row);
+    activeCategory = category;
+    ShowList(tool.list);
   }
 }
 
@@ -154,9 +115,10 @@ void MakeUpView::TouchPencils(zk::Vec2 p) {
     WhicheyeBrow = static_cast<int32_t>(i) + 1;
     if (zk::ParticleSystem* trail = screen_kit::AddParticles(this, catalogue::kParticleTrail,
                                                              pencil->GetPosition(), sx_, sy_)) {
-      const catalogue::MakeupEffectAnchor* anchor = AnchorOf(activeCategory);
+      const catalogue::MakeupCategoryInfo& eyebrows =
+          *catalogue::FindMakeupCategory(activeCategory);
       trail->RunAction(zk::Sequence::Create(
-          zk::MoveTo::Create(kItemDelay, DollPoint(anchor->travel)), zk::Hide::Create()));
+          zk::MoveTo::Create(kItemDelay, DollPoint(*eyebrows.travel)), zk::Hide::Create()));
     }
     ScheduleOnce([this](float dt) { ApplyItem(dt); }, kItemDelay, "ApplyItem");
     return;
@@ -231,53 +193,21 @@ void MakeUpView::ChooseItem(int tag) {
   const catalogue::MakeupPictureList* list = nullptr;
   int item = 0;
   if (!catalogue::DecodeMakeupTag(tag, &list, &item)) return;
-  auto apply_later = [this] {
-    ScheduleOnce([this](float dt) { ApplyItem(dt); }, kItemDelay, "ApplyItem");
-  };
-  switch (list->category) {
-    case MakeupCategory::kHairstyle:
-      HairNo = item;
-      break;
-    case MakeupCategory::kLensColour:
-      LensNo = item;
-      break;
-    case MakeupCategory::kEyeShadow:
-      EyeShadowNo = item;
-      break;
-    case MakeupCategory::kBlush:
-      GlowNo = item;
-      break;
-    case MakeupCategory::kLipColour:
-      LipsNo = item;
-      break;
-    case MakeupCategory::kBindi:
-      BindiNo = item;
-      break;
-    case MakeupCategory::kNoseRing:
-      NoseRingNo = item;
-      break;
-    case MakeupCategory::kEyelashes:
-      // Eyelash pictures count only while their page is on screen.
-      if (!PageOnScreen(3)) return;
-      EyelashNo = item;
-      break;
-    case MakeupCategory::kEarrings:
-    case MakeupCategory::kNecklace: {
-      const catalogue::MakeupCategoryInfo& info = *catalogue::FindMakeupCategory(list->category);
-      *LookItem(info.item) = item;
-      if (item == 0) {
-        nodes_.Face(info.face)->SetVisible(false);
-        return;
-      }
-      MoveItem();
-      apply_later();
+  const catalogue::MakeupCategoryInfo* info = catalogue::FindMakeupCategory(list->category);
+  if (!info) return;
+  if (info->pictures_need_page && !PageOnScreen(info->page)) return;
+  *LookItem(info->item) = item;
+  if (!info->travel) {
+    // A piece that flies a copy; item 0 takes it off at once.
+    if (item == 0) {
+      nodes_.Face(info->face)->SetVisible(false);
       return;
     }
-    default:
-      return;
+    MoveItem();
+  } else {
+    MoveParticle();
   }
-  MoveParticle();
-  apply_later();
+  ScheduleOnce([this](float dt) { ApplyItem(dt); }, kItemDelay, "ApplyItem");
 }
 
 void MakeUpView::ApplyEnable(float /*dt*/) {
@@ -286,12 +216,10 @@ void MakeUpView::ApplyEnable(float /*dt*/) {
 
 void MakeUpView::ApplyParticle() {
   PlayEffect(catalogue::kSoundParticle);
-  const catalogue::MakeupEffectAnchor* anchor = AnchorOf(activeCategory);
+  const catalogue::MakeupCategoryInfo* anchor = catalogue::FindMakeupCategory(activeCategory);
   if (!anchor) return;
   AddSparkle(DollPoint(anchor->sparkle), sx_, sy_);
-  if (anchor->code == MakeupCategory::kEarrings) {
-    AddSparkle(DollPoint(catalogue::kSecondEarringSparkle), sx_, sy_);
-  }
+  if (anchor->second_sparkle) AddSparkle(DollPoint(*anchor->second_sparkle), sx_, sy_);
 }
 
 void MakeUpView::AddSparkle(zk::Vec2 position, float scale_x, float scale_y) {
@@ -299,23 +227,24 @@ void MakeUpView::AddSparkle(zk::Vec2 position, float scale_x, float scale_y) {
 }
 
 void MakeUpView::MoveParticle() {
-  const catalogue::MakeupEffectAnchor* anchor = AnchorOf(activeCategory);
-  if (!anchor || !anchor->has_travel) return;
+  const catalogue::MakeupCategoryInfo* anchor = catalogue::FindMakeupCategory(activeCategory);
+  if (!anchor || !anchor->travel) return;
   const zk::Vec2 from =
       nodes_.panel_layer->ConvertToNodeSpace(nodes_.scroll->GetTouchBeganPosition());
   zk::ParticleSystem* trail =
       screen_kit::AddParticles(nodes_.panel_layer, catalogue::kParticleTrail, from, sx_, sy_);
   if (!trail) return;
   const zk::Vec2 to =
-      nodes_.panel_layer->ConvertToNodeSpace(ConvertToWorldSpace(DollPoint(anchor->travel)));
+      nodes_.panel_layer->ConvertToNodeSpace(ConvertToWorldSpace(DollPoint(*anchor->travel)));
   trail->RunAction(
       zk::Sequence::Create(zk::MoveTo::Create(kItemDelay, to), zk::RemoveSelf::Create()));
 }
 
 void MakeUpView::MoveItem() {
-  const MakeupCategory category = activeCategory;
-  if (category != MakeupCategory::kEarrings && category != MakeupCategory::kNecklace) return;
-  const catalogue::MakeupCategoryInfo& info = *catalogue::FindMakeupCategory(category);
+  const catalogue::MakeupCategoryInfo* found = catalogue::FindMakeupCategory(activeCategory);
+  // Only the pieces without a trail fly a copy of themselves.
+  if (!found || found->travel) return;
+  const catalogue::MakeupCategoryInfo& info = *found;
   const FaceLayer layer = info.face;
   const std::string frame =
       FormatPattern(catalogue::GetFaceLayer(layer).pattern, *LookItem(info.item));
@@ -339,88 +268,42 @@ void MakeUpView::MoveItem() {
 }
 
 void MakeUpView::ApplyItem(float /*dt*/) {
-  auto face = [this](FaceLayer layer) { return nodes_.Face(layer); };
-  auto pattern = [](FaceLayer layer) { return catalogue::GetFaceLayer(layer).pattern; };
-  auto show_full = [&](FaceLayer layer) {
-    face(layer)->SetVisible(true);
-    face(layer)->SetOpacity(255);
-  };
-  auto show_slider = [this] {
-    if (nodes_.slider) nodes_.slider->SetVisible(true);
-  };
-  switch (activeCategory) {
-    case MakeupCategory::kHairstyle: {
-      const bool back = catalogue::HasHairBack(HairNo);
-      if (back)
-        SetFaceImage(FaceLayer::kBackHair, FormatPattern(pattern(FaceLayer::kBackHair), HairNo));
-      face(FaceLayer::kBackHair)->SetVisible(back);
-      ApplyParticle();
-      face(FaceLayer::kFrontHair)->SetOpacity(255);
-      SetFaceImage(FaceLayer::kFrontHair, FormatPattern(pattern(FaceLayer::kFrontHair), HairNo));
-      break;
-    }
-    case MakeupCategory::kLensColour:
-      ApplyParticle();
-      SetFaceImage(FaceLayer::kLens, FormatPattern(pattern(FaceLayer::kLens), LensNo));
-      break;
-    case MakeupCategory::kEyebrows:
-      ApplyParticle();
-      show_slider();
-      show_full(FaceLayer::kEyebrows);
-      face(FaceLayer::kNaturalEyebrows)->SetOpacity(0);
-      SetFaceImage(FaceLayer::kEyebrows,
-                   FormatPattern(pattern(FaceLayer::kEyebrows), WhicheyeBrow));
-      break;
-    case MakeupCategory::kEyelashes:
-      ApplyParticle();
-      show_slider();
-      show_full(FaceLayer::kOpenLashes);
-      face(FaceLayer::kNaturalLashes)->SetOpacity(0);
-      SetFaceImage(FaceLayer::kOpenLashes,
-                   FormatPattern(pattern(FaceLayer::kOpenLashes), {WhichEyelash, EyelashNo}));
-      SetFaceImage(FaceLayer::kClosedLashes,
-                   FormatPattern(pattern(FaceLayer::kClosedLashes), {WhichEyelash, EyelashNo}));
-      break;
-    case MakeupCategory::kEyeShadow:
-      ApplyParticle();
-      show_slider();
-      show_full(FaceLayer::kEyeShadow);
-      SetFaceImage(FaceLayer::kEyeShadow,
-                   FormatPattern(pattern(FaceLayer::kEyeShadow), EyeShadowNo));
-      break;
-    case MakeupCategory::kBlush:
-      ApplyParticle();
-      show_slider();
-      show_full(FaceLayer::kBlush);
-      SetFaceImage(FaceLayer::kBlush, FormatPattern(pattern(FaceLayer::kBlush), GlowNo));
-      break;
-    case MakeupCategory::kLipColour:
-      ApplyParticle();
-      show_slider();
-      show_full(FaceLayer::kLips);
-      face(FaceLayer::kNaturalLips)->SetOpacity(0);
-      SetFaceImage(FaceLayer::kLips, FormatPattern(pattern(FaceLayer::kLips), LipsNo));
-      break;
-    case MakeupCategory::kEarrings:
-    case MakeupCategory::kNecklace:
-    case MakeupCategory::kBindi:
-    case MakeupCategory::kNoseRing: {
-      const catalogue::MakeupCategoryInfo& info = *catalogue::FindMakeupCategory(activeCategory);
-      const FaceLayer layer = info.face;
-      const int item = *LookItem(info.item);
-      if (item != 0) {
-        ApplyParticle();
-        show_full(layer);
-        SetFaceImage(layer, FormatPattern(pattern(layer), item));
-      } else {
-        face(layer)->SetVisible(false);
-      }
-      break;
-    }
-    default:
-      break;
+  if (const catalogue::MakeupCategoryInfo* info = catalogue::FindMakeupCategory(activeCategory)) {
+    Apply(*info);
   }
   busy_ = false;
+}
+
+void MakeUpView::Apply(const catalogue::MakeupCategoryInfo& info) {
+  using catalogue::MakeupApply;
+  const int item = *LookItem(info.item);
+  zk::Sprite* worn = nodes_.Face(info.face);
+  if (info.apply == MakeupApply::kJewel && item == 0) {
+    worn->SetVisible(false);
+    return;
+  }
+  ApplyParticle();
+  if (info.apply == MakeupApply::kPainted && nodes_.slider) nodes_.slider->SetVisible(true);
+  if (info.apply == MakeupApply::kPicture) {
+    worn->SetOpacity(255);
+  } else {
+    worn->SetVisible(true);
+    worn->SetOpacity(255);
+  }
+  if (info.natural) nodes_.Face(*info.natural)->SetOpacity(0);
+  // Every face layer of the category takes the picture (the lashes take set and item).
+  for (const catalogue::FaceLayerInfo& layer : catalogue::kFaceLayers) {
+    if (layer.shows != info.code) continue;
+    if (layer.layer == FaceLayer::kBackHair) {
+      // Only some styles have hair behind the face.
+      const bool back = catalogue::HasHairBack(item);
+      nodes_.Face(layer.layer)->SetVisible(back);
+      if (!back) continue;
+    }
+    SetFaceImage(layer.layer, info.code == MakeupCategory::kEyelashes
+                                  ? FormatPattern(layer.pattern, {WhichEyelash, item})
+                                  : FormatPattern(layer.pattern, item));
+  }
 }
 
 void MakeUpView::Update(float /*dt*/) {

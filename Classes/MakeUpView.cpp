@@ -283,13 +283,11 @@ void MakeUpView::BuildPages() {
     zk::Sprite* sprite = AddFileSprite(
         nodes_.pages[static_cast<size_t>(tool.page - 1)], std::string(tool.image),
         {DoubleScaled(tool.position.x, sx_), DoubleScaled(tool.position.y, sy_)}, sx_, sx_, 0);
+    if (zk::Sprite** slot = nodes_.ToolSlot(tool.kind)) {
+      *slot = sprite;
+      continue;
+    }
     switch (tool.kind) {
-      case MakeupToolKind::kHairstyle:
-        nodes_.hairstyle_tool = sprite;
-        break;
-      case MakeupToolKind::kEyeColour:
-        nodes_.eye_colour_tool = sprite;
-        break;
       case MakeupToolKind::kCleaner:
         nodes_.cleaners.at(cleaner++) = sprite;
         break;
@@ -299,35 +297,7 @@ void MakeUpView::BuildPages() {
       case MakeupToolKind::kMascara:
         nodes_.mascaras.at(mascara++) = sprite;
         break;
-      case MakeupToolKind::kEyeShadow:
-        nodes_.eye_shadow_tool = sprite;
-        break;
-      case MakeupToolKind::kEyeGlowSponge:
-        nodes_.eye_glow_tool = sprite;
-        break;
-      case MakeupToolKind::kBlush:
-        nodes_.blush_tool = sprite;
-        break;
-      case MakeupToolKind::kCheekSponge:
-        nodes_.cheek_tool = sprite;
-        break;
-      case MakeupToolKind::kLipstick:
-        nodes_.lipstick_tool = sprite;
-        break;
-      case MakeupToolKind::kLipGloss:
-        nodes_.lipgloss_tool = sprite;
-        break;
-      case MakeupToolKind::kEarrings:
-        nodes_.earrings_tool = sprite;
-        break;
-      case MakeupToolKind::kNecklace:
-        nodes_.necklace_tool = sprite;
-        break;
-      case MakeupToolKind::kBindi:
-        nodes_.bindi_tool = sprite;
-        break;
-      case MakeupToolKind::kNoseRing:
-        nodes_.nose_ring_tool = sprite;
+      default:
         break;
     }
   }

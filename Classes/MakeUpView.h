@@ -125,11 +125,14 @@ class MakeUpView : public zk::Layer {
   void TouchFinish(zk::Vec2 p);
   bool InputBlocked() const;
   void ChooseItem(int tag);
+  // Puts the chosen item of a category on the face as its row says (ApplyItem).
+  void Apply(const catalogue::MakeupCategoryInfo& info);
 
   // Rubbing, in MakeUpSponges.cpp.
   void RubEyeGlow(zk::Vec2 p);
   void RubCheekGlow(zk::Vec2 p);
   void RubCleaner(zk::Vec2 p);
+  void Wipe(catalogue::MakeupCategory category);
   void CleanEyebrows();
   void CleanEyelashes();
   void CleanEyeShadow();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "Classes/AssetCatalogue.h"
@@ -58,6 +59,16 @@ enum class FaceLayer : int32_t {
   kEarrings,
 };
 
+// How a chosen item reaches the face (MakeUpView::ApplyItem).
+enum class MakeupApply : int32_t {
+  kPicture,  // the hair and the lens: the face layers take the picture
+  kPainted,  // painted on: the slider shows, the layer shows in full over its natural layer
+  kJewel,    // jewellery: shows in full; item 0 takes it off
+};
+
+// Everything the make-up activity needs of one category (one tool, or the
+// pencils or mascaras that share it). The face layers that show it are the
+// rows of kFaceLayers that name it.
 struct MakeupCategoryInfo {
   MakeupCategory code;
   std::string_view name;
@@ -69,6 +80,16 @@ struct MakeupCategoryInfo {
   int first_item;  // face pictures drawn for these numbers
   int last_item;
   FaceLayer face;  // the layer a chosen item is applied to
+  int page;        // where its tool stands
+  MakeupApply apply;
+  std::optional<FaceLayer> natural = std::nullopt;  // hidden under a painted item
+  // Doll points: where the sparkle plays and where the trail flies (none:
+  // the earrings and the necklace fly a copy of the piece instead).
+  Point sparkle;
+  std::optional<Point> travel = std::nullopt;
+  std::optional<Point> second_sparkle = std::nullopt;  // the second earring
+  bool cleaner_wipes = false;                          // the cleaner on its page wipes it off
+  bool pictures_need_page = false;  // its pictures count only while its page is on screen
 };
 
 inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
@@ -81,7 +102,11 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .percent = LookVar::Hairpercent,
      .first_item = 1,
      .last_item = 24,
-     .face = FaceLayer::kFrontHair},
+     .face = FaceLayer::kFrontHair,
+     .page = 1,
+     .apply = MakeupApply::kPicture,
+     .sparkle = {402, 697},
+     .travel = Point{402, 697}},
     {.code = MakeupCategory::kLensColour,
      .name = "lens colour",
      .item = LookVar::LensNo,
@@ -91,7 +116,11 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .percent = LookVar::LensPercent,
      .first_item = 1,
      .last_item = 5,
-     .face = FaceLayer::kLens},
+     .face = FaceLayer::kLens,
+     .page = 1,
+     .apply = MakeupApply::kPicture,
+     .sparkle = {424, 630},
+     .travel = Point{424, 580}},
     {.code = MakeupCategory::kEyebrows,
      .name = "eyebrows",
      .item = LookVar::WhicheyeBrow,
@@ -101,7 +130,13 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .percent = LookVar::EyebrowPercent,
      .first_item = 1,
      .last_item = 5,
-     .face = FaceLayer::kEyebrows},
+     .face = FaceLayer::kEyebrows,
+     .page = 2,
+     .apply = MakeupApply::kPainted,
+     .natural = FaceLayer::kNaturalEyebrows,
+     .sparkle = {428, 658},
+     .travel = Point{428, 658},
+     .cleaner_wipes = true},
     {.code = MakeupCategory::kEyelashes,
      .name = "eyelashes",
      .item = LookVar::EyelashNo,
@@ -111,7 +146,14 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .percent = LookVar::LashesPercent,
      .first_item = 1,
      .last_item = 10,
-     .face = FaceLayer::kOpenLashes},
+     .face = FaceLayer::kOpenLashes,
+     .page = 3,
+     .apply = MakeupApply::kPainted,
+     .natural = FaceLayer::kNaturalLashes,
+     .sparkle = {424, 630},
+     .travel = Point{424, 580},
+     .cleaner_wipes = true,
+     .pictures_need_page = true},
     {.code = MakeupCategory::kEyeShadow,
      .name = "eye shadow",
      .item = LookVar::EyeShadowNo,
@@ -121,7 +163,12 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .percent = LookVar::EyeshadowPercent,
      .first_item = 1,
      .last_item = 10,
-     .face = FaceLayer::kEyeShadow},
+     .face = FaceLayer::kEyeShadow,
+     .page = 4,
+     .apply = MakeupApply::kPainted,
+     .sparkle = {424, 630},
+     .travel = Point{424, 580},
+     .cleaner_wipes = true},
     {.code = MakeupCategory::kBlush,
      .name = "blush",
      .item = LookVar::GlowNo,
@@ -131,7 +178,12 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .percent = LookVar::GlowPercent,
      .first_item = 1,
      .last_item = 10,
-     .face = FaceLayer::kBlush},
+     .face = FaceLayer::kBlush,
+     .page = 5,
+     .apply = MakeupApply::kPainted,
+     .sparkle = {395, 515},
+     .travel = Point{311, 515},
+     .cleaner_wipes = true},
     {.code = MakeupCategory::kLipColour,
      .name = "lip colour",
      .item = LookVar::LipsNo,
@@ -141,7 +193,13 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .percent = LookVar::LipsPercent,
      .first_item = 1,
      .last_item = 20,
-     .face = FaceLayer::kLips},
+     .face = FaceLayer::kLips,
+     .page = 6,
+     .apply = MakeupApply::kPainted,
+     .natural = FaceLayer::kNaturalLips,
+     .sparkle = {395, 515},
+     .travel = Point{395, 465},
+     .cleaner_wipes = true},
     {.code = MakeupCategory::kEarrings,
      .name = "earrings",
      .item = LookVar::EarringNo,
@@ -151,7 +209,11 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .percent = LookVar::EarringPercent,
      .first_item = 1,
      .last_item = 15,
-     .face = FaceLayer::kEarrings},
+     .face = FaceLayer::kEarrings,
+     .page = 7,
+     .apply = MakeupApply::kJewel,
+     .sparkle = {291, 571},
+     .second_sparkle = Point{537, 571}},
     {.code = MakeupCategory::kNecklace,
      .name = "necklace",
      .item = LookVar::NeckLaceNo,
@@ -161,7 +223,10 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .percent = LookVar::NecklacePercent,
      .first_item = 1,
      .last_item = 15,
-     .face = FaceLayer::kNecklace},
+     .face = FaceLayer::kNecklace,
+     .page = 7,
+     .apply = MakeupApply::kJewel,
+     .sparkle = {343, 256}},
     {.code = MakeupCategory::kBindi,
      .name = "bindi",
      .item = LookVar::BindiNo,
@@ -171,7 +236,11 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .percent = LookVar::BindiPercent,
      .first_item = 1,
      .last_item = 10,
-     .face = FaceLayer::kBindi},
+     .face = FaceLayer::kBindi,
+     .page = 8,
+     .apply = MakeupApply::kJewel,
+     .sparkle = {418, 639},
+     .travel = Point{421, 643}},
     {.code = MakeupCategory::kNoseRing,
      .name = "nose ring",
      .item = LookVar::NoseRingNo,
@@ -181,7 +250,11 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .percent = LookVar::NoseringPercent,
      .first_item = 1,
      .last_item = 15,
-     .face = FaceLayer::kNoseRing},
+     .face = FaceLayer::kNoseRing,
+     .page = 8,
+     .apply = MakeupApply::kJewel,
+     .sparkle = {425, 555},
+     .travel = Point{421, 456}},
 };
 
 constexpr bool MakeupCategoriesNameTheirLook() {
@@ -193,6 +266,16 @@ constexpr bool MakeupCategoriesNameTheirLook() {
   return true;
 }
 static_assert(MakeupCategoriesNameTheirLook(), "a category names an item number and a hue");
+
+constexpr bool CleanerPagesHoldOneCategory() {
+  for (const MakeupCategoryInfo& a : kMakeupCategories) {
+    for (const MakeupCategoryInfo& b : kMakeupCategories) {
+      if (&a != &b && a.cleaner_wipes && b.cleaner_wipes && a.page == b.page) return false;
+    }
+  }
+  return true;
+}
+static_assert(CleanerPagesHoldOneCategory(), "the cleaner wipes one category per page");
 
 constexpr const MakeupCategoryInfo* FindMakeupCategory(MakeupCategory code) {
   for (const auto& info : kMakeupCategories) {
@@ -586,6 +669,51 @@ constexpr const MakeupPictureList& GetPictureList(MakeupList list) {
   return kMakeupPictureLists[static_cast<int32_t>(list)];
 }
 
+// The tools that open a picture list, in the order a touch tests them: the
+// first ones before the pencils and mascaras, the others after them.
+struct MakeupListTool {
+  MakeupToolKind kind;
+  MakeupList list;    // the list it opens, and so its category
+  bool shows_slider;  // false: the slider only takes the category's percent
+  bool before_pencils;
+};
+
+inline constexpr MakeupListTool kMakeupListTools[] = {
+    {MakeupToolKind::kHairstyle, MakeupList::kHairstyles, true, true},
+    {MakeupToolKind::kEyeColour, MakeupList::kLensColours, true, true},
+    {MakeupToolKind::kEyeShadow, MakeupList::kEyeShadows, false, false},
+    {MakeupToolKind::kBlush, MakeupList::kBlushes, true, false},
+    {MakeupToolKind::kLipstick, MakeupList::kLipsticks, true, false},
+    {MakeupToolKind::kLipGloss, MakeupList::kLipGlosses, true, false},
+    {MakeupToolKind::kEarrings, MakeupList::kEarrings, true, false},
+    {MakeupToolKind::kNecklace, MakeupList::kNecklaces, true, false},
+    {MakeupToolKind::kBindi, MakeupList::kBindis, true, false},
+    {MakeupToolKind::kNoseRing, MakeupList::kNoseRings, true, false},
+};
+
+// The page a tool stands on (its first placement); 0 when it has none.
+constexpr int ToolPage(MakeupToolKind kind) {
+  for (const MakeupToolPlacement& tool : kMakeupTools) {
+    if (tool.kind == kind) return tool.page;
+  }
+  return 0;
+}
+
+constexpr bool ListToolsStandOnTheirCategoryPage() {
+  for (const MakeupListTool& tool : kMakeupListTools) {
+    bool found = false;
+    for (const MakeupCategoryInfo& c : kMakeupCategories) {
+      if (c.code != GetPictureList(tool.list).category) continue;
+      found = true;
+      if (ToolPage(tool.kind) != c.page) return false;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(ListToolsStandOnTheirCategoryPage(),
+              "a list tool stands on the page of the category its list belongs to");
+
 // The first button of a list stands at (width / 2, height / kListFirstDivisor).
 inline constexpr int kListFirstDivisor = 7;
 // The view and a list's inner height are multiples of one cell (times sy).
@@ -796,55 +924,5 @@ inline constexpr char kProbe[] = "Yellow.png";
 inline constexpr Point kEyelidRegionOffset = {30, 120};
 inline constexpr Point kCheekRegionOffset = {0, 0};
 inline constexpr Point kLipRegionOffset = {0, -40};
-
-// Effect anchors (doll points): where the sparkle plays and where the trail flies.
-struct MakeupEffectAnchor {
-  MakeupCategory code;
-  Point sparkle;
-  Point travel;
-  bool has_travel;  // earrings and necklace fly a copy instead
-};
-
-inline constexpr MakeupEffectAnchor kMakeupEffectAnchors[] = {
-    {.code = MakeupCategory::kHairstyle,
-     .sparkle = {402, 697},
-     .travel = {402, 697},
-     .has_travel = true},
-    {.code = MakeupCategory::kLensColour,
-     .sparkle = {424, 630},
-     .travel = {424, 580},
-     .has_travel = true},
-    {.code = MakeupCategory::kEyebrows,
-     .sparkle = {428, 658},
-     .travel = {428, 658},
-     .has_travel = true},
-    {.code = MakeupCategory::kEyelashes,
-     .sparkle = {424, 630},
-     .travel = {424, 580},
-     .has_travel = true},
-    {.code = MakeupCategory::kEyeShadow,
-     .sparkle = {424, 630},
-     .travel = {424, 580},
-     .has_travel = true},
-    {.code = MakeupCategory::kBlush,
-     .sparkle = {395, 515},
-     .travel = {311, 515},
-     .has_travel = true},
-    {.code = MakeupCategory::kLipColour,
-     .sparkle = {395, 515},
-     .travel = {395, 465},
-     .has_travel = true},
-    {.code = MakeupCategory::kEarrings, .sparkle = {291, 571}, .travel = {}, .has_travel = false},
-    {.code = MakeupCategory::kNecklace, .sparkle = {343, 256}, .travel = {}, .has_travel = false},
-    {.code = MakeupCategory::kBindi,
-     .sparkle = {418, 639},
-     .travel = {421, 643},
-     .has_travel = true},
-    {.code = MakeupCategory::kNoseRing,
-     .sparkle = {425, 555},
-     .travel = {421, 456},
-     .has_travel = true},
-};
-inline constexpr Point kSecondEarringSparkle = {537, 571};
 
 }  // namespace catalogue

@@ -3,7 +3,7 @@
 // flying particle and the sparkles, and the page arrows.
 #include <gtest/gtest.h>
 
-#include "Classes/DressupTaps.h"
+#include "Classes/DressupCatalogue.h"
 #include "engine/particles/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
@@ -37,12 +37,12 @@ TEST(DressupTaps, RangesAreWiderThanTheItemsAndTestedInOrder) {
       {2025, C::kBottom, 25, 1},   {2026, std::nullopt, 0, 0},
   };
   for (const TagCase& c : cases) {
-    const auto row = dressup_taps::FindTapRow(c.tag);
-    ASSERT_EQ(row.has_value(), c.category.has_value()) << c.tag;
+    const catalogue::DressupCategoryInfo* row = catalogue::FindTapCategory(c.tag);
+    ASSERT_EQ(row != nullptr, c.category.has_value()) << c.tag;
     if (!row) continue;
-    EXPECT_EQ(row->category, *c.category) << c.tag;
-    EXPECT_EQ(c.tag - row->base, c.item) << c.tag;
-    EXPECT_EQ(row->page, c.page) << c.tag;
+    EXPECT_EQ(row->code, *c.category) << c.tag;
+    EXPECT_EQ(c.tag - row->tag_base, c.item) << c.tag;
+    EXPECT_EQ(row->tap_page, c.page) << c.tag;
   }
 }
 
