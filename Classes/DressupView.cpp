@@ -1,6 +1,7 @@
 #include "Classes/DressupView.h"
 
 #include "Classes/AssetCatalogue.h"
+#include "Classes/DrawnAgain.h"
 #include "Classes/DressupLook.h"
 #include "Classes/DressupOutfit.h"
 #include "Classes/HueManger.h"
@@ -94,6 +95,7 @@ bool DressupView::Init() {
   h_ = l.h;
   sx_ = l.sx;
   sy_ = l.sy;
+  fit_ = l.fit;
   const zk::Vec2 centre{w_ / 2, h_ / 2};
   const std::string first_bg = FormatPattern(catalogue::kBackgroundPattern, 1);
 
@@ -106,7 +108,7 @@ bool DressupView::Init() {
   nodes_.background = zk::Sprite::Create(first_bg);
   if (!nodes_.background) nodes_.background = zk::Sprite::Create();
   nodes_.background->SetPosition(centre);
-  nodes_.background->SetScaleXY(sx_, sy_);
+  nodes_.background->SetScale(l.cover);
   AddChild(nodes_.background);
   if (BgNo >= 1) nodes_.background->SetTexture(FormatPattern(catalogue::kBackgroundPattern, BgNo));
 
@@ -119,6 +121,7 @@ bool DressupView::Init() {
 
   BuildDoll();
   BuildPanels();
+  if (DrawnAgain* feet = DrawnAgain::create(L(DollLayer::kSandal))) AddChild(feet, kFeetInFrontZ);
   BuildThumbnails();
   nodes_.hand =
       screen_kit::AddSprite(this, catalogue::kHandHint, {129 * sx_, 765 * sy_}, sy_, sy_, kHintZ);
@@ -377,8 +380,10 @@ void DressupView::BuildPanels() {
   AddChild(nodes_.panel_layer, kPanelZ);
   nodes_.bottom_panel = screen_kit::AddSprite(this, catalogue::kBottomOptionPanel,
                                               {w_ / 2, 87 * sy_}, sx_, sy_, kPanelZ);
+  // The side panel and its list keep their place and their 3:4 shape, scaled
+  // to fit the frame's width.
   nodes_.side_panel = screen_kit::AddSprite(nodes_.panel_layer, catalogue::kSidePanel,
-                                            {702 * sx_, 574 * sy_}, sy_, sy_);
+                                            {702 * sx_, 574 * sy_}, fit_, fit_);
 
   nodes_.pages[0] = zk::Layer::Create();
   nodes_.pages[1] = zk::Layer::Create();
@@ -413,18 +418,19 @@ void DressupView::BuildPanels() {
 }
 
 float DressupView::InnerWidth() const {
-  return (nodes_.side_panel ? nodes_.side_panel->GetContentSize().width : 0) * sx_;
+  return (nodes_.side_panel ? nodes_.side_panel->GetContentSize().width : 0) * fit_;
 }
 
 void DressupView::BuildThumbnails() {
-  cell_ = {catalogue::kThumbnailCellWidth * sx_, catalogue::kThumbnailCellHeight * sy_};
+  // Size and spacing from one factor, so the thumbnails tile without gaps.
+  cell_ = {catalogue::kThumbnailCellWidth * fit_, catalogue::kThumbnailCellHeight * fit_};
   nodes_.scroll = zk::ui::ScrollView::Create();
   const float height = cell_.height * catalogue::kThumbnailViewHeightFactor;
   nodes_.scroll->SetContentSize({InnerWidth(), height});
   nodes_.scroll->SetAnchorPoint({0.5f, 0.5f});
   const zk::Vec2 panel =
       nodes_.side_panel ? nodes_.side_panel->GetPosition() : zk::Vec2{702 * sx_, 574 * sy_};
-  nodes_.scroll->SetPosition(panel.x + 10 * sx_, panel.y);
+  nodes_.scroll->SetPosition(panel.x + 10 * fit_, panel.y);
   nodes_.scroll->SetDirectionalPadEnabled(false);
   nodes_.panel_layer->AddChild(nodes_.scroll, kScrollViewZ);
 
@@ -444,7 +450,7 @@ void DressupView::BuildThumbnails() {
       button->SetScale(0);
       nodes_.scroll->AddChild(button, kThumbnailZ);
       button->SetPosition(x, y);
-      y += info.step * sy_;
+      y += info.step * fit_;
       list.push_back(button);
     }
   }
@@ -496,9 +502,9 @@ void DressupView::ShowCategory(DressupCategory category) {
   const catalogue::DressupCategoryInfo* info = catalogue::FindDressupCategory(category);
   if (!info) return;
   HideAllscrolls();
-  for (zk::ui::Button* button : nodes_.thumbnails[Index(category)]) button->SetScale(sx_);
+  for (zk::ui::Button* button : nodes_.thumbnails[Index(category)]) button->SetScale(fit_);
   nodes_.scroll->SetInnerContainerSize(
-      {InnerWidth(), catalogue::kThumbnailCellHeight * sy_ * info->inner_height_factor});
+      {InnerWidth(), catalogue::kThumbnailCellHeight * fit_ * info->inner_height_factor});
   nodes_.scroll->ScrollToBottom(kScrollTime, true);
 }
 

@@ -79,6 +79,9 @@ class DressupView : public zk::Layer {
   static constexpr int kThumbnailZ = 100;
   static constexpr int kScrollViewZ = 200;
   static constexpr int kPageZ = 5;
+  // The worn sandals drawn again over the bottom panel and the category
+  // buttons, which stand at the doll's feet.
+  static constexpr int kFeetInFrontZ = 6;
   static constexpr int kPanelZ = 3;
   static constexpr int kHintZ = 30;
   static constexpr float kScrollTime = 1.5f;
@@ -146,6 +149,7 @@ class DressupView : public zk::Layer {
   float InnerWidth() const;
 
   float w_ = 0, h_ = 0, sx_ = 1, sy_ = 1;
+  float fit_ = 1;  // the side panel and its thumbnails
   DressupNodes nodes_;
   zk::Size cell_{};
   ActivityMenuBar* bar_ = nullptr;

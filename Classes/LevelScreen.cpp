@@ -40,7 +40,7 @@ bool LevelScreen::Init() {
   // The screen's pictures decode at once, ahead of the build that uses them.
   const zk::ScopedPrefetch prefetch(screen_pictures::ModeSelect());
 
-  AddSprite(this, catalogue::kModeSelectBackground, {w_ / 2, h_ / 2}, sx_, sy_, -2);
+  AddSprite(this, catalogue::kModeSelectBackground, {w_ / 2, h_ / 2}, l.cover, l.cover, -2);
   AddParticles(this, catalogue::kParticleBackgroundSparkle, {w_ / 2, h_ / 2}, sx_, sy_);
   AddParticles(this, catalogue::kParticleBackground, {w_ / 2, h_ / 2}, sx_, sy_);
   AddParticles(this, catalogue::kParticleModeSelect, {170 * sx_, 393 * sy_}, sx_, sx_);
@@ -53,6 +53,7 @@ bool LevelScreen::Init() {
                       {DoubleScaled(317.516, sx_), 905 * sy_}, 0, 0);
   if (makeup_) makeup_->RunAction(zk::ScaleTo::Create(0.5f, sx_));
   home_ = AddSprite(this, catalogue::kModeSelectHomeButton, {35 * sx_, 992 * sy_}, sy_, sy_);
+  screen_kit::KeepInFrame(home_);
 
   if (makeup_) makeup_->RunAction(screen_kit::AttentionWiggle(sx_, 4, 5));
   if (dressup_) dressup_->RunAction(screen_kit::AttentionWiggle(sx_, 4, 5));

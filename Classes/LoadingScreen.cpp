@@ -28,7 +28,7 @@ bool LoadingScreen::Init() {
   screen_kit::SetInputGate(false);
 
   screen_kit::AddSprite(this, catalogue::FormatPattern(catalogue::kBackgroundPattern, 1),
-                        {l.w / 2, l.h / 2}, l.sx, l.sy);
+                        {l.w / 2, l.h / 2}, l.cover, l.cover);
   const std::string first = catalogue::FormatPattern(catalogue::kLoadingPattern, 1);
   picture_ = screen_kit::AddSprite(this, first, {384 * l.sx, 70 * l.sy}, l.sy, l.sy);
   if (picture_) {

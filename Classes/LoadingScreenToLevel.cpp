@@ -26,11 +26,15 @@ bool LoadingScreenToLevel::Init() {
   NativeInterface::hideMoreButton();
 
   AddSprite(this, catalogue::FormatPattern(catalogue::kBackgroundPattern, 1), {l.w / 2, l.h / 2},
-            l.sx, l.sy);
-  AddSprite(this, catalogue::kLeaveDialog, {384 * l.sx, screen_kit::DoubleScaled(179.723, l.sy)},
-            l.sx, l.sy);
-  yes_ = AddSprite(this, catalogue::kLeaveYesButton, {513 * l.sx, 49.5f * l.sy}, l.sx, l.sx);
-  no_ = AddSprite(this, catalogue::kLeaveNoButton, {255 * l.sx, 49.5f * l.sy}, l.sx, l.sx);
+            l.cover, l.cover);
+  // The buttons keep their places; the dialog, whose picture carries the
+  // question, keeps its shape and stands over them as it does at 3:4.
+  const float buttons_y = 49.5f * l.sy;
+  AddSprite(this, catalogue::kLeaveDialog,
+            {384 * l.sx, buttons_y + screen_kit::DoubleScaled(179.723 - 49.5, l.fit)}, l.fit,
+            l.fit);
+  yes_ = AddSprite(this, catalogue::kLeaveYesButton, {513 * l.sx, buttons_y}, l.sx, l.sx);
+  no_ = AddSprite(this, catalogue::kLeaveNoButton, {255 * l.sx, buttons_y}, l.sx, l.sx);
 
   pressed_look::Attach(this, {yes_, no_});  // ahead of the listener that swallows
   // Every touch that begins while it is up stops here: the activity's handlers

@@ -34,7 +34,6 @@ MainScreen* MainScreen::create() {
 }
 
 zk::Vec2 MainScreen::OnBackground(zk::Vec2 point) const {
-  if (background_) return screen_kit::OnBackground(background_, point);
   return {point.x * sx_, point.y * sy_};
 }
 
@@ -78,6 +77,8 @@ bool MainScreen::Init() {
                                   : catalogue::kTitleMusicOffButton);
   }
 
+  // On frames narrower than 3:4 the buttons at the left would stand over the edge.
+  for (zk::Sprite* button : {play_, rate_, music_}) screen_kit::KeepInFrame(button);
   pressed_look::Attach(this, {play_, rate_, music_});
   screen_kit::ListenForTouchBegan(this, [this](zk::Touch* touch) { return OnTouchBegan(touch); });
 

@@ -316,7 +316,7 @@ void MakeUpView::Update(float /*dt*/) {
         {catalogue::kNextButtonParkedX * sx_, kFinishButtonPosition.y * sy_});
   } else {
     nodes_.next_button->SetOpacity(catalogue::kPageArrowShown);
-    nodes_.next_button->SetPosition({kFinishButtonPosition.x * sx_, kFinishButtonPosition.y * sy_});
+    nodes_.next_button->SetPosition(next_place_);
   }
   if (nodes_.slider) nodes_.slider->SetEnabled(!IsPopupOpen);
 }

@@ -124,12 +124,13 @@ bool MakeUpView::Init() {
   h_ = l.h;
   sx_ = l.sx;
   sy_ = l.sy;
+  fit_ = l.fit;
   const zk::Vec2 centre{w_ / 2, h_ / 2};
 
   const std::string bg = FormatPattern(catalogue::kBackgroundPattern, 1);
   nodes_.reference_background = AddFileSprite(this, bg, centre, sy_, sy_, -5);
   nodes_.reference_background->SetVisible(false);
-  nodes_.background = AddFileSprite(this, bg, centre, sx_, sy_, -2);
+  nodes_.background = AddFileSprite(this, bg, centre, l.cover, l.cover, -2);
   nodes_.title =
       AddFileSprite(this, catalogue::kTitleLogo, {170 * sx_, 914 * sy_}, 0.6f * sx_, 0.6f * sx_, 0);
   nodes_.title->SetVisible(false);
@@ -263,7 +264,7 @@ void MakeUpView::BuildPanels() {
   nodes_.bottom_panel =
       AddFileSprite(this, catalogue::kBottomOptionPanel, {w_ / 2, 87 * sy_}, sx_, sy_, 0);
   nodes_.side_panel =
-      AddFileSprite(panel, catalogue::kSidePanel, {702 * sx_, 574 * sy_}, sy_, sy_, 0);
+      AddFileSprite(panel, catalogue::kSidePanel, {702 * sx_, 574 * sy_}, fit_, fit_, 0);
   nodes_.probe = AddFileSprite(this, catalogue::kProbe, {w_ / 2, h_ / 2}, 2 * sx_, 2 * sx_, 1000);
   nodes_.probe->SetVisible(false);
 }
@@ -311,16 +312,22 @@ void MakeUpView::BuildPages() {
   nodes_.next_button = AddFileSprite(this, catalogue::kPageNextButton, finish, sy_, sy_, 0);
   nodes_.back_button =
       AddFileSprite(this, catalogue::kPageBackButton, {45 * sx_, 159 * sy_}, sy_, sy_, 0);
+  // On frames narrower than 3:4 the arrows would stand over the edges.
+  for (zk::Sprite* control : {nodes_.finish_button, nodes_.next_button, nodes_.back_button}) {
+    screen_kit::KeepInFrame(control);
+  }
+  next_place_ = nodes_.next_button->GetPosition();
 }
 
 void MakeUpView::BuildPictureLists() {
   zk::ui::ScrollView* scroll = zk::ui::ScrollView::Create();
-  const float width = nodes_.side_panel->GetContentSize().width * sx_;
+  // Size and spacing from one factor, so the pictures tile without gaps.
+  const float width = nodes_.side_panel->GetContentSize().width * fit_;
   scroll->SetContentSize(
-      {width, catalogue::kListCellHeight * sy_ * catalogue::kListViewHeightFactor});
+      {width, catalogue::kListCellHeight * fit_ * catalogue::kListViewHeightFactor});
   scroll->SetAnchorPoint({0.5f, 0.5f});
   const zk::Vec2 side = nodes_.side_panel->GetPosition();
-  scroll->SetPosition({side.x + 10 * sx_, side.y});
+  scroll->SetPosition({side.x + 10 * fit_, side.y});
   scroll->SetDirectionalPadEnabled(false);
   nodes_.panel_layer->AddChild(scroll, 200);
   nodes_.scroll = scroll;
@@ -340,7 +347,7 @@ void MakeUpView::BuildPictureLists() {
         scroll->AddChild(button, 100);
         nodes_.lists[i].push_back(button);
       }
-      position.y += list.spacing * sy_;
+      position.y += list.spacing * fit_;
     }
   }
 }

@@ -110,7 +110,7 @@ class MakeUpView : public zk::Layer {
   }
 
   // The side panel, the slider and the tool pulses, on the nodes alone.
-  void ShowList(catalogue::MakeupList list) { makeup_panel::ShowList(nodes_, list, sx_, sy_); }
+  void ShowList(catalogue::MakeupList list) { makeup_panel::ShowList(nodes_, list, fit_, fit_); }
   void ShowSlider(float percent) { makeup_panel::ShowSlider(nodes_, percent); }
   void SetSliderPercent(float percent) { makeup_panel::SetSliderPercent(nodes_, percent); }
   void StopPencilsAndMascaras() { makeup_panel::StopPencilsAndMascaras(nodes_); }
@@ -146,6 +146,8 @@ class MakeUpView : public zk::Layer {
   void AddSparkle(zk::Vec2 position, float scale_x, float scale_y);
 
   float w_ = 0, h_ = 0, sx_ = 1, sy_ = 1;
+  float fit_ = 1;        // the side panel and its pictures
+  zk::Vec2 next_place_;  // where the next button stands off the last page
   MakeUpNodes nodes_;
   ActivityMenuBar* bar_ = nullptr;
   // The activity's current hue manager for the slider (the menu bar writes it)

@@ -18,14 +18,17 @@ SavePopup* SavePopup::create() {
 bool SavePopup::Init() {
   if (!Layer::Init()) return false;
   const screen_kit::Layout l = screen_kit::CurrentLayout();
-  sy_ = l.sy;
+  ok_scale_ = l.fit;
 
   IsPopupOpen = true;
   // The fade-out on OK shows on every picture of the popup.
   SetCascadeOpacityEnabled(true);
   AddSprite(this, catalogue::kPopupOverlay, {l.w / 2, l.h / 2}, l.sx, l.sy, 0);
-  AddSprite(this, catalogue::kPopupPanel, {l.w / 2, l.h / 2}, l.sx, l.sy, 1);
-  ok_ = AddSprite(this, catalogue::kPopupOkButton, {384 * l.sx, 154 * l.sy}, l.sy, l.sy, 5);
+  // OK keeps its place; the panel, whose picture says "Photo saved!", and OK
+  // keep their shape, the panel standing round OK as it does at 3:4.
+  const zk::Vec2 ok{384 * l.sx, 154 * l.sy};
+  AddSprite(this, catalogue::kPopupPanel, {l.w / 2, ok.y + (512 - 154) * l.fit}, l.fit, l.fit, 1);
+  ok_ = AddSprite(this, catalogue::kPopupOkButton, ok, l.fit, l.fit, 5);
 
   pressed_look::Attach(this, {ok_});  // ahead of the listener that swallows
   // Every touch that begins while the popup is in the scene, open or fading,
@@ -47,7 +50,7 @@ bool SavePopup::OnTouchBegan(zk::Touch* touch) {
   if (screen_kit::Hits(ok_, p) && ok_->GetOpacity() == 255 && !closing_) {
     FadeAway();
     screen_kit::PlayEffect(catalogue::kSoundClick);
-    ok_->RunAction(screen_kit::PressAnimation(sy_, 0.9f, 0.1f));
+    ok_->RunAction(screen_kit::PressAnimation(ok_scale_, 0.9f, 0.1f));
   }
   return true;
 }

@@ -31,7 +31,7 @@ class SavePopup : public zk::Layer {
   // Clears the flag, marks OK used and fades the popup out.
   void FadeAway();
 
-  float sy_ = 1;
+  float ok_scale_ = 1;
   zk::Sprite* ok_ = nullptr;
   bool closing_ = false;
 };

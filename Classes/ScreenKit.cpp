@@ -1,5 +1,7 @@
 #include "Classes/ScreenKit.h"
 
+#include <algorithm>
+
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/core/director.h"
@@ -21,6 +23,8 @@ Layout CurrentLayout() {
   layout.sx = win.width / kDesignWidth;
   layout.sy = win.height / kDesignHeight;
   layout.avg = (layout.sx + layout.sy) / 2;
+  layout.fit = std::min(layout.sx, layout.sy);
+  layout.cover = std::max(layout.sx, layout.sy);
   return layout;
 }
 
@@ -35,23 +39,13 @@ zk::Sprite* AddSprite(zk::Node* parent, const std::string& file, zk::Vec2 positi
 }
 
 zk::Sprite* AddBackground(zk::Node* parent, const std::string& file, const Layout& layout) {
-  zk::Sprite* sprite = AddSprite(parent, file, {layout.w / 2, layout.h / 2}, layout.sx, layout.sy);
+  zk::Sprite* sprite = AddSprite(parent, file, {layout.w / 2, layout.h / 2}, 1, 1);
   if (!sprite) return nullptr;
   const zk::Size size = sprite->GetContentSize();
-  if (size.width > 0 && size.height > 0 &&
-      (size.width != kDesignWidth || size.height != kDesignHeight)) {
-    sprite->SetScaleXY(layout.w / size.width, layout.h / size.height);
+  if (size.width > 0 && size.height > 0) {
+    sprite->SetScale(std::max(layout.w / size.width, layout.h / size.height));
   }
   return sprite;
-}
-
-zk::Vec2 OnBackground(const zk::Sprite* background, zk::Vec2 design_point) {
-  const zk::Size size = background->GetContentSize();
-  const zk::Vec2 local = size.width == kDesignWidth && size.height == kDesignHeight
-                             ? design_point
-                             : zk::Vec2{design_point.x * size.width / kDesignWidth,
-                                        design_point.y * size.height / kDesignHeight};
-  return background->NodeToParentTransform().Apply(local);
 }
 
 zk::ParticleSystem* AddParticles(zk::Node* parent, const std::string& file, zk::Vec2 position,
@@ -62,6 +56,21 @@ zk::ParticleSystem* AddParticles(zk::Node* parent, const std::string& file, zk::
   particles->SetScaleXY(scale_x, scale_y);
   if (parent) parent->AddChild(particles);
   return particles;
+}
+
+void KeepInFrame(zk::Node* node) {
+  if (!node) return;
+  const zk::Size frame = zk::Director::Get().GetWinSize();
+  const zk::Rect box = node->GetBoundingBox();
+  // Into the frame along each axis; a box wider than the frame keeps its left edge in.
+  auto inward = [](float min, float max, float size) {
+    if (min < 0) return -min;
+    if (max > size) return std::max(size - max, -min);
+    return 0.0f;
+  };
+  const zk::Vec2 shift{inward(box.MinX(), box.MaxX(), frame.width),
+                       inward(box.MinY(), box.MaxY(), frame.height)};
+  if (shift.x != 0 || shift.y != 0) node->SetPosition(node->GetPosition() + shift);
 }
 
 bool Hits(const zk::Node* button, zk::Vec2 point) {

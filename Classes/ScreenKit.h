@@ -30,6 +30,11 @@ struct Layout {
   float w = 0, h = 0;
   float sx = 1, sy = 1;
   float avg = 1;  // (sx + sy) / 2
+  // The uniform scales for frames of another shape than 3:4: `fit` keeps a
+  // picture inside the frame (dialogs, pictures with text, the item lists),
+  // `cover` fills the frame with it (backgrounds). Both are sx = sy at 3:4.
+  float fit = 1;    // min(sx, sy)
+  float cover = 1;  // max(sx, sy)
 };
 // From the director's window size at this moment.
 Layout CurrentLayout();
@@ -61,17 +66,17 @@ inline float DoubleScaled(double reference, float scale) {
 // file) when the picture is missing, and nothing is added.
 zk::Sprite* AddSprite(zk::Node* parent, const std::string& file, zk::Vec2 position, float scale_x,
                       float scale_y, int z = 0);
-// A background of `file` at the window centre, filling the window: scaled by
-// (sx, sy) when the picture has the design size, and to the window whatever
-// size it has (a larger picture is shown scaled, not cut to its middle).
-// nullptr as for AddSprite.
+// A background of `file` at the window centre, filling the window in its own
+// shape whatever size the picture has (cut at two edges on a frame of another
+// shape than the picture's). nullptr as for AddSprite.
 zk::Sprite* AddBackground(zk::Node* parent, const std::string& file, const Layout& layout);
-// A point of the 768 x 1024 design placed on `background`, in its parent's
-// space: where the design puts it, whatever size the picture has.
-zk::Vec2 OnBackground(const zk::Sprite* background, zk::Vec2 design_point);
 // A particle system of `file` added to `parent`; nullptr when it cannot be read.
 zk::ParticleSystem* AddParticles(zk::Node* parent, const std::string& file, zk::Vec2 position,
                                  float scale_x, float scale_y);
+
+// Moves `node`, a child of a layer that fills the frame, inward by as much as
+// its box overhangs the frame's edges; a node that fits stays where it is.
+void KeepInFrame(zk::Node* node);
 
 // Whether `point` (in the button's parent space) is inside its bounding box;
 // false for a missing button.

@@ -25,11 +25,17 @@ bool testSplash::Init() {
   if (!Layer::Init()) return false;
   const screen_kit::Layout l = screen_kit::CurrentLayout();
 
-  screen_kit::AddSprite(this, catalogue::kSplashImage, {l.w / 2, l.h / 2}, l.sy, l.sy);
+  // The splash carries the game's name: the picture keeps its shape inside
+  // the frame, over a copy of itself that fills the frame.
+  screen_kit::AddSprite(this, catalogue::kSplashImage, {l.w / 2, l.h / 2}, l.cover, l.cover);
+  if (l.fit != l.cover) {
+    screen_kit::AddSprite(this, catalogue::kSplashImage, {l.w / 2, l.h / 2}, l.fit, l.fit);
+  }
 
   if (zk::Label* label = zk::Label::CreateWithSystemFont(kLoadingText, "Arial", 50)) {
-    label->SetPosition(384 * l.w / screen_kit::kDesignWidth, 200 * l.sy);
-    label->SetScale(l.sy);
+    // On the picture's plate for it.
+    label->SetPosition(l.w / 2, l.h / 2 + (200 - screen_kit::kDesignHeight / 2) * l.fit);
+    label->SetScale(l.fit);
     label->SetColor(zk::Color3B::White());
     AddChild(label);
     label_ = label;

@@ -222,4 +222,77 @@ TEST_F(PictureTest, RecolouredDressTurnsWhileItsGoldPartsKeepTheirColours) {
   EXPECT_GT(base_turned, base_points * 6 / 10);
 }
 
+// Pixels of the worn sandal that show: those that change when it is taken
+// away, with the interface up and with nothing of it on screen, counted in
+// the sandal's own box.
+class WornSandalTest : public PictureTest,
+                       public ::testing::WithParamInterface<game_testing::WindowSize> {
+ protected:
+  void SetUp() override {
+    DressupTest::SetUp();
+    const zk::Size size{GetParam().width, GetParam().height};
+    std::string error;
+    auto view = zk::EglView::Create(size, "dressup", {}, &error);
+    if (!view) ZK_SKIP_WITHOUT_PLATFORM("EGL cannot be initialised here: " + error);
+    zk::Director::Get().SetView(std::move(view));
+    zk::Director::Get().SetWinSize(size);
+  }
+  // Pixels inside `box` (window, origin bottom-left) where a and b differ.
+  static int Changed(const Rgb& a, const Rgb& b, const zk::Rect& box) {
+    int n = 0;
+    for (int y = static_cast<int>(box.MinY()); y < static_cast<int>(box.MaxY()); ++y) {
+      for (int x = static_cast<int>(box.MinX()); x < static_cast<int>(box.MaxX()); ++x) {
+        if (x < 0 || y < 0 || x >= a.width || y >= a.height) continue;
+        const size_t i = (static_cast<size_t>(a.height - 1 - y) * a.width + x) * 3;
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+          d = std::max(d, std::abs(int(a.pixels[i + c]) - b.pixels[i + c]));
+        n += d > 24;
+      }
+    }
+    return n;
+  }
+  // How many of the sandal's pixels change the screen when it is taken off.
+  int SandalPixels(const zk::Rect& box) {
+    SkeletonSprite* sandal = Layer(D::kSandal);
+    const Rgb worn = Screen();
+    sandal->SetVisible(false);
+    const Rgb bare = Screen();
+    sandal->SetVisible(true);
+    return Changed(worn, bare, box);
+  }
+};
+
+TEST_P(WornSandalTest, AtLeastFourFifthsOfItShowWithTheInterfaceUp) {
+  SandalNo = 3;
+  ASSERT_NE(Open(), nullptr);
+  Still();
+  const DressupNodes& n = view_->Nodes();
+  for (zk::Sprite* button : n.category_buttons) {
+    if (button) button->StopAllActions();
+  }
+  driver_.Step();
+  SkeletonSprite* sandal = Layer(D::kSandal);
+  const zk::Size size = sandal->GetContentSize();
+  const zk::Vec2 a = sandal->ConvertToWorldSpace({0, 0});
+  const zk::Vec2 b = sandal->ConvertToWorldSpace({size.width, size.height});
+  const zk::Rect box{std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2, std::abs(b.x - a.x) + 4,
+                     std::abs(b.y - a.y) + 4};
+  const int with_interface = SandalPixels(box);
+  // Nothing of the interface near her feet: every pixel of the sandal shows.
+  for (zk::Node* node : std::initializer_list<zk::Node*>{n.bottom_panel, n.Page(1), n.Page(2),
+                                                         n.next_button, n.back_button}) {
+    node->SetVisible(false);
+  }
+  const int alone = SandalPixels(box);
+  ASSERT_GT(alone, 500) << "the sandal draws too few pixels to measure";
+  EXPECT_GE(with_interface * 5, alone * 4)
+      << with_interface << " of " << alone << " sandal pixels show with the interface up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WornSandalTest,
+                         ::testing::Values(game_testing::WindowSize{"Design768x1024", 768, 1024},
+                                           game_testing::WindowSize{"Phone1080x1920", 1080, 1920}),
+                         game_testing::WindowSizeName);
+
 }  // namespace
