@@ -130,6 +130,11 @@ stage_fuzz() {
 stage_arm64() { ./scripts/cross-check arm64 ${ctest_args[@]+"${ctest_args[@]}"}; }
 stage_armhf() { ./scripts/cross-check armhf ${ctest_args[@]+"${ctest_args[@]}"}; }
 
+# Android's build as Gradle runs it: the device library configured with the
+# app's own arguments against the third-party libraries built from the
+# manifest's checked sources (cached outside the clone after the first run).
+stage_android() { ./scripts/android-check arm64; }
+
 run_stage lint
 run_stage includes
 run_stage release
@@ -138,6 +143,7 @@ run_stage tsan
 run_stage fuzz
 run_stage arm64
 run_stage armhf
+run_stage android
 
 echo "== stages (wall and CPU time: user + system of all processes) =="
 printf '%s\n' "${stage_results[@]}"

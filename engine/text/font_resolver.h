@@ -1,4 +1,5 @@
-// Finds the font file for a system font name through fontconfig.
+// Finds the font file for a system font name: through fontconfig on the
+// desktop, through the platform's font list on Android (font_list.h).
 #pragma once
 
 #include <string>
@@ -6,15 +7,15 @@
 namespace zk {
 
 struct ResolvedFont {
-  std::string file;       // "" when fontconfig knows no font at all
-  std::string family;     // the family fontconfig chose
-  bool fallback = false;  // the name is unknown: fontconfig's default match was used
+  std::string file;       // "" when the platform knows no font at all
+  std::string family;     // the family the platform chose
+  bool fallback = false;  // the name is unknown: the platform's default font was used
 };
 
 // A name ending in ".ttf", ".otf" or ".ttc" that names a readable file is
-// used as that file. Otherwise fontconfig picks the best match,
-// aliases included ("Arial" may give "Liberation Sans"). A name that only
-// gets the default match is logged once per name.
+// used as that file. Otherwise the platform picks the best match, aliases
+// included ("Arial" may give "Liberation Sans" on the desktop, Roboto on
+// Android). A name that only gets the default font is logged once per name.
 ResolvedFont ResolveSystemFont(const std::string& name);
 
 }  // namespace zk

@@ -33,6 +33,9 @@ constexpr const char* kStandIns[] = {
 // Malformed arguments beyond an unknown option, for the scripts that take
 // values. A row for a script that is gone fails: the table stays current.
 const std::multimap<std::string, std::vector<std::string>> kMalformed = {
+    {"android-check", {"x86"}},
+    {"android-deps", {"--abi"}},
+    {"android-deps", {"--abi", "arm64-v8a", "--toolchain", "t", "--prefix", "p", "--jobs", "x"}},
     {"bench-report", {"--min-time", "0"}},
     {"bench-report", {"--only"}},
     {"contact-sheet", {"--out"}},
