@@ -1,5 +1,11 @@
 #include "desktop/game_dump.h"
 
+#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <cstdio>
 #include <variant>
 
 #include "Classes/LookState.h"
@@ -8,6 +14,7 @@
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
+#include "engine/render/texture.h"
 #include "host/api/host_transport.h"
 
 namespace zk::desktop {
@@ -31,6 +38,28 @@ json LookJson() {
     std::visit([&](auto v) { look[entry.name] = v; }, entry.value);
   }
   return look;
+}
+
+// Resident memory of the process (Linux's /proc/self/statm; 0 elsewhere)
+// and the bytes of every texture alive.
+json MemoryJson() {
+  long pages = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    long size = 0;
+    if (std::fscanf(statm, "%ld %ld", &size, &pages) != 2) pages = 0;
+    std::fclose(statm);
+  }
+  json out = {
+      {"rss_bytes", static_cast<double>(pages) * static_cast<double>(sysconf(_SC_PAGESIZE))},
+      {"texture_bytes", Texture::GetLiveBytes()},
+      {"textures", Texture::GetLiveCount()}};
+#if defined(__GLIBC__)
+  // What the allocator holds in use and free, over all its arenas.
+  const struct mallinfo2 info = mallinfo2();
+  out["heap_in_use_bytes"] = info.uordblks + info.hblkhd;
+  out["heap_free_bytes"] = info.fordblks;
+#endif
+  return out;
 }
 
 json AudioJson() {
@@ -66,6 +95,7 @@ json DumpGame(const DumpSources& sources) {
   }
   out["analytics"] = std::move(analytics);
   out["audio"] = AudioJson();
+  out["memory"] = MemoryJson();
   out["tree"] = DumpRunningScene();
   return out;
 }

@@ -1,5 +1,6 @@
 // The runner's dump: game time, frame, window, the running screen, the look
-// state, every host, analytics and audio call so far, and the scene tree.
+// state, every host, analytics and audio call so far, the process's resident
+// memory and texture bytes, and the scene tree.
 #pragma once
 
 #include <string>

@@ -35,6 +35,7 @@
 #include "engine/platform/sdl/sdl_message_box.h"
 #include "engine/render/batch_renderer.h"
 #include "engine/render/screenshot.h"
+#include "engine/render/sprite.h"
 #include "engine/text/label.h"
 #include "engine/view/egl/egl_view.h"
 #include "engine/view/sdl/sdl_view.h"
@@ -272,6 +273,7 @@ bool Session::SetUp() {
   if (!driver_->Launch(InstalledAppDelegate())) return false;
   if (!Director::Get().GetView()) return false;
   if (options_.draw_only_shots) Director::Get().SetDrawsEveryFrame(false);
+  Sprite::SetDrawVisiblePartOnly(!options_.whole_quads);
   if (sdl_view_) sdl::InstallSdlMessageBox(sdl_view_->GetWindow());
   overlay_ = std::make_unique<MoreOverlay>(host_.get());
   return true;
@@ -629,6 +631,8 @@ const char* RunnerUsage() {
          "  --mute            no sound device\n"
          "  --draw-only-shots headless: draw only the frames a shot or a picture capture\n"
          "                    needs (the same screenshots, many times faster)\n"
+         "  --whole-quads     draw every sprite's whole picture, clear margins included\n"
+         "                    (what drawing only the visible parts saves, to compare)\n"
          "  --record FILE     window mode: write the player's actions as a script that\n"
          "                    replays headless (the seed and size are in its first lines)\n"
          "  --help            this text\n";
@@ -655,6 +659,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       o.mute = true;
     } else if (a == "--draw-only-shots") {
       o.draw_only_shots = true;
+    } else if (a == "--whole-quads") {
+      o.whole_quads = true;
     } else if (a == "--size") {
       if (!value(&v)) return std::nullopt;
       if (!ParseSize(v, &o.size)) {

@@ -23,6 +23,9 @@ struct RunnerOptions {
   // Stepped frames are drawn only when a picture capture waits for them;
   // screenshots draw the scene themselves, so they come out the same.
   bool draw_only_shots = false;
+  // Every sprite drawn as its whole picture, clear margins and all (to
+  // compare what drawing only the visible parts saves).
+  bool whole_quads = false;
   // Window mode: the player's actions are written to this file as a script.
   std::string record;
   // Lets a test drive the window loop: called at the start of every frame,

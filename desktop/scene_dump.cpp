@@ -1,6 +1,10 @@
 #include "desktop/scene_dump.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "engine/core/director.h"
 #include "engine/core/node.h"
@@ -26,19 +30,64 @@ bool Drawn(const Node* node, const std::set<const Node*>& hidden) {
   return node->GetDisplayedOpacity() > 0 && !hidden.count(node);
 }
 
+// The area of a convex polygon inside an axis-aligned rectangle
+// (Sutherland-Hodgman against each edge, then the shoelace formula).
+double AreaInside(std::vector<Vec2> polygon, const Rect& clip) {
+  const float x0 = clip.origin.x, y0 = clip.origin.y;
+  const float x1 = x0 + clip.size.width, y1 = y0 + clip.size.height;
+  auto cut = [&polygon](auto inside, auto cross) {
+    std::vector<Vec2> out;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      const Vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+      if (inside(a)) out.push_back(a);
+      if (inside(a) != inside(b)) out.push_back(cross(a, b));
+    }
+    polygon = std::move(out);
+  };
+  auto at_x = [](float x) {
+    return [x](Vec2 a, Vec2 b) { return Vec2(x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)); };
+  };
+  auto at_y = [](float y) {
+    return [y](Vec2 a, Vec2 b) { return Vec2(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y); };
+  };
+  cut([x0](Vec2 p) { return p.x >= x0; }, at_x(x0));
+  cut([x1](Vec2 p) { return p.x <= x1; }, at_x(x1));
+  cut([y0](Vec2 p) { return p.y >= y0; }, at_y(y0));
+  cut([y1](Vec2 p) { return p.y <= y1; }, at_y(y1));
+  double twice = 0;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    const Vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+    twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  }
+  return std::abs(twice) / 2;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.origin.x, b.origin.x), y0 = std::max(a.origin.y, b.origin.y);
+  const float x1 = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
+  const float y1 = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 // Walks the tree in the renderer's order and finds the nodes whose quads the
 // renderer drops because an opaque picture drawn later covers the whole
 // window (see HidesWholeTarget). A clipping scroll view flushes what is held
-// before it, and nothing drawn under its clip hides anything.
+// before it, and nothing drawn under its clip hides anything. On the way it
+// adds up each node's drawn area: the pixels its quads cover inside the
+// window and any clip (overlaps counted as often as they are drawn).
 class CoverFinder : public Renderer {
  public:
-  CoverFinder(int width, int height) : width_(width), height_(height) {}
+  CoverFinder(int width, int height)
+      : width_(width),
+        height_(height),
+        clip_{Rect(0, 0, static_cast<float>(width), static_cast<float>(height))} {}
 
   void Walk(const Node* node) {
     if (!node->IsVisible()) return;
     auto* scroll = dynamic_cast<const ui::ScrollView*>(node);
     const bool barrier = scroll && scroll->IsClippingEnabled();
     if (barrier) held_.clear();
+    if (barrier) clip_.push_back(Intersect(clip_.back(), scroll->ViewRectInWorld()));
     clipped_ += barrier ? 1 : 0;
     auto* mutable_node = const_cast<Node*>(node);
     mutable_node->SortChildren();
@@ -46,10 +95,13 @@ class CoverFinder : public Renderer {
     size_t i = 0;
     for (; i < children.size() && children[i]->GetLocalZOrder() < 0; ++i) Walk(children[i]);
     drew_ = false;
+    drawing_ = node;
     mutable_node->Draw(*this, node->NodeToWorldTransform());
+    drawing_ = nullptr;
     if (drew_) held_.push_back(node);
     for (; i < children.size(); ++i) Walk(children[i]);
     clipped_ -= barrier ? 1 : 0;
+    if (barrier) clip_.pop_back();
     if (barrier) held_.clear();
   }
 
@@ -59,26 +111,42 @@ class CoverFinder : public Renderer {
       held_.clear();
     }
     drew_ = true;
+    // Corners bottom-left, bottom-right, top-left, top-right: around the quad
+    // the order is 0, 1, 3, 2.
+    const QuadVertex* v = quad.v;
+    areas_[drawing_] += AreaInside(
+        {{v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[3].x, v[3].y}, {v[2].x, v[2].y}}, clip_.back());
   }
 
   const std::set<const Node*>& Hidden() const { return hidden_; }
+  const std::map<const Node*, double>& Areas() const { return areas_; }
 
  private:
   int width_, height_;
   int clipped_ = 0;
   bool drew_ = false;
+  const Node* drawing_ = nullptr;
+  std::vector<Rect> clip_;
   std::vector<const Node*> held_;
   std::set<const Node*> hidden_;
+  std::map<const Node*, double> areas_;
 };
 
-std::set<const Node*> HiddenByCover(const Node* root) {
+struct DrawFacts {
+  std::set<const Node*> hidden;
+  std::map<const Node*, double> areas;
+  double screen_area = 1;
+};
+
+DrawFacts FindDrawFacts(const Node* root) {
   Size size = Director::Get().GetWinSize();
   if (auto* batch = dynamic_cast<BatchRenderer*>(&Director::Get().GetRenderer())) {
     size = batch->GetSurfaceSize();
   }
   CoverFinder finder(static_cast<int>(size.width), static_cast<int>(size.height));
   finder.Walk(root);
-  return finder.Hidden();
+  return {finder.Hidden(), finder.Areas(),
+          std::max(1.0, static_cast<double>(size.width) * size.height)};
 }
 
 std::string ImageOf(const Node* node) {
@@ -100,7 +168,8 @@ void AddProgram(const Node* node, json& out) {
   out["uniforms"] = std::move(uniforms);
 }
 
-json DumpNodeWith(const Node* node, const std::set<const Node*>& hidden) {
+json DumpNodeWith(const Node* node, const DrawFacts& facts, double* total_area) {
+  const std::set<const Node*>& hidden = facts.hidden;
   json out;
   out["type"] = node->TypeName();
   if (*node->ClassName()) out["class"] = node->ClassName();
@@ -110,6 +179,11 @@ json DumpNodeWith(const Node* node, const std::set<const Node*>& hidden) {
   out["z"] = node->GetLocalZOrder();
   out["visible"] = node->IsVisible();
   out["drawn"] = Drawn(node, hidden);
+  // Window pixels this node's own quads cover (its children count apart).
+  auto area = facts.areas.find(node);
+  const double drawn_area = out["drawn"] && area != facts.areas.end() ? area->second : 0.0;
+  out["drawn_area"] = drawn_area;
+  *total_area += drawn_area;
   out["opacity"] = node->GetDisplayedOpacity();
   const Affine world = node->NodeToWorldTransform();
   const Vec2 anchor = world.Apply(node->GetAnchorPointInPoints());
@@ -123,7 +197,9 @@ json DumpNodeWith(const Node* node, const std::set<const Node*>& hidden) {
   AddProgram(node, out);
   json children = json::array();
   const_cast<Node*>(node)->SortChildren();
-  for (const Node* child : node->GetChildren()) children.push_back(DumpNodeWith(child, hidden));
+  for (const Node* child : node->GetChildren()) {
+    children.push_back(DumpNodeWith(child, facts, total_area));
+  }
   out["children"] = std::move(children);
   return out;
 }
@@ -134,7 +210,12 @@ json DumpNode(const Node* node) {
   // Covers are found from the root: what hides a node may lie outside its subtree.
   const Node* root = node;
   while (root->GetParent()) root = root->GetParent();
-  return DumpNodeWith(node, HiddenByCover(root));
+  const DrawFacts facts = FindDrawFacts(root);
+  double total = 0;
+  json out = DumpNodeWith(node, facts, &total);
+  out["drawn_area_total"] = total;
+  out["drawn_area_screens"] = total / facts.screen_area;
+  return out;
 }
 
 json DumpRunningScene() {

@@ -1,5 +1,8 @@
 // The scene as JSON: every node with what it shows, where, with which hue,
-// and how many actions it runs. The runner's dump and tests read it.
+// how many actions it runs and how many window pixels its quads cover
+// ("drawn_area"; the dumped root adds "drawn_area_total" and
+// "drawn_area_screens", the total in windows' worth of pixels: what the GPU
+// fills). The runner's dump and tests read it.
 #pragma once
 
 #include <nlohmann/json.hpp>

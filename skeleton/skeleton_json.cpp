@@ -425,6 +425,7 @@ class JsonReader {
       tl.AddKey(time, v);
     }
     for (size_t i = 0; i < tl.KeyCount(); ++i) ReadCurve(keys[i], tl, i, factor);
+    tl.PrepareCurves();
     anim.duration = std::max(anim.duration, tl.LastTime());
     return true;
   }

@@ -20,6 +20,18 @@ struct Curve {
   };
   CurveKind kind = CurveKind::kLinear;
   std::array<Bezier, kMaxChannels> bezier{};
+
+  // Filled by CurveTimeline::PrepareCurves: the Bezier's value as cubic
+  // pieces in time (value and slope at evenly spaced times), so a frame
+  // reads it without solving the curve for the time. Only where the pieces
+  // stay within kPieceTolerance of the curve everywhere they were checked;
+  // otherwise the curve is solved every time.
+  static constexpr int kPieces = 32;
+  static constexpr float kPieceTolerance = 1e-4f;
+  // Per channel kPieces + 1 values, then as many slopes, from here in the
+  // timeline's piece table; -1 when the curve has no pieces. Kept out of
+  // line so that the keys stay small and a frame touches only its own.
+  int pieces = -1;
 };
 
 // Value at `time` on the cubic Bezier from (t0, v0) through the controls to
@@ -39,6 +51,9 @@ class CurveTimeline {
   // Appends a key; its curve leads to the next key (linear by default).
   void AddKey(float time, const float* values);
   Curve& CurveAt(size_t i) { return curves_[i]; }
+  // Once every key and curve is in: makes the Bezier curves quick to
+  // sample (see Curve::kPieces). A curve changed later must be prepared again.
+  void PrepareCurves();
 
   // Writes Channels() values; false (nothing written) before the first key.
   bool Sample(float time, float* out) const;
@@ -48,6 +63,7 @@ class CurveTimeline {
   std::vector<float> times_;
   std::vector<float> values_;
   std::vector<Curve> curves_;
+  std::vector<float> pieces_;  // see Curve::pieces
 };
 
 enum class BoneProperty {

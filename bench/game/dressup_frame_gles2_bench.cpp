@@ -20,6 +20,7 @@
 #include "bench/support/gl_reference.h"
 #include "bench/support/pack_bench.h"
 #include "bench/support/smoke_run.h"
+#include "bench/support/trimmed_frame_bench.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/render/batch_renderer.h"
@@ -318,5 +319,17 @@ BENCHMARK(SteadyFrameGles2)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(zk::bench::MinTime(1))
     ->Repetitions(zk::bench::Times(3));
+
+// Drawing only the visible part of each picture beside drawing them whole
+// (bench/support/trimmed_frame_bench.h).
+void DressupTrimmedBesideWholeQuads(benchmark::State& state) {
+  trimmed_frame_bench::TrimmedBesideWholeQuads(state, &DressupView::createScene);
+}
+BENCHMARK(DressupTrimmedBesideWholeQuads)
+    ->Name("DressupView_Frame_Gles2_TrimmedBesideWholeQuads")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(zk::bench::MinTime(1))
+    ->Repetitions(zk::bench::Times(5));
 
 }  // namespace

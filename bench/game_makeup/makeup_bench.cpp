@@ -12,6 +12,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/pack_bench.h"
+#if ZK_BENCH_GL
+#include "bench/support/smoke_run.h"
+#include "bench/support/trimmed_frame_bench.h"
+#endif
 
 #include <memory>
 #include <string>
@@ -85,5 +89,19 @@ void SteadyFrame(benchmark::State& state, zk::Scene* (*build)()) {
 
 BENCHMARK_CAPTURE(SteadyFrame, MakeUpView, &MakeUp)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SteadyFrame, LevelScreen_reference, &ModeSelect)->Unit(benchmark::kMicrosecond);
+
+#if ZK_BENCH_GL
+// Drawing only the visible part of each picture beside drawing them whole
+// (bench/support/trimmed_frame_bench.h).
+void MakeUpTrimmedBesideWholeQuads(benchmark::State& state) {
+  trimmed_frame_bench::TrimmedBesideWholeQuads(state, &MakeUp);
+}
+BENCHMARK(MakeUpTrimmedBesideWholeQuads)
+    ->Name("MakeUpView_Frame_Gles2_TrimmedBesideWholeQuads")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(zk::bench::MinTime(1))
+    ->Repetitions(zk::bench::Times(5));
+#endif
 
 }  // namespace

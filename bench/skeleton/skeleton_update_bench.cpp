@@ -1,8 +1,12 @@
 // Cost of one animation frame of a 40-bone skeleton (advance, sample every
 // bone's rotate/translate/scale timelines, world transform), next to the
-// world transform alone. Aim: at most 20 µs per frame.
+// world transform alone; and the same for the doll's own skeleton file
+// ("Zelki_char_ps.json" of the generated pack) with its idle animation.
+// Aims: at most 20 µs per frame, and at most 2x the world transform alone.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/core/log.h"
@@ -62,5 +66,42 @@ void BM_AnimationFrame(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMicrosecond);
+
+std::shared_ptr<zk::skel::SkeletonData> LoadDoll() {
+  std::ifstream in(std::string(ZK_ASSET_DIR) + "/Zelki_char_ps.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto data = zk::skel::ReadSkeletonJson(text.str(), "Zelki_char_ps.json");
+  if (!data || !data->FindAnimation("still")) zk::LogError("the doll's skeleton failed to load");
+  return data;
+}
+
+void BM_DollWorldTransformOnly(benchmark::State& st) {
+  auto data = LoadDoll();
+  if (!data) return st.SkipWithError("no doll skeleton (build zk_assets)");
+  zk::skel::Skeleton skeleton(data);
+  for (auto _ : st) {
+    skeleton.UpdateWorldTransform();
+    benchmark::DoNotOptimize(skeleton.Bones().back().world_x);
+  }
+  st.counters["bones"] = static_cast<double>(data->bones.size());
+}
+BENCHMARK(BM_DollWorldTransformOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_DollAnimationFrame(benchmark::State& st) {
+  auto data = LoadDoll();
+  if (!data) return st.SkipWithError("no doll skeleton (build zk_assets)");
+  zk::skel::Skeleton skeleton(data);
+  zk::skel::AnimationState state(data);
+  state.SetAnimation(0, "still", true);
+  for (auto _ : st) {
+    state.Update(1.0f / 60);
+    state.Apply(skeleton);
+    skeleton.UpdateWorldTransform();
+    benchmark::DoNotOptimize(skeleton.Bones().back().world_x);
+  }
+  st.counters["bones"] = static_cast<double>(data->bones.size());
+}
+BENCHMARK(BM_DollAnimationFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "engine/core/director.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "engine/core/heap_trim.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/renderer.h"
@@ -78,6 +80,7 @@ void Director::ReplaceSceneWithFade(Scene* scene, float duration) {
 }
 
 void Director::ApplyNextScene() {
+  frames_to_trim_ = kFramesBeforeTrim;
   Scene* next = std::exchange(next_, nullptr);
   Scene* old = running_;
   auto* old_transition = dynamic_cast<TransitionFade*>(old);
@@ -139,6 +142,10 @@ void Director::MainLoop(float dt) {
   ++frames_;
   total_time_ += dt;
   ReleasePool::Drain();
+  // Some frames after a scene change the old screen's art is freed, also
+  // where the GL driver lets a deleted texture's storage go only once the
+  // frames that drew it are done.
+  if (frames_to_trim_ > 0 && --frames_to_trim_ == 0) ReturnFreedHeapMemory();
 }
 
 void Director::DrawScene(Renderer& renderer) {

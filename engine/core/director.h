@@ -109,6 +109,9 @@ class Director {
   bool animating_ = true;
   bool draws_every_frame_ = true;
   bool delta_reset_ = true;
+  // Frames from a scene change to handing freed memory back (heap_trim.h).
+  static constexpr int kFramesBeforeTrim = 30;
+  int frames_to_trim_ = 0;
   double last_time_ = 0;
   uint64_t frames_ = 0;
   double total_time_ = 0;

@@ -9,11 +9,24 @@
 
 namespace zk::formats {
 
+// Pixels of a picture, origin top-left.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool Empty() const { return width <= 0 || height <= 0; }
+  bool operator==(const PixelRect&) const = default;
+};
+
 // RGBA, 8 bits per channel, straight (not premultiplied) alpha, top row first.
 struct Image {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes
+  // Where the pixels are not clear, when whoever last went over them
+  // measured it (premultiplying for an upload does); unset when unknown.
+  std::optional<PixelRect> visible;
   bool Empty() const { return width <= 0 || height <= 0; }
 };
 

@@ -36,6 +36,11 @@ std::string FormatPair(float a, float b) {
   return "{" + FormatNumber(a) + "," + FormatNumber(b) + "}";
 }
 
+std::string FormatRect(const Rect& r) {
+  return "{" + FormatPair(r.origin.x, r.origin.y) + "," + FormatPair(r.size.width, r.size.height) +
+         "}";
+}
+
 PlistValue Str(std::string s) {
   return PlistValue(PlistValue::Storage(std::move(s)));
 }
@@ -83,6 +88,16 @@ std::string ReadFrame(const PlistValue& entry, int format, SheetFrame* frame) {
   frame->frame = *rect;
   frame->offset = *offset;
   frame->source_size = Size(source->x, source->y);
+  frame->source_color_rect = Rect(0, 0, source->x, source->y);
+  const char* color_rect_key = format == 2 ? "sourceColorRect" : "spriteColorRect";
+  if (entry.Find(color_rect_key) != nullptr) {
+    const std::string* color_rect_text = string_of(color_rect_key);
+    auto color_rect = color_rect_text ? ParseRectString(*color_rect_text) : std::nullopt;
+    if (!color_rect || color_rect->size.width < 0 || color_rect->size.height < 0) {
+      return std::string("bad ") + color_rect_key + where;
+    }
+    frame->source_color_rect = *color_rect;
+  }
   return {};
 }
 
@@ -162,10 +177,10 @@ PlistValue MakeSheetIndexPlist(const SheetIndex& index) {
   PlistDict frames;
   for (const SheetFrame& f : index.frames) {
     PlistDict entry;
-    entry["frame"] = Str("{" + FormatPair(f.frame.origin.x, f.frame.origin.y) + "," +
-                         FormatPair(f.frame.size.width, f.frame.size.height) + "}");
+    entry["frame"] = Str(FormatRect(f.frame));
     entry["offset"] = Str(FormatPair(f.offset.x, f.offset.y));
     entry["rotated"] = PlistValue(PlistValue::Storage(f.rotated));
+    entry["sourceColorRect"] = Str(FormatRect(f.source_color_rect));
     entry["sourceSize"] = Str(FormatPair(f.source_size.width, f.source_size.height));
     frames[f.name] = PlistValue(PlistValue::Storage(std::move(entry)));
   }

@@ -17,6 +17,10 @@ struct SheetFrame {
   Vec2 offset;           // of the trimmed centre from the untrimmed centre
   bool rotated = false;  // stored turned 90 degrees clockwise
   Size source_size;      // untrimmed size
+  // Where the stored pixels sit in the untrimmed picture (origin top-left);
+  // the whole picture for an untrimmed frame. Written for other tools: the
+  // offset alone places the frame.
+  Rect source_color_rect;
 };
 
 struct SheetIndex {

@@ -1,8 +1,12 @@
 #include "engine/render/sprite.h"
 
+#include <algorithm>
+#include <atomic>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/formats/visible_bounds.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 
@@ -147,16 +151,72 @@ void Sprite::SetFlippedY(bool flipped) {
   UpdateGeometry();
 }
 
+namespace {
+std::atomic<bool> g_draw_visible_part{true};
+
+Rect Intersection(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.origin.x, b.origin.x), y0 = std::max(a.origin.y, b.origin.y);
+  const float x1 = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
+  const float y1 = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+}  // namespace
+
+void Sprite::SetDrawVisiblePartOnly(bool on) {
+  g_draw_visible_part = on;
+}
+
+bool Sprite::DrawsVisiblePartOnly() {
+  return g_draw_visible_part;
+}
+
 void Sprite::UpdateGeometry() {
-  // Corners in node space: the trimmed rectangle sits inside the untrimmed
-  // content, moved by the frame's offset.
-  const float x1 = frame_offset_.x + (untrimmed_.width - rect_.size.width) / 2;
-  const float y1 = frame_offset_.y + (untrimmed_.height - rect_.size.height) / 2;
-  const float x2 = x1 + rect_.size.width, y2 = y1 + rect_.size.height;
-  quad_.v[0].x = x1, quad_.v[0].y = y1;
-  quad_.v[1].x = x2, quad_.v[1].y = y1;
-  quad_.v[2].x = x1, quad_.v[2].y = y2;
-  quad_.v[3].x = x2, quad_.v[3].y = y2;
+  // Where the rectangle sits in node space: inside the untrimmed content,
+  // moved by the frame's offset; a flip mirrors it about the content's centre.
+  const float w = rect_.size.width, h = rect_.size.height;
+  frame_left_ = frame_offset_.x + (untrimmed_.width - w) / 2;
+  frame_bottom_ = frame_offset_.y + (untrimmed_.height - h) / 2;
+  if (rotated_) {
+    // Frames stored turned are drawn whole: their rectangle is what the
+    // sheet keeps of them.
+    PlaceTextureRect(rect_, &quad_);
+    full_quad_ = quad_;
+    UpdateColors();
+    return;
+  }
+  // Only the part of the rectangle where the texture is not clear, with the
+  // filter's one-pixel fringe: the rest would only shade clear pixels.
+  Rect shown = rect_;
+  if (texture_) {
+    const formats::PixelRect v = formats::WithFilterMargin(
+        texture_->GetVisibleRect(), texture_->GetPixelsWide(), texture_->GetPixelsHigh());
+    shown = Intersection(rect_, Rect(static_cast<float>(v.x), static_cast<float>(v.y),
+                                     static_cast<float>(v.width), static_cast<float>(v.height)));
+  }
+  PlaceTextureRect(shown, &quad_);
+  // The whole untrimmed content, texture coordinates carried on past the
+  // rectangle: the cost of drawing every picture whole, to compare with.
+  PlaceTextureRect(
+      Rect(rect_.origin.x - frame_left_, rect_.origin.y - (untrimmed_.height - frame_bottom_ - h),
+           untrimmed_.width, untrimmed_.height),
+      &full_quad_);
+  UpdateColors();
+}
+
+void Sprite::PlaceTextureRect(const Rect& part, Quad* quad) const {
+  // `part` is in texture pixels, rows top first; node space runs y up.
+  const float w = rotated_ ? part.size.height : part.size.width;
+  const float h = rotated_ ? part.size.width : part.size.height;
+  float x1 = frame_left_ + (part.origin.x - rect_.origin.x);
+  float y2 = frame_bottom_ + rect_.size.height - (part.origin.y - rect_.origin.y);
+  if (rotated_) x1 = frame_left_, y2 = frame_bottom_ + rect_.size.height;
+  float x2 = x1 + part.size.width, y1 = y2 - part.size.height;
+  if (flipped_x_) std::tie(x1, x2) = std::pair(untrimmed_.width - x2, untrimmed_.width - x1);
+  if (flipped_y_) std::tie(y1, y2) = std::pair(untrimmed_.height - y2, untrimmed_.height - y1);
+  quad->v[0].x = x1, quad->v[0].y = y1;
+  quad->v[1].x = x2, quad->v[1].y = y1;
+  quad->v[2].x = x1, quad->v[2].y = y2;
+  quad->v[3].x = x2, quad->v[3].y = y2;
 
   float tw = 1, th = 1;
   if (texture_) {
@@ -164,10 +224,8 @@ void Sprite::UpdateGeometry() {
     th = static_cast<float>(texture_->GetPixelsHigh());
   }
   // Texture rows run top first, so v grows downwards in the picture.
-  const float w = rotated_ ? rect_.size.height : rect_.size.width;
-  const float h = rotated_ ? rect_.size.width : rect_.size.height;
-  const float left = rect_.origin.x / tw, right = (rect_.origin.x + w) / tw;
-  const float top = rect_.origin.y / th, bottom = (rect_.origin.y + h) / th;
+  const float left = part.origin.x / tw, right = (part.origin.x + w) / tw;
+  const float top = part.origin.y / th, bottom = (part.origin.y + h) / th;
   std::pair<float, float> uv[4];  // bottom-left, bottom-right, top-left, top-right
   if (rotated_) {
     // Stored turned clockwise: the picture's left edge lies along the top.
@@ -190,10 +248,9 @@ void Sprite::UpdateGeometry() {
     std::swap(uv[1], uv[3]);
   }
   for (int i = 0; i < 4; ++i) {
-    quad_.v[i].u = uv[i].first;
-    quad_.v[i].v = uv[i].second;
+    quad->v[i].u = uv[i].first;
+    quad->v[i].v = uv[i].second;
   }
-  UpdateColors();
 }
 
 void Sprite::UpdateColors() {
@@ -203,11 +260,18 @@ void Sprite::UpdateColors() {
   const Color4B color{static_cast<uint8_t>(c.r * a / 255), static_cast<uint8_t>(c.g * a / 255),
                       static_cast<uint8_t>(c.b * a / 255), static_cast<uint8_t>(a)};
   for (QuadVertex& v : quad_.v) v.color = color;
+  for (QuadVertex& v : full_quad_.v) v.color = color;
+}
+
+const Quad& Sprite::GetLocalQuad() const {
+  return g_draw_visible_part.load(std::memory_order_relaxed) ? quad_ : full_quad_;
 }
 
 void Sprite::Draw(Renderer& renderer, const Affine& world) {
   if (!texture_) return;
-  Quad out = quad_;
+  Quad out = GetLocalQuad();
+  // A texture that is clear where the rectangle lies shows nothing at all.
+  if (out.v[0].x == out.v[1].x || out.v[0].y == out.v[2].y) return;
   for (QuadVertex& v : out.v) {
     const Vec2 p = world.Apply({v.x, v.y});
     v.x = p.x;

@@ -59,8 +59,19 @@ class Sprite : public Node {
   // The file or frame name as the game gave it ("" for pixels-only sprites).
   const std::string& GetImageName() const { return image_name_; }
 
-  // Node-space corners and colours (x, y untransformed), core corner order.
-  const Quad& GetLocalQuad() const { return quad_; }
+  // Node-space corners and colours (x, y untransformed), core corner order:
+  // the quad that is drawn. It covers only where the picture shows anything
+  // (trimmed sheet frames are placed at their offset; a loose picture's
+  // clear margin is left out); content size, anchor and bounding box stay
+  // those of the whole picture.
+  const Quad& GetLocalQuad() const;
+
+  // Off: every sprite's quad covers its whole content, clear margins and
+  // all, as before pictures were trimmed (texture coordinates carry on past
+  // a trimmed frame, so those show their sheet neighbours). Only to compare
+  // what trimming saves; on by default.
+  static void SetDrawVisiblePartOnly(bool on);
+  static bool DrawsVisiblePartOnly();
 
   void Draw(Renderer& renderer, const Affine& world) override;
 
@@ -73,6 +84,9 @@ class Sprite : public Node {
 
  private:
   void UpdateGeometry();
+  // The quad of `part` of the texture (pixels, within or around the texture
+  // rectangle) where it lies in node space.
+  void PlaceTextureRect(const Rect& part, Quad* quad) const;
   void UpdateColors();
 
   RefPtr<Texture> texture_;
@@ -85,7 +99,9 @@ class Sprite : public Node {
   bool flipped_y_ = false;
   BlendFunc blend_ = BlendFunc::AlphaPremultiplied();
   std::string image_name_;
+  float frame_left_ = 0, frame_bottom_ = 0;  // the rectangle's corner in node space, unflipped
   Quad quad_{};
+  Quad full_quad_{};
 };
 
 }  // namespace zk

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/formats/visible_bounds.h"
 #include "engine/render/live_set.h"
 #include "engine/render/render_device.h"
 
@@ -38,11 +39,49 @@ void PremultiplyInPlace(uint8_t* rgba, size_t pixels) {
     p[2] = static_cast<uint8_t>((p[2] * a + 127) / 255);
   }
 }
+
+// Premultiplies and finds the non-clear bounds in the same pass, while the
+// pixels are in the cache anyway.
+formats::PixelRect PremultiplyAndMeasure(uint8_t* rgba, int width, int height) {
+  int left = width, right = -1, top = -1, bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = rgba + static_cast<size_t>(y) * width * 4;
+    int first = -1, last = -1;
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = row + x * 4;
+      const unsigned a = p[3];
+      if (a == 255) {
+        if (first < 0) first = x;
+        last = x;
+        continue;
+      }
+      if (a == 0) {
+        p[0] = p[1] = p[2] = 0;
+        continue;
+      }
+      if (first < 0) first = x;
+      last = x;
+      p[0] = static_cast<uint8_t>((p[0] * a + 127) / 255);
+      p[1] = static_cast<uint8_t>((p[1] * a + 127) / 255);
+      p[2] = static_cast<uint8_t>((p[2] * a + 127) / 255);
+    }
+    if (first < 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (top < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
 }  // namespace
 
 void Texture::PremultiplyAlpha(formats::Image& image) {
-  PremultiplyInPlace(image.rgba.data(), std::min(image.rgba.size() / 4,
-                                                 static_cast<size_t>(image.width) * image.height));
+  if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
+    PremultiplyInPlace(image.rgba.data(), image.rgba.size() / 4);
+    return;
+  }
+  image.visible = PremultiplyAndMeasure(image.rgba.data(), image.width, image.height);
 }
 
 Texture* Texture::CreateWithImage(const formats::Image& image) {
@@ -59,11 +98,9 @@ Texture* Texture::CreateWithImage(formats::Image&& image) {
     return nullptr;
   }
   // The pixels are ours: premultiply where they lie and keep them.
-  PremultiplyInPlace(image.rgba.data(), static_cast<size_t>(image.width) * image.height);
   image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
-  const int width = image.width, height = image.height;
-  return CreateWith<Texture>(
-      [&](Texture* t) { return t->InitWithPixels(width, height, std::move(image.rgba)); });
+  PremultiplyAlpha(image);
+  return CreateWithPremultipliedImage(std::move(image));
 }
 
 Texture* Texture::CreateWithPremultipliedImage(formats::Image&& image) {
@@ -73,8 +110,9 @@ Texture* Texture::CreateWithPremultipliedImage(formats::Image&& image) {
   }
   image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
   const int width = image.width, height = image.height;
+  const std::optional<formats::PixelRect> visible = image.visible;
   return CreateWith<Texture>(
-      [&](Texture* t) { return t->InitWithPixels(width, height, std::move(image.rgba)); });
+      [&](Texture* t) { return t->InitWithPixels(width, height, std::move(image.rgba), visible); });
 }
 
 Texture* Texture::CreateWithRgba(int width, int height, const uint8_t* rgba, bool premultiplied) {
@@ -98,10 +136,18 @@ bool Texture::InitWithRgba(int width, int height, const uint8_t* rgba, bool prem
   return InitWithPixels(width, height, std::move(pixels));
 }
 
-bool Texture::InitWithPixels(int width, int height, std::vector<uint8_t> premultiplied) {
+bool Texture::InitWithPixels(int width, int height, std::vector<uint8_t> premultiplied,
+                             std::optional<formats::PixelRect> visible) {
   if (width <= 0 || height <= 0 || width > formats::kMaxImageSide ||
       height > formats::kMaxImageSide) {
     return false;
+  }
+  // An uninitialised texture is drawn into later: all of it may show.
+  visible_ = {0, 0, width, height};
+  if (visible) {
+    visible_ = *visible;
+  } else if (!premultiplied.empty()) {
+    visible_ = formats::FindVisibleBounds(premultiplied.data(), width, height);
   }
   device_ = GetCurrentDevice();
   // Premultiplying leaves alpha as it is.
@@ -131,6 +177,7 @@ bool Texture::InitWithHandle(std::shared_ptr<RenderDevice> device, uint32_t hand
   handle_ = handle;
   width_ = width;
   height_ = height;
+  visible_ = {0, 0, width, height};
   owns_handle_ = owns_handle;
   counted_ = true;
   g_live_bytes += GetByteSize();

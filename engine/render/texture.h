@@ -32,7 +32,8 @@ class Texture : public Ref {
   // kept as they are, with no copy.
   static Texture* CreateWithPremultipliedImage(formats::Image&& image);
   // Colour times alpha in place, the textures' own convention; opaque pixels
-  // are left as they are. For work done off the GL thread before the upload.
+  // are left as they are. For work done off the GL thread before the upload;
+  // it measures the image's visible bounds on the way.
   static void PremultiplyAlpha(formats::Image& image);
   // `rgba` straight alpha unless `premultiplied`; top row first.
   static Texture* CreateWithRgba(int width, int height, const uint8_t* rgba,
@@ -46,6 +47,11 @@ class Texture : public Ref {
   // Every pixel has alpha 255 (a render target's colour never counts as
   // opaque: what is drawn into it can change).
   bool IsOpaque() const { return opaque_; }
+  // Where the picture is not clear (pixels, origin top-left), found once
+  // when the texture is made; sprites draw only this part. The whole
+  // texture for a render target's colour and for one made without pixels;
+  // empty when every pixel is clear.
+  const formats::PixelRect& GetVisibleRect() const { return visible_; }
 
   uint32_t GetHandle() const { return handle_; }
   RenderDevice* GetDevice() const { return device_.get(); }
@@ -78,8 +84,10 @@ class Texture : public Ref {
 
  protected:
   bool InitWithRgba(int width, int height, const uint8_t* rgba, bool premultiplied);
-  // Uploads and keeps `premultiplied` (empty: an uninitialised texture).
-  bool InitWithPixels(int width, int height, std::vector<uint8_t> premultiplied);
+  // Uploads and keeps `premultiplied` (empty: an uninitialised texture);
+  // the visible bounds are measured here unless given.
+  bool InitWithPixels(int width, int height, std::vector<uint8_t> premultiplied,
+                      std::optional<formats::PixelRect> visible = std::nullopt);
   // Wraps a texture the device already made (a render target's colour).
   bool InitWithHandle(std::shared_ptr<RenderDevice> device, uint32_t handle, int width, int height,
                       bool owns_handle);
@@ -95,6 +103,7 @@ class Texture : public Ref {
   bool owns_handle_ = true;
   bool counted_ = false;
   bool opaque_ = false;
+  formats::PixelRect visible_;
   std::string path_;
   std::vector<uint8_t> kept_pixels_;  // premultiplied, top row first
   Reloader reloader_;

@@ -59,20 +59,27 @@ const std::map<std::string, formats::Image>& SheetFrames() {
       const auto index = formats::ParseSheetIndex(*plist, index_name);
       if (!index) continue;
       for (const auto& frame : index->frames) {
+        // Frames are stored trimmed: the stored part goes back where the
+        // frame's offset puts it inside the untrimmed picture, as sprites
+        // place it (offset from the untrimmed centre, y up).
+        const int w = static_cast<int>(frame.frame.size.width),
+                  h = static_cast<int>(frame.frame.size.height);
         formats::Image image;
-        image.width = static_cast<int>(frame.frame.size.width);
-        image.height = static_cast<int>(frame.frame.size.height);
+        image.width = static_cast<int>(frame.source_size.width);
+        image.height = static_cast<int>(frame.source_size.height);
         const int x0 = static_cast<int>(frame.frame.origin.x),
                   y0 = static_cast<int>(frame.frame.origin.y);
-        if (x0 < 0 || y0 < 0 || x0 + image.width > texture->width ||
-            y0 + image.height > texture->height) {
-          continue;  // a frame outside its texture is reported as missing
+        const int left = static_cast<int>(frame.offset.x + (image.width - w) / 2.0f);
+        const int top = static_cast<int>((image.height - h) / 2.0f - frame.offset.y);
+        if (x0 < 0 || y0 < 0 || x0 + w > texture->width || y0 + h > texture->height || left < 0 ||
+            top < 0 || left + w > image.width || top + h > image.height) {
+          continue;  // a frame outside its texture or picture is reported as missing
         }
-        image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
-        for (int row = 0; row < image.height; ++row) {
+        image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
+        for (int row = 0; row < h; ++row) {
           std::copy_n(&texture->rgba[(static_cast<size_t>(y0 + row) * texture->width + x0) * 4],
-                      static_cast<size_t>(image.width) * 4,
-                      &image.rgba[static_cast<size_t>(row) * image.width * 4]);
+                      static_cast<size_t>(w) * 4,
+                      &image.rgba[(static_cast<size_t>(top + row) * image.width + left) * 4]);
         }
         out[frame.name] = std::move(image);
       }

@@ -103,5 +103,55 @@ TEST(SceneDumpTest, NodesUnderAWholeWindowOpaquePictureAreNotDrawn) {
   Director::Reset();
 }
 
+// Each node's drawn area is the window pixels its quad covers: only the
+// visible part of its picture, cut at the window's edge; a hidden node adds
+// nothing. The root carries the total, also in windows' worth.
+TEST(SceneDumpTest, DrawnAreaCountsTheVisiblePartInsideTheWindow) {
+  Director::Reset();
+  Director::Get().SetWinSize({768, 1024});
+  // 8 x 8, visible only in the middle 4 x 4: drawn with the filter's pixel
+  // around it, 6 x 6 of its pixels.
+  formats::Image picture = Solid(0);
+  for (int y = 2; y < 6; ++y) {
+    for (int x = 2; x < 6; ++x) picture.rgba[(static_cast<size_t>(y) * 8 + x) * 4 + 3] = 255;
+  }
+  RefPtr<Texture> texture = Texture::CreateWithImage(picture);
+  ASSERT_TRUE(texture);
+  struct Case {
+    const char* name;
+    Vec2 position;
+    float rotation;
+    bool visible;
+    double area;
+  } cases[] = {
+      {"inside", {100, 100}, 0, true, 60.0 * 60},
+      {"half off the left edge", {0, 500}, 0, true, 30.0 * 60},
+      {"turned", {400, 400}, 45, true, 60.0 * 60},
+      {"hidden", {200, 200}, 0, false, 0},
+  };
+  Scene* scene = Scene::Create();
+  for (const Case& c : cases) {
+    Sprite* sprite = Sprite::CreateWithTexture(texture.Get());
+    sprite->SetPosition(c.position);
+    sprite->SetScale(10);
+    sprite->SetRotation(c.rotation);
+    sprite->SetVisible(c.visible);
+    scene->AddChild(sprite);
+  }
+  Director::Get().RunWithScene(scene);
+  Director::Get().MainLoop(1.0f / 60);
+
+  nlohmann::json dump = DumpRunningScene();
+  double total = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_NEAR(dump["children"][i]["drawn_area"].get<double>(), cases[i].area, 0.5);
+    total += cases[i].area;
+  }
+  EXPECT_NEAR(dump["drawn_area_total"].get<double>(), total, 1);
+  EXPECT_NEAR(dump["drawn_area_screens"].get<double>(), total / (768.0 * 1024), 1e-5);
+  Director::Reset();
+}
+
 }  // namespace
 }  // namespace zk::desktop

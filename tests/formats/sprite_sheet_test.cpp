@@ -71,8 +71,10 @@ TEST(SheetIndexTest, MadePlistRoundTripsThroughText) {
   SheetIndex index;
   index.texture_file = "Zelki2Makeup-2.pvr.ccz";
   index.texture_size = Size(512, 256);
-  index.frames.push_back({"a.png", Rect(0, 0, 10.5f, 20), Vec2(0.25f, -1), false, Size(12, 22)});
-  index.frames.push_back({"b.png", Rect(300, 10, 100, 50), Vec2(0, 0), true, Size(100, 50)});
+  index.frames.push_back({"a.png", Rect(0, 0, 10.5f, 20), Vec2(0.25f, -1), false, Size(12, 22),
+                          Rect(1, 2, 10.5f, 20)});
+  index.frames.push_back(
+      {"b.png", Rect(300, 10, 100, 50), Vec2(0, 0), true, Size(100, 50), Rect(0, 0, 100, 50)});
   auto plist = Parse(WritePlist(MakeSheetIndexPlist(index)));
   ASSERT_TRUE(plist.has_value());
   auto back = ParseSheetIndex(*plist, "made.plist");
@@ -86,6 +88,7 @@ TEST(SheetIndexTest, MadePlistRoundTripsThroughText) {
     EXPECT_EQ(back->frames[i].offset, index.frames[i].offset);
     EXPECT_EQ(back->frames[i].rotated, index.frames[i].rotated);
     EXPECT_EQ(back->frames[i].source_size, index.frames[i].source_size);
+    EXPECT_EQ(back->frames[i].source_color_rect, index.frames[i].source_color_rect);
   }
 }
 
@@ -132,6 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
             Sheet("<key>a</key><dict><key>frame</key><string>{{0,0},{1,1}}</string>"
                   "<key>offset</key><string>{0,0}</string><key>rotated</key>"
                   "<string>maybe</string><key>sourceSize</key><string>{1,1}</string></dict>")},
+        std::pair{
+            "bad_color_rect",
+            Sheet(
+                "<key>a</key><dict><key>frame</key><string>{{0,0},{1,1}}</string>"
+                "<key>offset</key><string>{0,0}</string><key>sourceColorRect</key>"
+                "<string>{{0,0},{1}}</string><key>sourceSize</key><string>{1,1}</string></dict>")},
         std::pair{"frame_not_dict", Sheet("<key>a</key><string>x</string>")},
         std::pair{"format_1", Sheet("", "1")},
         std::pair{"bad_texture_size", Sheet("", "2", "{256}")},

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "skeleton/animation_state.h"
+#include "skeleton/timeline.h"
 #include "tests/skeleton/skeleton_test_support.h"
 
 namespace zk::skel {
@@ -218,6 +221,48 @@ TEST(AnimationStateTest, HigherTracksOverrideAndUnknownNamesAreLogged) {
   // The track keeps what it played.
   ASSERT_NE(state.GetCurrent(2), nullptr);
   EXPECT_EQ(state.GetCurrent(2)->animation->name, "over");
+}
+
+}  // namespace
+}  // namespace zk::skel
+
+namespace zk::skel {
+namespace {
+
+// Prepared Bezier curves are read from cubic pieces; everywhere along the
+// curve they give what solving the curve gives, and a curve the pieces
+// cannot follow (one that starts vertically) is still solved exactly.
+TEST(PreparedBezierTest, PiecesFollowTheSolvedCurveEverywhere) {
+  struct Case {
+    const char* name;
+    float t0, v0, t1, v1;
+    Curve::Bezier b;
+  } cases[] = {
+      {"ease in out", 0, 0, 1, 90, {0.5f, 0, 0.5f, 90}},
+      {"overshoot", 1, 10, 3, 50, {1.2f, 80, 2.9f, -20}},
+      {"vertical start", 0, 0, 2, 20, {0, 20, 1, 20}},
+      {"fast then still", 0, -5, 0.25f, 5, {0.01f, 5, 0.02f, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurveTimeline timeline;
+    timeline.AddKey(c.t0, &c.v0);
+    timeline.AddKey(c.t1, &c.v1);
+    timeline.CurveAt(0).kind = CurveKind::kBezier;
+    timeline.CurveAt(0).bezier[0] = c.b;
+    timeline.PrepareCurves();
+    // Within the pieces' tolerance of the curve's largest value, at far more
+    // times than the preparation checks.
+    const float tolerance =
+        Curve::kPieceTolerance *
+        std::max({1.0f, std::fabs(c.v0), std::fabs(c.v1), std::fabs(c.b.cy1), std::fabs(c.b.cy2)});
+    for (int i = 0; i <= 400; ++i) {
+      const float time = c.t0 + (c.t1 - c.t0) * static_cast<float>(i) / 400;
+      float sampled = 0;
+      ASSERT_TRUE(timeline.Sample(time, &sampled));
+      EXPECT_NEAR(sampled, SampleBezier(c.t0, c.v0, c.b, c.t1, c.v1, time), tolerance) << time;
+    }
+  }
 }
 
 }  // namespace

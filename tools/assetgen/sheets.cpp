@@ -1,5 +1,7 @@
-// The four make-up sheets: every kept frame shelf-packed into one of four
-// pages, each written as a frame index and an encrypted PVR texture.
+// The four make-up sheets: every kept frame trimmed to where it shows
+// anything, shelf-packed into one of four pages, each written as a frame
+// index (with each frame's offset and untrimmed size) and an encrypted PVR
+// texture.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include "engine/formats/plist.h"
 #include "engine/formats/sheet_container.h"
 #include "engine/formats/sprite_sheet.h"
+#include "engine/formats/visible_bounds.h"
 #include "tools/assetgen/generators.h"
 #include "zk/build_settings.h"
 
@@ -18,29 +21,60 @@ namespace {
 constexpr int kPageWidth = 2048;
 constexpr int kPadding = 2;
 
-struct Placed {
+// One frame to place: the part of its picture that shows anything.
+struct Trimmed {
   const std::string* name;
   const zk::formats::Image* image;
+  zk::formats::PixelRect kept;  // in the picture; the whole of it when nothing is clear
+};
+
+struct Placed {
+  Trimmed frame;
   int x, y;
 };
+
+Trimmed Trim(const std::string& name, const zk::formats::Image& image) {
+  zk::formats::PixelRect kept = zk::formats::WithFilterMargin(zk::formats::FindVisibleBounds(image),
+                                                              image.width, image.height);
+  if (kept.Empty()) kept = {0, 0, 1, 1};  // all clear: one clear pixel keeps the frame
+  return {&name, &image, kept};
+}
+
+// The frame's record: where its pixels sit in the page, and how the stored
+// part sits in the untrimmed picture. The offset runs from the untrimmed
+// centre to the stored part's centre, y up, as the format has it.
+zk::formats::SheetFrame FrameRecord(const Placed& placed) {
+  const zk::formats::PixelRect& k = placed.frame.kept;
+  const auto& image = *placed.frame.image;
+  zk::formats::SheetFrame frame;
+  frame.name = *placed.frame.name;
+  frame.frame = zk::Rect(static_cast<float>(placed.x), static_cast<float>(placed.y),
+                         static_cast<float>(k.width), static_cast<float>(k.height));
+  frame.source_size = zk::Size(static_cast<float>(image.width), static_cast<float>(image.height));
+  frame.offset = zk::Vec2(static_cast<float>(k.x) + k.width / 2.0f - image.width / 2.0f,
+                          image.height / 2.0f - static_cast<float>(k.y) - k.height / 2.0f);
+  frame.source_color_rect = zk::Rect(static_cast<float>(k.x), static_cast<float>(k.y),
+                                     static_cast<float>(k.width), static_cast<float>(k.height));
+  return frame;
+}
 
 }  // namespace
 
 bool BuildMakeupSheets(AssetStore& store) {
   const auto frames = store.Frames();
-  std::vector<std::pair<const std::string*, const zk::formats::Image*>> order;
-  for (const auto& [name, image] : frames) order.push_back({&name, &image});
+  std::vector<Trimmed> order;
+  for (const auto& [name, image] : frames) order.push_back(Trim(name, image));
   // Tallest first packs shelves tightly; the name breaks ties so output is stable.
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    return a.second->height > b.second->height;
+  std::stable_sort(order.begin(), order.end(), [](const Trimmed& a, const Trimmed& b) {
+    return a.kept.height > b.kept.height;
   });
   std::array<std::vector<Placed>, catalogue::kMakeupSheetCount> pages;
   std::array<long, catalogue::kMakeupSheetCount> area{};
-  for (const auto& [name, image] : order) {
+  for (const Trimmed& frame : order) {
     const size_t page =
         static_cast<size_t>(std::min_element(area.begin(), area.end()) - area.begin());
-    area[page] += static_cast<long>(image->width + kPadding) * (image->height + kPadding);
-    pages[page].push_back({name, image, 0, 0});
+    area[page] += static_cast<long>(frame.kept.width + kPadding) * (frame.kept.height + kPadding);
+    pages[page].push_back({frame, 0, 0});
   }
   const zk::formats::SheetKey key = {
       zk::build_settings::kSheetKey[0], zk::build_settings::kSheetKey[1],
@@ -48,15 +82,16 @@ bool BuildMakeupSheets(AssetStore& store) {
   for (size_t p = 0; p < pages.size(); ++p) {
     int x = kPadding, y = kPadding, shelf = 0;
     for (auto& placed : pages[p]) {  // already tallest first
-      if (x + placed.image->width + kPadding > kPageWidth) {
+      const zk::formats::PixelRect& k = placed.frame.kept;
+      if (x + k.width + kPadding > kPageWidth) {
         x = kPadding;
         y += shelf + kPadding;
         shelf = 0;
       }
       placed.x = x;
       placed.y = y;
-      x += placed.image->width + kPadding;
-      shelf = std::max(shelf, placed.image->height);
+      x += k.width + kPadding;
+      shelf = std::max(shelf, k.height);
     }
     const int height = std::max(4, (y + shelf + kPadding + 3) / 4 * 4);
     zk::formats::Image texture;
@@ -68,20 +103,15 @@ bool BuildMakeupSheets(AssetStore& store) {
         catalogue::FormatPattern(catalogue::kMakeupSheetTexturePattern, static_cast<int>(p));
     index.texture_size = zk::Size(kPageWidth, static_cast<float>(height));
     for (const auto& placed : pages[p]) {
-      const auto& image = *placed.image;
-      for (int row = 0; row < image.height; ++row) {
+      const auto& image = *placed.frame.image;
+      const zk::formats::PixelRect& k = placed.frame.kept;
+      for (int row = 0; row < k.height; ++row) {
         std::memcpy(
             &texture.rgba[(static_cast<size_t>(placed.y + row) * kPageWidth + placed.x) * 4],
-            &image.rgba[static_cast<size_t>(row) * image.width * 4],
-            static_cast<size_t>(image.width) * 4);
+            &image.rgba[(static_cast<size_t>(k.y + row) * image.width + k.x) * 4],
+            static_cast<size_t>(k.width) * 4);
       }
-      zk::formats::SheetFrame frame;
-      frame.name = *placed.name;
-      frame.frame = zk::Rect(static_cast<float>(placed.x), static_cast<float>(placed.y),
-                             static_cast<float>(image.width), static_cast<float>(image.height));
-      frame.source_size =
-          zk::Size(static_cast<float>(image.width), static_cast<float>(image.height));
-      index.frames.push_back(frame);
+      index.frames.push_back(FrameRecord(placed));
     }
     std::sort(index.frames.begin(), index.frames.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });
