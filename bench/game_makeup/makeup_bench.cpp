@@ -12,8 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/pack_bench.h"
-#if ZK_BENCH_GL
 #include "bench/support/smoke_run.h"
+#if ZK_BENCH_GL
 #include "bench/support/trimmed_frame_bench.h"
 #endif
 
