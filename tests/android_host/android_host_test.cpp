@@ -504,7 +504,9 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   // running host and engine, which are not configured again.
   Drain("platformCalls");
   EXPECT_FALSE(Call("configureAgain", "()Z").z);
-  EXPECT_EQ(Drain("platformCalls"), "started again, first=false, same bridge=true\n");
+  // Its "More" button shows what the game last asked for (hidden by the confirmation).
+  EXPECT_EQ(Drain("platformCalls"),
+            "moreButton:false\nstarted again, first=false, same bridge=true\n");
   EXPECT_EQ(LogCount("configure after the first surface"), 0u);
 
   // The game goes on: the confirmation's no button closes it.

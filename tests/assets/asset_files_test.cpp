@@ -7,7 +7,9 @@
 #include "Classes/AssetCatalogue.h"
 #include "Classes/DressupCatalogue.h"
 #include "Classes/MakeupCatalogue.h"
+#include "engine/formats/plist.h"
 #include "engine/formats/sheet_container.h"
+#include "engine/formats/sprite_sheet.h"
 #include "tests/assets/asset_fixture.h"
 #include "zk/build_settings.h"
 
@@ -103,6 +105,36 @@ TEST_F(GeneratedAssets, SheetsDecryptWithTheKeyAndHoldTheirFrames) {
   formats::SheetKey wrong = {build_settings::kSheetKey[0] ^ 1u, build_settings::kSheetKey[1],
                              build_settings::kSheetKey[2], build_settings::kSheetKey[3]};
   EXPECT_FALSE(formats::OpenSheetContainer(bytes, wrong, "Zelki2Makeup-0.pvr.ccz").has_value());
+}
+
+// Frames are packed tightly but never over one another, and stored trimmed:
+// each keeps only part of its untrimmed picture, at an offset inside it.
+TEST_F(GeneratedAssets, SheetFramesDoNotOverlapAndAreStoredTrimmed) {
+  double stored = 0, untrimmed = 0;
+  for (int i = 0; i < catalogue::kMakeupSheetCount; ++i) {
+    const auto name = catalogue::FormatPattern(catalogue::kMakeupSheetIndexPattern, i);
+    const auto plist = formats::ParsePlist(ReadBytes(std::string(ZK_ASSET_DIR) + "/" + name), name);
+    ASSERT_TRUE(plist.has_value()) << name;
+    const auto index = formats::ParseSheetIndex(*plist, name);
+    ASSERT_TRUE(index.has_value()) << name;
+    const auto& frames = index->frames;
+    for (size_t a = 0; a < frames.size(); ++a) {
+      const Rect& r = frames[a].frame;
+      stored += static_cast<double>(r.size.width) * r.size.height;
+      untrimmed += static_cast<double>(frames[a].source_size.width) * frames[a].source_size.height;
+      EXPECT_LE(r.size.width, frames[a].source_size.width) << frames[a].name;
+      EXPECT_LE(r.size.height, frames[a].source_size.height) << frames[a].name;
+      for (size_t b = a + 1; b < frames.size(); ++b) {
+        const Rect& q = frames[b].frame;
+        const bool apart =
+            r.origin.x + r.size.width <= q.origin.x || q.origin.x + q.size.width <= r.origin.x ||
+            r.origin.y + r.size.height <= q.origin.y || q.origin.y + q.size.height <= r.origin.y;
+        EXPECT_TRUE(apart) << frames[a].name << " overlaps " << frames[b].name;
+      }
+    }
+  }
+  // Many make-up layers are face-sized pictures on a doll-sized canvas.
+  EXPECT_LT(stored, untrimmed * 0.75);
 }
 
 TEST_F(GeneratedAssets, SkeletonHasTheGamesBonesAndALoopingIdle) {

@@ -249,4 +249,22 @@ TEST_F(RunnerScriptTest, AScreenThatNeverComesFailsTheRunWithItsLine) {
   EXPECT_FALSE(fs::exists(Path("x.json")));
 }
 
+// The desktop host cannot unpack (a file stands where the archive's folder goes): the player
+// is told, and each tap on the splash asks the host again, which is told again.
+TEST_F(RunnerScriptTest, AFailedUnpackIsToldAndATapOnTheSplashAsksAgain) {
+  fs::create_directories(Path("cache"));
+  std::ofstream(Path("cache/Resources")) << "not a folder";
+  const RunResult run = Run("wait 2\ntap 384 512\nwait 1\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::string told =
+      "MessageBox: title \"\", message \"The game's pictures could not be prepared. Please check "
+      "the free space and try again.\"";
+  size_t count = 0;
+  for (size_t at = run.output.find(told); at != std::string::npos;
+       at = run.output.find(told, at + 1)) {
+    ++count;
+  }
+  EXPECT_EQ(count, 2u) << run.output;
+}
+
 }  // namespace

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "Classes/AssetCatalogue.h"
 #include "engine/formats/plist.h"
@@ -31,6 +34,61 @@ struct Trimmed {
 struct Placed {
   Trimmed frame;
   int x, y;
+};
+
+// Bottom-left packing under a skyline: the page's filled outline as runs of
+// equal height from left to right; each frame goes where its bottom edge
+// (rows grow downwards) stays highest, leftmost on ties. Gaps under a
+// run are lost, but far less than a shelf loses beside short frames.
+class Skyline {
+ public:
+  Skyline() : runs_{{0, kPageWidth, 0}} {}
+
+  // The top-left corner for a w x h box (w at most the page width).
+  std::pair<int, int> Place(int w, int h) {
+    size_t best = 0;
+    int best_y = -1;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+      if (runs_[i].x + w > kPageWidth) break;
+      int y = 0;
+      for (size_t j = i; j < runs_.size() && runs_[j].x < runs_[i].x + w; ++j) {
+        y = std::max(y, runs_[j].y);
+      }
+      if (best_y < 0 || y < best_y) best = i, best_y = y;
+    }
+    const int x = runs_[best].x;
+    Raise(x, w, best_y + h);
+    return {x, best_y};
+  }
+
+ private:
+  struct Run {
+    int x, width, y;
+  };
+  // Sets [x, x + w) to height y, splitting the runs at both ends.
+  void Raise(int x, int w, int y) {
+    std::vector<Run> out;
+    auto add = [&out](Run r) {
+      if (!out.empty() && out.back().y == r.y) {
+        out.back().width += r.width;
+      } else {
+        out.push_back(r);
+      }
+    };
+    for (const Run& r : runs_) {
+      const int end = r.x + r.width;
+      if (end <= x || r.x >= x + w) {
+        add(r);
+        continue;
+      }
+      if (r.x < x) add({r.x, x - r.x, r.y});
+      if (r.x <= x) add({x, w, y});  // the run where the box starts
+      if (end > x + w) add({x + w, end - x - w, r.y});
+    }
+    runs_ = std::move(out);
+  }
+
+  std::vector<Run> runs_;
 };
 
 Trimmed Trim(const std::string& name, const zk::formats::Image& image) {
@@ -80,20 +138,16 @@ bool BuildMakeupSheets(AssetStore& store) {
       zk::build_settings::kSheetKey[0], zk::build_settings::kSheetKey[1],
       zk::build_settings::kSheetKey[2], zk::build_settings::kSheetKey[3]};
   for (size_t p = 0; p < pages.size(); ++p) {
-    int x = kPadding, y = kPadding, shelf = 0;
+    Skyline skyline;
+    int bottom = kPadding;
     for (auto& placed : pages[p]) {  // already tallest first
       const zk::formats::PixelRect& k = placed.frame.kept;
-      if (x + k.width + kPadding > kPageWidth) {
-        x = kPadding;
-        y += shelf + kPadding;
-        shelf = 0;
-      }
-      placed.x = x;
-      placed.y = y;
-      x += k.width + kPadding;
-      shelf = std::max(shelf, k.height);
+      std::tie(placed.x, placed.y) = skyline.Place(k.width + kPadding, k.height + kPadding);
+      placed.x += kPadding;
+      placed.y += kPadding;
+      bottom = std::max(bottom, placed.y + k.height);
     }
-    const int height = std::max(4, (y + shelf + kPadding + 3) / 4 * 4);
+    const int height = std::max(4, (bottom + kPadding + 3) / 4 * 4);
     zk::formats::Image texture;
     texture.width = kPageWidth;
     texture.height = height;

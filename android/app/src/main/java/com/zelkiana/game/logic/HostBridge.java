@@ -84,6 +84,9 @@ public final class HostBridge {
   private final ParentalGate gate;
   private final UnpackReport unpackReport;
   private final GalleryPermission galleryPermission;
+  // What the game last asked of the "More" button, for an activity made again.
+  private boolean moreShown;
+  private int moreMode;
   private final ExecutorService worker =
       Executors.newSingleThreadExecutor(
           r -> {
@@ -100,8 +103,10 @@ public final class HostBridge {
   }
 
   /** A new activity of the same process takes over the views, dialogs and intents. */
-  public void attach(Platform newPlatform) {
+  public synchronized void attach(Platform newPlatform) {
     platform = newPlatform;
+    // The new activity's button starts hidden: it shows what the game last asked for.
+    newPlatform.setMoreButtonVisible(moreShown, moreMode);
   }
 
   public String getCashPath() {
@@ -142,11 +147,15 @@ public final class HostBridge {
     platform.log(line);
   }
 
-  public void showMoreButton(int mode) {
+  public synchronized void showMoreButton(int mode) {
+    moreShown = true;
+    moreMode = mode;
     platform.setMoreButtonVisible(true, mode);
   }
 
-  public void hideMoreButton() {
+  public synchronized void hideMoreButton() {
+    moreShown = false;
+    moreMode = 0;
     platform.setMoreButtonVisible(false, 0);
   }
 
