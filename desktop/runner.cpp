@@ -107,7 +107,7 @@ class Session {
   int RunScript(const Script& script);
   // False when the command failed, with the reason in *why.
   bool Execute(const ScriptCommand& cmd, std::string* why);
-  // The reason a host failure makes the script impossible, or "".
+  // Why the last unpack failed, or "" when it did not.
   std::string HostFailure() const;
   int RunWindow();
   void WaitForHost() const;
@@ -122,8 +122,8 @@ class Session {
   RunnerOptions options_;
   Size size_;
   std::ofstream record_;
-  // Set from the unpacking thread when the resources could not be unpacked;
-  // the reason is the host's last error line.
+  // Set from the unpacking thread when the last unpack failed; the reason is
+  // the host's last error line.
   std::atomic<bool> unpack_failed_{false};
   mutable std::mutex host_error_mutex_;
   std::string host_error_;
@@ -225,7 +225,9 @@ bool Session::SetUp() {
   host_ = std::make_unique<host::DesktopHost>(
       settings,
       [this](bool success) {
-        if (!success) unpack_failed_ = true;
+        // The last unpack's result: a later one (a tap on the splash asks
+        // again) may succeed.
+        unpack_failed_ = !success;
         HostNatives::UnzipFinished(success);
       },
       HostNatives::PictureSaved);
@@ -298,22 +300,25 @@ bool Session::Execute(const ScriptCommand& cmd, std::string* why) {
       return true;
     case Kind::kUntilScreen: {
       const double timeout = n.empty() ? kDefaultScreenTimeout : n[0];
-      // A failed unpack ends the wait at once: that screen cannot come.
-      const bool reached = driver_->StepUntil(
+      // A failed unpack ends the wait at once: the game stays on the splash
+      // until a tap asks the host again, and no tap comes during the wait.
+      driver_->StepUntil(
           [&] {
             WaitForHost();
             overlay_->Refresh();
             return RunningScreenName() == cmd.text || unpack_failed_;
           },
           timeout);
-      if (reached && !unpack_failed_) return true;
-      if (!unpack_failed_) {
-        const std::string running = RunningScreenName();
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%g", timeout);
-        *why = "until-screen " + cmd.text + ": not reached in " + seconds +
-               " s; the running screen is " + (running.empty() ? "none" : running);
+      const std::string running = RunningScreenName();
+      if (running == cmd.text) return true;
+      if (unpack_failed_) {
+        *why = HostFailure();
+        return false;
       }
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%g", timeout);
+      *why = "until-screen " + cmd.text + ": not reached in " + seconds +
+             " s; the running screen is " + (running.empty() ? "none" : running);
       return false;
     }
     case Kind::kTap:
@@ -407,13 +412,7 @@ void Session::Deliver(const SessionRecorder::Action& action) {
 int Session::RunScript(const Script& script) {
   for (const ScriptCommand& cmd : script.commands) {
     std::string why;
-    const bool done = Execute(cmd, &why);
-    // Whatever the command, a host failure ends the run: no later one can work.
-    if (const std::string failure = HostFailure(); !failure.empty()) {
-      std::fprintf(stderr, "%s:%d: %s\n", options_.script.c_str(), cmd.line, failure.c_str());
-      return 1;
-    }
-    if (!done) {
+    if (!Execute(cmd, &why)) {
       std::fprintf(stderr, "%s:%d: %s\n", options_.script.c_str(), cmd.line,
                    why.empty() ? "command failed" : why.c_str());
       return 1;
