@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/director.h"
+#include "engine/core/log.h"
 
 namespace zk::host {
 namespace {
@@ -63,6 +64,14 @@ ValueKind KindOf(const HostArg& arg) {
     ValueKind operator()(int64_t) const { return ValueKind::kLong; }
   };
   return std::visit(Visitor{}, arg);
+}
+
+bool ArgumentFits(HostMethod method, const HostArg& arg) {
+  const HostMethodRow& row = RowOf(method);
+  if (KindOf(arg) == row.argument) return true;
+  Logf(LogLevel::kError, "host", "%s%s: argument of the wrong kind; not called", row.name,
+       row.signature);
+  return false;
 }
 
 CallResult CallHost(HostMethod method, const HostArg& arg) {

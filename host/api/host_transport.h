@@ -35,6 +35,9 @@ struct CallResult {
 
 // The kind of value an argument carries (a secret is a text).
 ValueKind KindOf(const HostArg& arg);
+// Whether `arg` is of the method's argument kind; a mismatch is logged once
+// per call. Each transport refuses such a call before reaching its host.
+bool ArgumentFits(HostMethod method, const HostArg& arg);
 
 class HostTransport {
  public:

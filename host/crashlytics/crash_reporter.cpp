@@ -9,7 +9,6 @@
 // Reports go into the folder the host names with
 // zk_crash_reports_set_folder (under its cache path); until it does, a crash
 // writes nothing.
-#include <dirent.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -23,7 +22,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -186,23 +187,21 @@ bool IsReportName(const char* name) {
 
 // Not in the handler: the folder is tidied when the host names it.
 void RemoveOldReports(const char* dir) {
-  DIR* folder = opendir(dir);
-  if (!folder) return;
-  std::vector<std::pair<struct timespec, std::string>> reports;
-  while (const dirent* entry = readdir(folder)) {
-    if (!IsReportName(entry->d_name)) continue;
-    const std::string path = std::string(dir) + "/" + entry->d_name;
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) reports.push_back({st.st_mtim, path});
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<std::pair<fs::file_time_type, fs::path>> reports;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ignored;
+    if (!IsReportName(it->path().filename().c_str()) || !it->is_regular_file(ignored)) continue;
+    const fs::file_time_type time = it->last_write_time(ignored);
+    if (!ignored) reports.emplace_back(time, it->path());
   }
-  closedir(folder);
   if (reports.size() < kMaxReports) return;
-  std::sort(reports.begin(), reports.end(), [](const auto& a, const auto& b) {
-    if (a.first.tv_sec != b.first.tv_sec) return a.first.tv_sec < b.first.tv_sec;
-    if (a.first.tv_nsec != b.first.tv_nsec) return a.first.tv_nsec < b.first.tv_nsec;
-    return a.second < b.second;
-  });
-  for (size_t i = 0; i + kMaxReports - 1 < reports.size(); ++i) unlink(reports[i].second.c_str());
+  std::sort(reports.begin(), reports.end());
+  for (size_t i = 0; i + kMaxReports - 1 < reports.size(); ++i) {
+    std::error_code ignored;
+    fs::remove(reports[i].second, ignored);
+  }
 }
 
 // An alternate stack for the calling thread, unless it has one. Never freed:

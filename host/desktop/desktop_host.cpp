@@ -82,11 +82,7 @@ void DesktopHost::StartUnpack(std::string password) {
 CallResult DesktopHost::CallStatic(HostMethod method, const HostArg& arg) {
   const CallResult ok{CallStatus::kOk, std::nullopt};
   const CallResult failed{CallStatus::kFailed, std::nullopt};
-  if (KindOf(arg) != RowOf(method).argument) {
-    Logf(LogLevel::kError, "host", "%s%s: argument of the wrong kind; not called",
-         RowOf(method).name, RowOf(method).signature);
-    return failed;
-  }
+  if (!ArgumentFits(method, arg)) return failed;
 
   switch (method) {
     case HostMethod::kGetCashPath:

@@ -1,6 +1,5 @@
 #include "host/jni/jni_transport.h"
 
-#include "engine/core/log.h"
 #include "host/jni/java_call.h"
 
 // The JDK's jni_md.h serves every processor the library is built for; the
@@ -27,11 +26,7 @@ JniTransport::JniTransport(JavaVM* vm, std::string class_name)
 
 CallResult JniTransport::CallStatic(HostMethod method, const HostArg& arg) {
   const HostMethodRow& row = RowOf(method);
-  if (KindOf(arg) != row.argument) {
-    Logf(LogLevel::kError, "host", "%s%s: argument of the wrong kind; not called", row.name,
-         row.signature);
-    return {CallStatus::kFailed, std::nullopt};
-  }
+  if (!ArgumentFits(method, arg)) return {CallStatus::kFailed, std::nullopt};
   const JavaResult r =
       row.argument == ValueKind::kNone
           ? CallJavaStatic(vm_, class_name_.c_str(), row.name, row.signature, {})

@@ -186,7 +186,7 @@ void FaceIcon(cairo_t* cr, double cx, double cy, double s) {
         DrawLens(c, g, 1);
         DrawLashesOpen(c, g, 2, 1);
         DrawEyebrows(c, g, 1);
-        DrawLips(c, g, 12);
+        DrawLips(c, g, 15);  // a pink gloss
         DrawBlush(c, g, 1);
         DrawHairFront(c, g, 1);
       },

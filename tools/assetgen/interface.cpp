@@ -193,8 +193,8 @@ zk::formats::Image Splash() {
   DrawBackground(c.cr(), 3, c.width(), c.height());
   const auto title = TitleLogo();
   PaintFitted(c.cr(), title, 84, 300, 600, 260);
-  LoadingPlate(c.cr(), 384, 824, 330, 78);
-  Hearts(c.cr(), 358, 888, 26, 10, 3);
+  LoadingPlate(c.cr(), 404, 824, 400, 78);  // the text centred at x 384, the hearts after it
+  Hearts(c.cr(), 550, 826, 24, 9, 3);
   return c.ToImage();
 }
 
@@ -313,7 +313,7 @@ zk::formats::Image LeaveDialog() {
 
 // The photo panel is centred on the screen and its OK button stands at y 154
 // (80 high): 840 pixels tall, the panel reaches below the button, with a
-// framed picture between the message and the button.
+// framed snapshot of Zelki between the message and the button.
 zk::formats::Image PhotoSavedPanel() {
   constexpr int kW = 600, kH = 840;
   Canvas c(kW, kH);
@@ -330,11 +330,14 @@ zk::formats::Image PhotoSavedPanel() {
   RoundedRect(cr, -126, -126, 252, 206, 6);
   FillSoft(cr, {0.75, 0.85, 1}, {1, 0.8, 0.9}, -126, 80);
   cairo_new_path(cr);
-  cairo_translate(cr, 0, -20);
+  FaceIcon(cr, 0, -22, 190);  // the picture is of her
+  cairo_save(cr);
+  cairo_translate(cr, 92, 52);
   cairo_scale(cr, 1, -1);  // the heart is drawn y-up
-  HeartPath(cr, 0, 0, 46);
+  HeartPath(cr, 0, 0, 18);
   SetColour(cr, kPink);
   cairo_fill(cr);
+  cairo_restore(cr);
   cairo_restore(cr);
   for (int i = 0; i < 3; ++i) Sparkle(cr, 150 + i * 150, 640 + (i % 2) * 20, 14, kGold);
   return c.ToImage();

@@ -17,10 +17,18 @@ public final class EngineNatives {
   public static final int ACTION_POINTER_UP = 6;
   public static final int KEYCODE_BACK = 4;
 
-  /** Any thread, before the first surface: the engine's writable directory. */
+  /**
+   * Any thread, any number of times, before the first surface: the engine's writable directory.
+   * A call once the first surface is there logs one line and changes nothing.
+   */
   public static native void configure(String writableDir);
 
-  /** GL thread, context current: the first call starts the game, later ones restore GL objects. */
+  /**
+   * GL thread, context current: the first call starts the game and makes its thread the engine
+   * thread; later ones restore GL objects. A later call from another thread is refused with one
+   * log line while the engine thread lives; once that thread has ended (a new GL thread after the
+   * view was attached again), the calling thread becomes the engine thread.
+   */
   public static native void surfaceCreated();
 
   /** GL thread: the frame size in pixels; 0 x 0 is ignored. */
