@@ -33,6 +33,10 @@ function(zk_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   zk_warnings(${name})
+  # A suite's own code builds unoptimised in every build: it compiles in less
+  # than half the time of -O2 (most of a build is test code), and the code
+  # under test keeps the build's optimisation in the libraries it links.
+  target_compile_options(${name} PRIVATE -O0)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   zk_test_selected(${name} selected)
   if(NOT selected)

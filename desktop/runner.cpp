@@ -2,18 +2,23 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <thread>
 
 #include "Classes/AppDelegate.h"
 #include "Classes/HostNatives.h"
+#include "Classes/ScreenNames.h"
 #include "desktop/game_dump.h"
 #include "desktop/script.h"
 #include "desktop/session_recorder.h"
@@ -48,6 +53,7 @@ namespace {
 constexpr Size kWindowDefault{576, 768};
 constexpr Size kHeadlessDefault{768, 1024};
 constexpr double kDefaultScreenTimeout = 30.0;
+constexpr int kMinSide = 16, kMaxSide = 8192;
 
 bool ParseSize(const std::string& text, Size* out) {
   int w = 0, h = 0;
@@ -55,7 +61,7 @@ bool ParseSize(const std::string& text, Size* out) {
   if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) {
     return false;
   }
-  if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+  if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide) return false;
   *out = Size(static_cast<float>(w), static_cast<float>(h));
   return true;
 }
@@ -88,16 +94,25 @@ class MoreOverlay {
 class Session {
  public:
   explicit Session(const RunnerOptions& options) : options_(options) {}
+  ~Session() {
+    if (sink_installed_) SetLogSink(std::move(previous_sink_));
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   int Run();
 
  private:
   bool SetUp();
   int RunScript(const Script& script);
-  bool Execute(const ScriptCommand& cmd);
+  // False when the command failed, with the reason in *why.
+  bool Execute(const ScriptCommand& cmd, std::string* why);
+  // Why the last unpack failed, or "" when it did not.
+  std::string HostFailure() const;
   int RunWindow();
   void WaitForHost() const;
-  bool WriteDump(const std::string& path) const;
+  // False when the file cannot be written, with the reason in *why if given.
+  bool WriteDump(const std::string& path, std::string* why = nullptr) const;
   void Deliver(const SessionRecorder::Action& action);
   Vec2 Design(double x, double y) const {
     return driver_->DesignToWindow({static_cast<float>(x), static_cast<float>(y)});
@@ -106,12 +121,48 @@ class Session {
 
   RunnerOptions options_;
   Size size_;
+  std::ofstream record_;
+  // Set from the unpacking thread when the last unpack failed; the reason is
+  // the host's last error line.
+  std::atomic<bool> unpack_failed_{false};
+  mutable std::mutex host_error_mutex_;
+  std::string host_error_;
+  LogSink previous_sink_;
+  bool sink_installed_ = false;
   std::unique_ptr<host::DesktopHost> host_;
   std::unique_ptr<host::DesktopPlugins> plugins_;
   std::unique_ptr<HeadlessDriver> driver_;
   std::unique_ptr<MoreOverlay> overlay_;
   SdlView* sdl_view_ = nullptr;
 };
+
+// The first until-screen of the script that names no screen of the game.
+std::optional<ScriptError> UnknownScreen(const Script& script) {
+  for (const ScriptCommand& cmd : script.commands) {
+    if (cmd.kind != ScriptCommand::Kind::kUntilScreen) continue;
+    bool known = false;
+    std::string names;
+    for (std::string_view name : kScreenClassNames) {
+      known = known || name == cmd.text;
+      names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    if (!known) {
+      return ScriptError{cmd.line, "until-screen: no screen is named " + cmd.text +
+                                       " (the screens: " + names + ")"};
+    }
+  }
+  return std::nullopt;
+}
+
+// A window needs a display server, or a video driver chosen on purpose (a
+// test's offscreen one); SDL would otherwise fall back to an invisible one.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
 
 std::string Session::OutputPath(const std::string& name) const {
   std::error_code ec;
@@ -157,8 +208,29 @@ bool Session::SetUp() {
   // Before the game's first frame, which loads the reporter.
   host::UseCrashReportFolder(settings.cache_dir);
   InstallBundledFiles(settings.writable_dir);
-  host_ = std::make_unique<host::DesktopHost>(settings, HostNatives::UnzipFinished,
-                                              HostNatives::PictureSaved);
+  // The host's error lines still go where they went; the last one is kept as
+  // the reason of a failed unpack.
+  previous_sink_ = SetLogSink([this](LogLevel level, std::string_view tag, std::string_view line) {
+    if (level == LogLevel::kError && tag == "host") {
+      std::lock_guard lock(host_error_mutex_);
+      host_error_ = line;
+    }
+    if (previous_sink_) {
+      previous_sink_(level, tag, line);
+    } else {
+      LogToPlatform(level, tag, line);
+    }
+  });
+  sink_installed_ = true;
+  host_ = std::make_unique<host::DesktopHost>(
+      settings,
+      [this](bool success) {
+        // The last unpack's result: a later one (a tap on the splash asks
+        // again) may succeed.
+        unpack_failed_ = !success;
+        HostNatives::UnzipFinished(success);
+      },
+      HostNatives::PictureSaved);
   host::SetHostTransport(host_.get());
   plugins_ = std::make_unique<host::DesktopPlugins>(settings.writable_dir + "plugin-events.jsonl");
   host::SetPluginBackend(plugins_.get());
@@ -209,7 +281,14 @@ bool Session::SetUp() {
   return true;
 }
 
-bool Session::Execute(const ScriptCommand& cmd) {
+std::string Session::HostFailure() const {
+  if (!unpack_failed_) return {};
+  std::lock_guard lock(host_error_mutex_);
+  return "the resources could not be unpacked: " +
+         (host_error_.empty() ? std::string("the host gave no reason") : host_error_);
+}
+
+bool Session::Execute(const ScriptCommand& cmd, std::string* why) {
   using Kind = ScriptCommand::Kind;
   const auto& n = cmd.numbers;
   switch (cmd.kind) {
@@ -221,13 +300,26 @@ bool Session::Execute(const ScriptCommand& cmd) {
       return true;
     case Kind::kUntilScreen: {
       const double timeout = n.empty() ? kDefaultScreenTimeout : n[0];
-      return driver_->StepUntil(
+      // A failed unpack ends the wait at once: the game stays on the splash
+      // until a tap asks the host again, and no tap comes during the wait.
+      driver_->StepUntil(
           [&] {
             WaitForHost();
             overlay_->Refresh();
-            return RunningScreenName() == cmd.text;
+            return RunningScreenName() == cmd.text || unpack_failed_;
           },
           timeout);
+      const std::string running = RunningScreenName();
+      if (running == cmd.text) return true;
+      if (unpack_failed_) {
+        *why = HostFailure();
+        return false;
+      }
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%g", timeout);
+      *why = "until-screen " + cmd.text + ": not reached in " + seconds +
+             " s; the running screen is " + (running.empty() ? "none" : running);
+      return false;
     }
     case Kind::kTap:
       driver_->Tap(Design(n[0], n[1]));
@@ -261,12 +353,15 @@ bool Session::Execute(const ScriptCommand& cmd) {
       renderer.BeginFrame();
       Director::Get().DrawScene(renderer);
       renderer.EndFrame();
-      if (!SaveScreenshotPng(path)) return false;
+      if (!SaveScreenshotPng(path)) {
+        *why = "shot: cannot write " + path + ": " + std::strerror(errno);
+        return false;
+      }
       std::printf("screenshot: %s\n", path.c_str());
       return true;
     }
     case Kind::kDump:
-      return WriteDump(cmd.text);
+      return WriteDump(cmd.text, why);
   }
   return false;
 }
@@ -278,12 +373,15 @@ void Session::WaitForHost() const {
   }
 }
 
-bool Session::WriteDump(const std::string& path) const {
+bool Session::WriteDump(const std::string& path, std::string* why) const {
   DumpSources sources;
   sources.analytics_lines = plugins_->Lines();
-  std::ofstream out(OutputPath(path));
-  out << DumpGame(sources).dump(2) << '\n';
-  return static_cast<bool>(out);
+  const std::string full = OutputPath(path);
+  std::ofstream out(full);
+  if (out) out << DumpGame(sources).dump(2) << '\n' << std::flush;
+  if (out) return true;
+  if (why) *why = "dump: cannot write " + full + ": " + std::strerror(errno);
+  return false;
 }
 
 // What a recorded session hands to the game: exactly what its script says.
@@ -313,9 +411,10 @@ void Session::Deliver(const SessionRecorder::Action& action) {
 
 int Session::RunScript(const Script& script) {
   for (const ScriptCommand& cmd : script.commands) {
-    if (!Execute(cmd)) {
-      std::fprintf(stderr, "%s:%d: command failed or timed out\n", options_.script.c_str(),
-                   cmd.line);
+    std::string why;
+    if (!Execute(cmd, &why)) {
+      std::fprintf(stderr, "%s:%d: %s\n", options_.script.c_str(), cmd.line,
+                   why.empty() ? "command failed" : why.c_str());
       return 1;
     }
     overlay_->Refresh();
@@ -327,13 +426,8 @@ int Session::RunWindow() {
   // Recording: every frame is one fixed frame interval and the input goes
   // through the recorder, so a headless replay of the script repeats it.
   std::unique_ptr<SessionRecorder> recorder;
-  std::ofstream record;
+  std::ofstream& record = record_;
   if (!options_.record.empty()) {
-    record.open(OutputPath(options_.record), std::ios::trunc);
-    if (!record) {
-      std::fprintf(stderr, "cannot write the recording %s\n", options_.record.c_str());
-      return 2;
-    }
     recorder = std::make_unique<SessionRecorder>(size_, *options_.seed);
     record << recorder->Header() << std::flush;
     std::printf("recording to %s (seed %llu)\n", options_.record.c_str(),
@@ -460,7 +554,8 @@ int Session::RunWindow() {
   if (recorder) {
     record << recorder->Finish() << std::flush;
     if (!record) {
-      std::fprintf(stderr, "cannot write the recording %s\n", options_.record.c_str());
+      std::fprintf(stderr, "cannot write the recording %s: %s\n", options_.record.c_str(),
+                   std::strerror(errno));
       return 2;
     }
     std::printf("recorded %ld frames to %s\n", frame, options_.record.c_str());
@@ -473,7 +568,8 @@ int Session::Run() {
   if (!options_.script.empty()) {
     std::ifstream in(options_.script);
     if (!in) {
-      std::fprintf(stderr, "cannot read script %s\n", options_.script.c_str());
+      std::fprintf(stderr, "cannot read script %s: %s\n", options_.script.c_str(),
+                   std::strerror(errno));
       return 2;
     }
     std::stringstream text;
@@ -485,6 +581,27 @@ int Session::Run() {
                    error.message.c_str());
       return 2;
     }
+    if (const std::optional<ScriptError> unknown = UnknownScreen(*script)) {
+      std::fprintf(stderr, "%s:%d: %s\n", options_.script.c_str(), unknown->line,
+                   unknown->message.c_str());
+      return 2;
+    }
+  }
+  // The recording's file first: a session that cannot be kept is not played.
+  if (!options_.record.empty()) {
+    record_.open(OutputPath(options_.record), std::ios::trunc);
+    if (!record_) {
+      std::fprintf(stderr, "cannot write the recording %s: %s\n", options_.record.c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+  }
+  if (!options_.headless && !HasDisplay()) {
+    std::fprintf(stderr,
+                 "no display (DISPLAY and WAYLAND_DISPLAY are unset): a window cannot open.\n"
+                 "Run headless: zelkiana --headless --script FILE (./run.sh with no options "
+                 "plays the demo headless).\n");
+    return 2;
   }
   if (!SetUp()) {
     std::fprintf(stderr, "the game could not start\n");
@@ -502,8 +619,8 @@ int Session::Run() {
 
 const char* RunnerUsage() {
   return "usage: zelkiana [options]\n"
-         "  --size WxH        window size in pixels (default 576x768 in a window, 768x1024 "
-         "headless)\n"
+         "  --size WxH        window size in pixels, each side 16 to 8192 (default 576x768\n"
+         "                    in a window, 768x1024 headless)\n"
          "  --headless        EGL surface, no window; frames stepped at the fixed interval\n"
          "  --script FILE     run the script, then exit (non-zero with the failing line)\n"
          "  --cache-dir DIR   where the resource archive is unpacked\n"
@@ -546,7 +663,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
     } else if (a == "--size") {
       if (!value(&v)) return std::nullopt;
       if (!ParseSize(v, &o.size)) {
-        *error = "bad --size " + v + " (expected WxH)";
+        *error = "bad --size " + v + " (expected WxH, each side from " + std::to_string(kMinSide) +
+                 " to " + std::to_string(kMaxSide) + " pixels)";
         return std::nullopt;
       }
     } else if (a == "--script") {

@@ -19,6 +19,7 @@
 #include "Classes/LookState.h"
 #include "bench/support/gl_reference.h"
 #include "bench/support/pack_bench.h"
+#include "bench/support/smoke_run.h"
 #include "bench/support/trimmed_frame_bench.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -316,8 +317,8 @@ BENCHMARK(SteadyFrameGles2)
     ->Name("DressupView_Frame_Gles2_BesideHandWrittenGl")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1)
-    ->Repetitions(3);
+    ->MinTime(zk::bench::MinTime(1))
+    ->Repetitions(zk::bench::Times(3));
 
 // Drawing only the visible part of each picture beside drawing them whole
 // (bench/support/trimmed_frame_bench.h).
@@ -328,7 +329,7 @@ BENCHMARK(DressupTrimmedBesideWholeQuads)
     ->Name("DressupView_Frame_Gles2_TrimmedBesideWholeQuads")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1)
-    ->Repetitions(5);
+    ->MinTime(zk::bench::MinTime(1))
+    ->Repetitions(zk::bench::Times(5));
 
 }  // namespace

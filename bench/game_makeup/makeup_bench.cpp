@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/pack_bench.h"
+#include "bench/support/smoke_run.h"
 #if ZK_BENCH_GL
 #include "bench/support/trimmed_frame_bench.h"
 #endif
@@ -99,8 +100,8 @@ BENCHMARK(MakeUpTrimmedBesideWholeQuads)
     ->Name("MakeUpView_Frame_Gles2_TrimmedBesideWholeQuads")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1)
-    ->Repetitions(5);
+    ->MinTime(zk::bench::MinTime(1))
+    ->Repetitions(zk::bench::Times(5));
 #endif
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/support/gl_reference.h"
+#include "bench/support/smoke_run.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/platform/file_utils.h"
@@ -240,8 +241,8 @@ void BM_SaveJpegBesideLibjpeg(benchmark::State& state) {
 BENCHMARK(BM_SaveJpegBesideLibjpeg)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2)
-    ->Repetitions(3);
+    ->MinTime(zk::bench::MinTime(2))
+    ->Repetitions(zk::bench::Times(3));
 
 // --- sprites ---
 
@@ -464,8 +465,8 @@ BENCHMARK(BM_SpritesBesideSdlAndHandWrittenGl)
     ->Arg(20000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2)
-    ->Repetitions(3);
+    ->MinTime(zk::bench::MinTime(2))
+    ->Repetitions(zk::bench::Times(3));
 
 // The engine's CPU share of the same frames: the null device draws nothing.
 void BM_SpritesNullDevice(benchmark::State& state) {
@@ -532,7 +533,7 @@ void BM_MemoryPer1000Frames(benchmark::State& state) {
   state.counters["draw_calls"] = Director::Get().GetRenderer().DrawCalls();
   state.SetLabel("gles2");
 }
-BENCHMARK(BM_MemoryPer1000Frames)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryPer1000Frames)->Iterations(zk::bench::Times(2))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zk

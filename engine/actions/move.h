@@ -28,7 +28,7 @@ class MoveTo : public MoveBy {
   static MoveTo* Create(float duration, Vec2 position);
   Action* Clone() const override;
   // An absolute move has no reverse.
-  Action* Reverse() const override { return Action::Reverse(); }
+  Action* Reverse() const override { return NoReverse(); }
   void StartWithTarget(Node* target) override;
 
  private:

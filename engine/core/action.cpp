@@ -4,7 +4,7 @@
 
 namespace zk {
 
-Action* Action::Reverse() const {
+Action* Action::NoReverse() const {
   ZK_ASSERT_LOG(false, "reverse() not implemented");
   return nullptr;
 }

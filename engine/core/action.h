@@ -19,7 +19,7 @@ class Action : public Ref {
   // A new action of the same kind and parameters, not started.
   virtual Action* Clone() const = 0;
   // The reverse action, or nullptr (with an assertion log) if there is none.
-  virtual Action* Reverse() const;
+  virtual Action* Reverse() const { return NoReverse(); }
 
   virtual void StartWithTarget(Node* target);
   virtual void Stop();
@@ -36,6 +36,9 @@ class Action : public Ref {
 
  protected:
   Action() = default;
+  // What Reverse() gives for an action that has none, also below a parent
+  // that has one (an absolute move below a relative one).
+  Action* NoReverse() const;
   Node* target_ = nullptr;
   Node* original_target_ = nullptr;
   int tag_ = kInvalidTag;

@@ -80,6 +80,10 @@ void LogLine(LogLevel level, std::string_view tag, std::string_view line) {
     Sink()(level, tag, line);
     return;
   }
+  LogToPlatform(level, tag, line);
+}
+
+void LogToPlatform(LogLevel level, std::string_view tag, std::string_view line) {
 #ifdef __ANDROID__
   // The platform log, tagged with the line's own tag.
   const std::string tag_text(tag);

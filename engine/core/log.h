@@ -17,6 +17,10 @@ LogSink SetLogSink(LogSink sink);
 
 void LogLine(LogLevel level, std::string_view tag, std::string_view line);
 
+// Where lines go without a sink (stderr, or the platform log on Android): for
+// a sink that only looks at the lines on their way.
+void LogToPlatform(LogLevel level, std::string_view tag, std::string_view line);
+
 // printf-style helpers. The tag names the subsystem ("engine", "main", ...).
 void Logf(LogLevel level, const char* tag, const char* format, ...)
     __attribute__((format(printf, 3, 4)));

@@ -43,7 +43,7 @@ extern "C" const char* __tsan_default_suppressions() {
 namespace zk::host {
 namespace {
 
-constexpr size_t kCopyBufferSize = 64 * 1024;
+constexpr size_t kCopyBufferSize = size_t{64} * 1024;
 
 struct ArchiveCloser {
   void operator()(zip_t* archive) const {
@@ -581,13 +581,19 @@ bool PasswordOpensAnEntry(zip_t* archive, const std::string& archive_path,
 // file, other than a real folder: such a destination is not the archive's.
 bool DestinationFits(const std::string& destination, const Plan& plan, std::string& why) {
   struct stat st {};
-  if (lstat(destination.c_str(), &st) != 0) return errno == ENOENT;
+  if (lstat(destination.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    why = "cannot reach the folder " + destination + ": " + std::strerror(errno);
+    return false;
+  }
   if (!S_ISDIR(st.st_mode)) {
     why = "cannot create the folder " + destination;
     return false;
   }
   for (const std::string& folder : plan.folders) {
-    const std::string path = destination + "/" + folder;
+    std::string path = destination;
+    path += '/';
+    path += folder;
     if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
       why = "cannot create the folder \"" + folder + "\"";
       return false;

@@ -2,6 +2,7 @@
 // window, with the audio, host and plug-in calls they make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <type_traits>
 #include <variant>
 
@@ -12,6 +13,8 @@
 #include "Classes/LookState.h"
 #include "Classes/MainScreen.h"
 #include "Classes/ScreenKit.h"
+#include "Classes/ScreenNames.h"
+#include "Classes/testSplash.h"
 #include "engine/core/transition_fade.h"
 #include "engine/platform/random.h"
 #include "engine/render/sprite.h"
@@ -357,6 +360,33 @@ TEST_F(FrontScreensTest, ActivityLevelsGoWhereTheirBuilderSaysOrFallBackWithALog
   driver_.Advance(5.6);
   EXPECT_NE(RunningScreen<LevelScreen>(), nullptr);
   EXPECT_TRUE(driver_.LogContains("no scene for this level"));
+}
+
+// --- the names scripts wait for
+
+TEST_F(FrontScreensTest, EachScreenRunsALayerOfAClassTheScreenListNames) {
+  using Create = zk::Scene* (*)();
+  const std::pair<const char*, Create> screens[] = {{"testSplash", &testSplash::createScene},
+                                                    {"MainScreen", &MainScreen::createScene},
+                                                    {"LevelScreen", &LevelScreen::createScene},
+                                                    {"LoadingScreen", &LoadingScreen::createScene}};
+  bool first = true;
+  for (const auto& [name, create] : screens) {
+    zk::Scene* scene = create();
+    ASSERT_NE(scene, nullptr) << name;
+    ASSERT_FALSE(scene->GetChildren().empty()) << name;
+    EXPECT_STREQ(scene->GetChildren().front()->ClassName(), name);
+    EXPECT_NE(std::find(kScreenClassNames.begin(), kScreenClassNames.end(), name),
+              kScreenClassNames.end())
+        << name;
+    if (first) {
+      Run(scene);
+      first = false;
+    } else {
+      zk::Director::Get().ReplaceScene(scene);
+      driver_.Step();
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "tests/game/widgets_reached.h"
 #include "tests/game_dressup/dressup_fixture.h"
 
 namespace {
@@ -310,42 +311,14 @@ TEST_F(MenuBarTest, WhilePhotoPopupIsOpenOnlyTheBackKeyWorks) {
   EXPECT_TRUE(ConfirmationOpen());
 }
 
-// What the widgets under the confirmation would do with a drag on the
-// slider, a drag on the thumbnail list and a finger held on settings and on a
-// thumbnail.
-struct WidgetsReached {
-  bool knob_moved, list_scrolled, settings_pressed, thumbnail_pressed;
-};
-
+// Drags on the slider and the thumbnail list and a finger held on settings
+// and on a thumbnail, first under the leave confirmation and then with it
+// gone: only the second time does any widget answer.
 TEST_F(MenuBarTest, LeaveConfirmationStopsEveryDragAndTapOnTheWidgetsBeneath) {
   OpenCategory(C::kCrown);
-  zk::ui::ScrollView* scroll = view_->Nodes().scroll;
-  Slider* slider = bar_->GetSlider();
   auto gestures = [&] {
-    WidgetsReached r{};
-    driver_.TouchDown(bar_->SettingsPlace());
-    r.settings_pressed = bar_->GetSettings()->IsSelected();
-    driver_.TouchCancel();
-    // A crown the list shows now.
-    zk::ui::Button* crown = nullptr;
-    for (zk::ui::Button* b : view_->Nodes().Thumbnails(C::kCrown)) {
-      if (!crown && scroll->ViewRectInWorld().Contains(WorldCentre(b))) crown = b;
-    }
-    EXPECT_NE(crown, nullptr);
-    if (!crown) return r;
-    driver_.TouchDown(WorldCentre(crown));
-    r.thumbnail_pressed = crown->IsHighlighted();
-    driver_.TouchCancel();
-    slider->SetPercent(50);
-    const zk::Vec2 knob = bar_->SliderPlace();
-    driver_.Drag({knob.x, knob.y + 80}, {knob.x, knob.y - 80}, 0.3);
-    r.knob_moved = slider->GetPercent() != 50;
-    const float inner = scroll->GetInnerY();
-    const zk::Rect view = scroll->ViewRectInWorld();
-    const zk::Vec2 middle{view.MidX(), view.MidY()};
-    driver_.Drag(middle, {middle.x, middle.y - 150}, 0.3);
-    r.list_scrolled = scroll->GetInnerY() != inner;
-    return r;
+    return game_testing::ReachWidgets(driver_, *bar_, *view_->Nodes().scroll,
+                                      view_->Nodes().Thumbnails(C::kCrown));
   };
   driver_.KeyPress(zk::KeyCode::kBack);
   driver_.Step();
@@ -353,21 +326,21 @@ TEST_F(MenuBarTest, LeaveConfirmationStopsEveryDragAndTapOnTheWidgetsBeneath) {
       static_cast<LoadingScreenToLevel*>(view_->GetChildByTag(LoadingScreenToLevel::kTag));
   ASSERT_NE(confirm, nullptr);
   const float crown_percent = CrownPercent;
-  const WidgetsReached covered = gestures();
+  const game_testing::WidgetsReached covered = gestures();
   EXPECT_FALSE(covered.knob_moved);
   EXPECT_FALSE(covered.list_scrolled);
   EXPECT_FALSE(covered.settings_pressed);
-  EXPECT_FALSE(covered.thumbnail_pressed);
+  EXPECT_FALSE(covered.button_pressed);
   EXPECT_EQ(CrownPercent, crown_percent);
   // No: once it has gone the same gestures reach every widget.
   driver_.Tap(WorldCentre(confirm->GetNoButton()));
   driver_.Advance(0.2);
   ASSERT_FALSE(ConfirmationOpen());
-  const WidgetsReached open = gestures();
+  const game_testing::WidgetsReached open = gestures();
   EXPECT_TRUE(open.knob_moved);
   EXPECT_TRUE(open.list_scrolled);
   EXPECT_TRUE(open.settings_pressed);
-  EXPECT_TRUE(open.thumbnail_pressed);
+  EXPECT_TRUE(open.button_pressed);
 }
 
 // Every button, arrow, thumbnail and bar button in turn: pressed while the

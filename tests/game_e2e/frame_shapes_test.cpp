@@ -154,6 +154,16 @@ class FrameShapes : public game_e2e::PackTest, public ::testing::WithParamInterf
     if (boxes.size() < 2) return 0;
     return std::abs(boxes[1].MidY() - boxes[0].MidY()) / boxes[1].size.height;
   }
+  // The same for a list of the screen built in a 3:4 frame, its list settled.
+  template <class Screen, class List>
+  double PitchAt3By4(List list) {
+    zk::Director::Get().SetWinSize({768, 1024});
+    const Screen* design = Show<Screen>(Screen::createScene(), 1.6);
+    const double pitch = design ? PitchPerHeight(list(design)) : 0;
+    zk::Director::Get().SetWinSize(frame_);
+    EXPECT_GT(pitch, 0) << "no list at 3:4";
+    return pitch;
+  }
   void ExpectMenuBar(const ActivityMenuBar* bar) {
     ExpectReadable(bar->GetSettings(), "settings");
     const std::vector<const zk::ui::MenuItem*> open = {
@@ -203,14 +213,9 @@ TEST_P(FrameShapes, SplashTitleModeSelectAndLoadingShowEveryControlAndTextWhole)
 }
 
 TEST_P(FrameShapes, DressupWithItsBarListConfirmationAndPopupShowsEveryControlWhole) {
-  double pitch_at_3_4 = 0;
-  {
-    zk::Director::Get().SetWinSize({768, 1024});
-    DressupView* design = Show<DressupView>(DressupView::createScene(), 1.6);
-    ASSERT_NE(design, nullptr);
-    pitch_at_3_4 = PitchPerHeight(design->Nodes().Thumbnails(catalogue::DressupCategory::kDress));
-    zk::Director::Get().SetWinSize(frame_);
-  }
+  const double pitch_at_3_4 = PitchAt3By4<DressupView>([](const DressupView* design) {
+    return design->Nodes().Thumbnails(catalogue::DressupCategory::kDress);
+  });
   DressupView* view = Show<DressupView>(DressupView::createScene(), 1.6);
   ASSERT_NE(view, nullptr);
   const DressupNodes& n = view->Nodes();
@@ -265,14 +270,8 @@ TEST_P(FrameShapes, DressupWithItsBarListConfirmationAndPopupShowsEveryControlWh
 }
 
 TEST_P(FrameShapes, MakeUpShowsEveryToolArrowAndListPictureWhole) {
-  double pitch_at_3_4 = 0;
-  {
-    zk::Director::Get().SetWinSize({768, 1024});
-    MakeUpView* design = Show<MakeUpView>(MakeUpView::createScene(), 1.6);
-    ASSERT_NE(design, nullptr);
-    pitch_at_3_4 = PitchPerHeight(design->Nodes().lists[0]);
-    zk::Director::Get().SetWinSize(frame_);
-  }
+  const double pitch_at_3_4 =
+      PitchAt3By4<MakeUpView>([](const MakeUpView* design) { return design->Nodes().lists[0]; });
   MakeUpView* view = Show<MakeUpView>(MakeUpView::createScene(), 1.6);
   ASSERT_NE(view, nullptr);
   const MakeUpNodes& n = view->Nodes();

@@ -15,6 +15,7 @@
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "tests/game/widgets_reached.h"
 #include "tests/game_makeup/makeup_fixture.h"
 
 namespace {
@@ -261,31 +262,9 @@ TEST_F(MakeUpMenuBar, PreviewLogsItsStateThenTheSliderStoresAndRecoloursOnlyWhat
 // held on settings and on a picture, first under the leave confirmation and
 // then with it gone: only the second time does any widget or tool answer.
 TEST_F(MakeUpMenuBar, LeaveConfirmationStopsEveryDragAndTapOnTheWidgetsAndToolsBeneath) {
-  struct Reached {
-    bool knob_moved, list_scrolled, settings_pressed, picture_pressed, sponge_picked;
-  };
-  zk::ui::Slider* slider = bar_->GetSlider();
-  zk::ui::ScrollView* scroll = N().scroll;
   driver_.Advance(1.6);  // the hairstyle list has scrolled in
   auto gestures = [&] {
-    Reached r{};
-    driver_.TouchDown(bar_->SettingsPlace());
-    r.settings_pressed = bar_->GetSettings()->IsSelected();
-    driver_.TouchCancel();
-    zk::ui::Button* hairstyle = N().lists[0][1];
-    driver_.TouchDown(Centre(hairstyle));
-    r.picture_pressed = hairstyle->IsHighlighted();
-    driver_.TouchCancel();
-    slider->SetPercent(50);
-    const zk::Vec2 knob = bar_->SliderPlace();
-    driver_.Drag({knob.x, knob.y + 80}, {knob.x, knob.y - 80}, 0.3);
-    r.knob_moved = slider->GetPercent() != 50;
-    const float inner = scroll->GetInnerY();
-    const zk::Rect view = scroll->ViewRectInWorld();
-    const zk::Vec2 middle{view.MidX(), view.MidY()};
-    driver_.Drag(middle, {middle.x, middle.y - 150}, 0.3);
-    r.list_scrolled = scroll->GetInnerY() != inner;
-    return r;
+    return game_testing::ReachWidgets(driver_, *bar_, *N().scroll, N().lists[0]);
   };
   auto sponge = [&] {
     driver_.TouchDown(Centre(N().eye_glow_tool));
@@ -309,18 +288,18 @@ TEST_F(MakeUpMenuBar, LeaveConfirmationStopsEveryDragAndTapOnTheWidgetsAndToolsB
   LoadingScreenToLevel* first = confirm();
   ASSERT_NE(first, nullptr);
   const float hair_percent = Hairpercent;
-  Reached covered = gestures();
+  const game_testing::WidgetsReached covered = gestures();
   EXPECT_FALSE(covered.knob_moved);
   EXPECT_FALSE(covered.list_scrolled);
   EXPECT_FALSE(covered.settings_pressed);
-  EXPECT_FALSE(covered.picture_pressed);
+  EXPECT_FALSE(covered.button_pressed);
   EXPECT_EQ(Hairpercent, hair_percent);
   no(first);
-  const Reached open = gestures();
+  const game_testing::WidgetsReached open = gestures();
   EXPECT_TRUE(open.knob_moved);
   EXPECT_TRUE(open.list_scrolled);
   EXPECT_TRUE(open.settings_pressed);
-  EXPECT_TRUE(open.picture_pressed);
+  EXPECT_TRUE(open.button_pressed);
 
   GoToPage(4);
   LoadingScreenToLevel* second = confirm();
