@@ -47,7 +47,8 @@ void Attach(zk::Node* screen, std::vector<zk::Node*> buttons) {
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
       zk::Node* button = *it;
       if (!Pressable(button) || !Under(button, touch)) continue;
-      Press& press = (*presses)[touch->GetId()] = {zk::RefPtr<zk::Node>(button), button->GetColor()};
+      Press& press =
+          (*presses)[touch->GetId()] = {zk::RefPtr<zk::Node>(button), button->GetColor()};
       Shade(press, true);
       return true;
     }

@@ -430,6 +430,7 @@ TEST_F(MenuBarTest, PictureGivesEveryNodeBackTheVisibilityItHad) {
                                         view_->Nodes().title};
   auto shown = [&] {
     std::vector<bool> out;
+    out.reserve(nodes.size());
     for (const zk::Node* node : nodes) out.push_back(node->IsVisible());
     return out;
   };
