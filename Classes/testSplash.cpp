@@ -10,6 +10,7 @@
 #include "engine/core/director.h"
 #include "engine/core/event_listener.h"
 #include "engine/core/log.h"
+#include "engine/render/sprite.h"
 #include "engine/text/label.h"
 #include "zk/build_settings.h"
 
@@ -26,10 +27,12 @@ bool testSplash::Init() {
   const screen_kit::Layout l = screen_kit::CurrentLayout();
 
   // The splash carries the game's name: the picture keeps its shape inside
-  // the frame, over a copy of itself that fills the frame.
-  screen_kit::AddSprite(this, catalogue::kSplashImage, {l.w / 2, l.h / 2}, l.cover, l.cover);
-  if (l.fit != l.cover) {
-    screen_kit::AddSprite(this, catalogue::kSplashImage, {l.w / 2, l.h / 2}, l.fit, l.fit);
+  // the frame, and where the frame is taller the picture's own top and bottom
+  // rows (plain sky and sea) fill the rest, so nothing with a
+  // shape (a cloud, the plate) shows twice.
+  if (zk::Sprite* picture =
+          screen_kit::AddSprite(this, catalogue::kSplashImage, {l.w / 2, l.h / 2}, l.fit, l.fit)) {
+    AddEdgeBands(picture->GetContentSize(), l);
   }
 
   if (zk::Label* label = zk::Label::CreateWithSystemFont(kLoadingText, "Arial", 50)) {
@@ -51,6 +54,22 @@ bool testSplash::Init() {
   ScheduleOnce([this](float dt) { unzipFile(dt); }, kUnzipDelay, "unzipFile");
   ScheduleUpdate();
   return true;
+}
+
+void testSplash::AddEdgeBands(zk::Size picture, const screen_kit::Layout& l) {
+  const float band = (l.h - picture.height * l.fit) / 2;
+  if (band <= 0.5f || picture.width < 2 || picture.height <= kEdgeRows) return;
+  // A one-pixel column of the edge rows, drawn across the frame: the sky's and
+  // the sea's own colour, with no sparkle or glint drawn out into a streak.
+  // One frame pixel of overlap hides the seam a rounding edge would leave.
+  const float scale_y = (band + 1) / kEdgeRows;
+  for (const bool top : {true, false}) {
+    zk::Sprite* strip =
+        screen_kit::AddSprite(this, catalogue::kSplashImage, {}, l.w + 2, scale_y, -1);
+    if (!strip) return;
+    strip->SetTextureRect({1, top ? 0 : picture.height - kEdgeRows, 1, kEdgeRows});
+    strip->SetPosition(l.w / 2, top ? l.h - band / 2 : band / 2);
+  }
 }
 
 void testSplash::TouchEnded(zk::Touch* touch) {

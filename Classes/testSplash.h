@@ -5,6 +5,7 @@
 // splash asks the host again.
 #pragma once
 
+#include "Classes/ScreenKit.h"
 #include "engine/core/scene.h"
 
 namespace zk {
@@ -38,6 +39,9 @@ class testSplash : public zk::Layer {
   testSplash() = default;
 
  private:
+  // Rows of the picture's top and bottom edge drawn taller above and below it.
+  static constexpr float kEdgeRows = 4;
+  void AddEdgeBands(zk::Size picture, const screen_kit::Layout& l);
   void TouchEnded(zk::Touch* touch);
 
   zk::Label* label_ = nullptr;

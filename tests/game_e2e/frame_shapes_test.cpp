@@ -18,6 +18,7 @@
 #include "Classes/SkeletonSprite.h"
 #include "Classes/testSplash.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "engine/text/label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"
@@ -181,15 +182,21 @@ TEST_P(FrameShapes, SplashTitleModeSelectAndLoadingShowEveryControlAndTextWhole)
   testSplash* splash = Show<testSplash>(testSplash::createScene(), 0.1);
   ASSERT_NE(splash, nullptr);
   bool whole_picture = false;
+  int copies_with_shapes = 0;
   for (const zk::Node* child : splash->GetChildren()) {
     if (const auto* label = dynamic_cast<const zk::Label*>(child)) ExpectReadable(label, "Loading");
     const auto* sprite = dynamic_cast<const zk::Sprite*>(child);
     if (!sprite || sprite->GetImageName() != catalogue::kSplashImage) continue;
+    // What fills the frame beyond the picture is at most a thin edge strip of
+    // it: a larger copy would show its clouds and plate a second time.
+    const float rows = sprite->GetTextureRect().size.height;
+    if (rows > 0.05f * sprite->GetTexture()->GetPixelsHigh()) ++copies_with_shapes;
     const zk::Rect box = WorldBox(sprite);
     whole_picture = whole_picture || (box.MinX() >= -0.5f && box.MaxX() <= frame_.width + 0.5f &&
                                       std::abs(Stretch(sprite) - 1) < 0.1);
   }
   EXPECT_TRUE(whole_picture) << "the splash picture with the game's name is cut or stretched";
+  EXPECT_EQ(copies_with_shapes, 1) << "the splash picture shows more than once";
 
   MainScreen* title = Show<MainScreen>(MainScreen::createScene(), 1.2);
   ASSERT_NE(title, nullptr);
