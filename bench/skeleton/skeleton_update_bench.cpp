@@ -43,18 +43,20 @@ std::shared_ptr<zk::skel::SkeletonData> Load() {
   return data;
 }
 
-void BM_WorldTransformOnly(benchmark::State& st) {
-  auto data = Load();
+// The world transform alone, or a whole animation frame of the "still"
+// animation, of `data`.
+void WorldTransformOnly(benchmark::State& st, const std::shared_ptr<zk::skel::SkeletonData>& data) {
+  if (!data) return st.SkipWithError("no skeleton");
   zk::skel::Skeleton skeleton(data);
   for (auto _ : st) {
     skeleton.UpdateWorldTransform();
     benchmark::DoNotOptimize(skeleton.Bones().back().world_x);
   }
+  st.counters["bones"] = static_cast<double>(data->bones.size());
 }
-BENCHMARK(BM_WorldTransformOnly)->Unit(benchmark::kMicrosecond);
 
-void BM_AnimationFrame(benchmark::State& st) {
-  auto data = Load();
+void AnimationFrame(benchmark::State& st, const std::shared_ptr<zk::skel::SkeletonData>& data) {
+  if (!data) return st.SkipWithError("no skeleton");
   zk::skel::Skeleton skeleton(data);
   zk::skel::AnimationState state(data);
   state.SetAnimation(0, "still", true);
@@ -64,43 +66,38 @@ void BM_AnimationFrame(benchmark::State& st) {
     skeleton.UpdateWorldTransform();
     benchmark::DoNotOptimize(skeleton.Bones().back().world_x);
   }
+  st.counters["bones"] = static_cast<double>(data->bones.size());
 }
-BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMicrosecond);
 
 std::shared_ptr<zk::skel::SkeletonData> LoadDoll() {
   std::ifstream in(std::string(ZK_ASSET_DIR) + "/Zelki_char_ps.json");
   std::stringstream text;
   text << in.rdbuf();
   auto data = zk::skel::ReadSkeletonJson(text.str(), "Zelki_char_ps.json");
-  if (!data || !data->FindAnimation("still")) zk::LogError("the doll's skeleton failed to load");
+  if (!data || !data->FindAnimation("still")) {
+    zk::LogError("the doll's skeleton failed to load (build zk_assets)");
+    return nullptr;
+  }
   return data;
 }
 
+void BM_WorldTransformOnly(benchmark::State& st) {
+  WorldTransformOnly(st, Load());
+}
+BENCHMARK(BM_WorldTransformOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_AnimationFrame(benchmark::State& st) {
+  AnimationFrame(st, Load());
+}
+BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_DollWorldTransformOnly(benchmark::State& st) {
-  auto data = LoadDoll();
-  if (!data) return st.SkipWithError("no doll skeleton (build zk_assets)");
-  zk::skel::Skeleton skeleton(data);
-  for (auto _ : st) {
-    skeleton.UpdateWorldTransform();
-    benchmark::DoNotOptimize(skeleton.Bones().back().world_x);
-  }
-  st.counters["bones"] = static_cast<double>(data->bones.size());
+  WorldTransformOnly(st, LoadDoll());
 }
 BENCHMARK(BM_DollWorldTransformOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_DollAnimationFrame(benchmark::State& st) {
-  auto data = LoadDoll();
-  if (!data) return st.SkipWithError("no doll skeleton (build zk_assets)");
-  zk::skel::Skeleton skeleton(data);
-  zk::skel::AnimationState state(data);
-  state.SetAnimation(0, "still", true);
-  for (auto _ : st) {
-    state.Update(1.0f / 60);
-    state.Apply(skeleton);
-    skeleton.UpdateWorldTransform();
-    benchmark::DoNotOptimize(skeleton.Bones().back().world_x);
-  }
-  st.counters["bones"] = static_cast<double>(data->bones.size());
+  AnimationFrame(st, LoadDoll());
 }
 BENCHMARK(BM_DollAnimationFrame)->Unit(benchmark::kMicrosecond);
 
