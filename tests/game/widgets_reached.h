@@ -3,6 +3,7 @@
 // a drag on the item list. The activities' overlays must stop all four.
 #pragma once
 
+#include <ostream>
 #include <vector>
 
 #include "Classes/ActivityMenuBar.h"
@@ -17,7 +18,14 @@ namespace game_testing {
 
 struct WidgetsReached {
   bool settings_pressed = false, button_pressed = false, knob_moved = false, list_scrolled = false;
+  bool operator==(const WidgetsReached&) const = default;
 };
+inline constexpr WidgetsReached kNoWidgetReached{};
+inline constexpr WidgetsReached kEveryWidgetReached{true, true, true, true};
+inline void PrintTo(const WidgetsReached& r, std::ostream* os) {
+  *os << "{settings pressed " << r.settings_pressed << ", button pressed " << r.button_pressed
+      << ", knob moved " << r.knob_moved << ", list scrolled " << r.list_scrolled << "}";
+}
 
 inline WidgetsReached ReachWidgets(zk::HeadlessDriver& driver, ActivityMenuBar& bar,
                                    zk::ui::ScrollView& scroll,

@@ -326,21 +326,13 @@ TEST_F(MenuBarTest, LeaveConfirmationStopsEveryDragAndTapOnTheWidgetsBeneath) {
       static_cast<LoadingScreenToLevel*>(view_->GetChildByTag(LoadingScreenToLevel::kTag));
   ASSERT_NE(confirm, nullptr);
   const float crown_percent = CrownPercent;
-  const game_testing::WidgetsReached covered = gestures();
-  EXPECT_FALSE(covered.knob_moved);
-  EXPECT_FALSE(covered.list_scrolled);
-  EXPECT_FALSE(covered.settings_pressed);
-  EXPECT_FALSE(covered.button_pressed);
+  EXPECT_EQ(gestures(), game_testing::kNoWidgetReached);
   EXPECT_EQ(CrownPercent, crown_percent);
   // No: once it has gone the same gestures reach every widget.
   driver_.Tap(WorldCentre(confirm->GetNoButton()));
   driver_.Advance(0.2);
   ASSERT_FALSE(ConfirmationOpen());
-  const game_testing::WidgetsReached open = gestures();
-  EXPECT_TRUE(open.knob_moved);
-  EXPECT_TRUE(open.list_scrolled);
-  EXPECT_TRUE(open.settings_pressed);
-  EXPECT_TRUE(open.button_pressed);
+  EXPECT_EQ(gestures(), game_testing::kEveryWidgetReached);
 }
 
 // Every button, arrow, thumbnail and bar button in turn: pressed while the

@@ -288,18 +288,10 @@ TEST_F(MakeUpMenuBar, LeaveConfirmationStopsEveryDragAndTapOnTheWidgetsAndToolsB
   LoadingScreenToLevel* first = confirm();
   ASSERT_NE(first, nullptr);
   const float hair_percent = Hairpercent;
-  const game_testing::WidgetsReached covered = gestures();
-  EXPECT_FALSE(covered.knob_moved);
-  EXPECT_FALSE(covered.list_scrolled);
-  EXPECT_FALSE(covered.settings_pressed);
-  EXPECT_FALSE(covered.button_pressed);
+  EXPECT_EQ(gestures(), game_testing::kNoWidgetReached);
   EXPECT_EQ(Hairpercent, hair_percent);
   no(first);
-  const game_testing::WidgetsReached open = gestures();
-  EXPECT_TRUE(open.knob_moved);
-  EXPECT_TRUE(open.list_scrolled);
-  EXPECT_TRUE(open.settings_pressed);
-  EXPECT_TRUE(open.button_pressed);
+  EXPECT_EQ(gestures(), game_testing::kEveryWidgetReached);
 
   GoToPage(4);
   LoadingScreenToLevel* second = confirm();
