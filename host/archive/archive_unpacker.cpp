@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -502,6 +503,24 @@ Archive OpenForWorker(Extraction& x) {
   return archive;
 }
 
+// One worker's part of the plan: libzip files on `archive` (a handle of its
+// own when null), then libarchive ones. Running out of memory fails the
+// unpack like a failed entry; escaping a thread it would end the process.
+void ExtractShares(zip_t* archive, Extraction& x) noexcept {
+  try {
+    std::vector<char> buffer(kCopyBufferSize);
+    Archive own;
+    if (archive == nullptr && !x.plan.by_libzip.empty()) {
+      own = OpenForWorker(x);
+      archive = own.get();
+    }
+    if (archive != nullptr) ExtractLibzipShare(archive, x, buffer);
+    ExtractLibarchiveShare(x, buffer);
+  } catch (const std::bad_alloc&) {
+    x.failure.Set("out of memory");  // short enough to need no allocation
+  }
+}
+
 unsigned WorkerCount(unsigned max_workers, size_t file_count) {
   unsigned wanted = max_workers != 0 ? max_workers : std::thread::hardware_concurrency();
   wanted = std::clamp(wanted, 1u, kMaxUnpackWorkers);
@@ -521,21 +540,12 @@ bool ExtractAll(zip_t* archive, Extraction& x, unsigned max_workers) {
   threads.reserve(workers - 1);
   for (unsigned w = 1; w < workers; ++w) {
     try {
-      threads.emplace_back([&x] {
-        std::vector<char> buffer(kCopyBufferSize);
-        if (!x.plan.by_libzip.empty()) {
-          Archive own = OpenForWorker(x);
-          if (own) ExtractLibzipShare(own.get(), x, buffer);
-        }
-        ExtractLibarchiveShare(x, buffer);
-      });
+      threads.emplace_back([&x] { ExtractShares(nullptr, x); });
     } catch (const std::system_error&) {
       break;  // fewer threads: this one still takes whatever is left
     }
   }
-  std::vector<char> buffer(kCopyBufferSize);
-  ExtractLibzipShare(archive, x, buffer);
-  ExtractLibarchiveShare(x, buffer);
+  ExtractShares(archive, x);
   for (std::thread& thread : threads) thread.join();
   if (!x.failure.Happened() && x.libarchive_done.load() != x.plan.by_libarchive.size()) {
     x.failure.Set("an AES entry was not found by the second reader");

@@ -1,12 +1,18 @@
 // Hostile twins of the pack's files: each row replaces one file (put in front
 // of the pack on the search paths) by a twin that lies, is cut short or holds
-// absurd values, and plays to the screen that reads it. The screen builds and
-// runs without what the twin spoils, after one line naming the file, and a
-// lying sheet costs no more memory than its real data. Runs under ASan too.
+// absurd values, or is written in a layout the pack never uses, and plays to
+// the screen that reads it. The screen builds and runs without what the twin
+// spoils, after one line naming the file; a picture the decoder can read in
+// its unusual layout shows at its size; a lying sheet costs no more memory
+// than its real data. Runs under ASan too.
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
+
+#include <csetjmp>
 
 #include <filesystem>
 #include <fstream>
@@ -20,9 +26,14 @@
 #include "Classes/DressupView.h"
 #include "Classes/MainScreen.h"
 #include "Classes/MakeUpView.h"
+#if defined(ZK_TWIN_SOUNDS)
+#include "engine/audio/sdl/sdl_mixer_backend.h"
+#endif
 #include "engine/formats/image.h"
 #include "engine/formats/sheet_container.h"
 #include "tests/game_e2e/pack_fixture.h"
+#include "tests/platform/test_support.h"
+#include "tests/support/platform_skip.h"
 #include "zk/build_settings.h"
 
 namespace game_e2e {
@@ -112,6 +123,186 @@ Bytes SkeletonWithParent(const std::string& bone, const std::string& parent) {
   return Bytes(text.begin(), text.end());
 }
 
+// The pack's picture decoded, the source of a twin in another layout.
+zk::formats::Image PackPicture(const std::string& name) {
+  const Bytes bytes = ReadPack(name);
+  return zk::formats::DecodeImage(bytes, name).value_or(zk::formats::Image{});
+}
+
+void AppendPng(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
+
+struct PngLayout {
+  int color_type = PNG_COLOR_TYPE_RGB_ALPHA;
+  int bit_depth = 8;
+  int interlace = PNG_INTERLACE_NONE;
+};
+
+// `rows` (already in the layout's bytes) written by libpng in `layout`;
+// `chunks` adds what the layout needs before the pixels (a palette).
+Bytes WritePng(int width, const std::vector<Bytes>& rows, PngLayout layout,
+               const std::function<void(png_structp, png_infop)>& chunks = {}) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_bytep> pointers;
+  for (const Bytes& row : rows) pointers.push_back(const_cast<png_bytep>(row.data()));
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, AppendPng, FlushNothing);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(rows.size()),
+               layout.bit_depth, layout.color_type, layout.interlace, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (chunks) chunks(png, info);
+  png_write_info(png, info);
+  png_write_image(png, pointers.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// The pack's picture as 16-bit RGBA (each byte widened, big-endian).
+Bytes Png16Bit(const std::string& name) {
+  const zk::formats::Image image = PackPicture(name);
+  std::vector<Bytes> rows(static_cast<size_t>(image.height));
+  for (size_t y = 0; y < rows.size(); ++y) {
+    const uint8_t* src = image.rgba.data() + y * static_cast<size_t>(image.width) * 4;
+    for (size_t i = 0; i < static_cast<size_t>(image.width) * 4; ++i) {
+      rows[y].push_back(src[i]);
+      rows[y].push_back(src[i]);
+    }
+  }
+  return WritePng(image.width, rows, {.bit_depth = 16});
+}
+
+// The pack's picture written Adam7-interlaced.
+Bytes PngInterlaced(const std::string& name) {
+  const zk::formats::Image image = PackPicture(name);
+  const size_t stride = static_cast<size_t>(image.width) * 4;
+  std::vector<Bytes> rows(static_cast<size_t>(image.height));
+  for (size_t y = 0; y < rows.size(); ++y) {
+    rows[y].assign(image.rgba.begin() + static_cast<long>(y * stride),
+                   image.rgba.begin() + static_cast<long>((y + 1) * stride));
+  }
+  return WritePng(image.width, rows, {.interlace = PNG_INTERLACE_ADAM7});
+}
+
+// A picture of the pack's picture's size in four palette colours, two of
+// them see-through by a tRNS chunk.
+Bytes PngPaletteWithTransparency(const std::string& name) {
+  const zk::formats::Image image = PackPicture(name);
+  std::vector<Bytes> rows(static_cast<size_t>(image.height));
+  for (size_t y = 0; y < rows.size(); ++y) {
+    for (size_t x = 0; x < static_cast<size_t>(image.width); ++x) {
+      rows[y].push_back(static_cast<uint8_t>((x / 8 + y / 8) % 4));
+    }
+  }
+  return WritePng(
+      image.width, rows, {.color_type = PNG_COLOR_TYPE_PALETTE},
+      [](png_structp png, png_infop info) {
+        static png_color palette[] = {{250, 80, 160}, {255, 255, 255}, {90, 40, 200}, {0, 0, 0}};
+        static png_byte alpha[] = {255, 128, 0};
+        png_set_PLTE(png, info, palette, 4);
+        png_set_tRNS(png, info, alpha, 3, nullptr);
+      });
+}
+
+struct JpegWriteError {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+void OnJpegWriteError(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<JpegWriteError*>(cinfo->err)->jump, 1);
+}
+
+enum class JpegLayout { kCmyk, kProgressive, kArithmetic };
+
+// The pack's picture written by libjpeg-turbo in `layout`.
+Bytes JpegAs(const std::string& name, JpegLayout layout) {
+  const zk::formats::Image image = PackPicture(name);
+  const bool cmyk = layout == JpegLayout::kCmyk;
+  const size_t components = cmyk ? 4 : 3;
+  std::vector<Bytes> rows(static_cast<size_t>(image.height));
+  for (size_t y = 0; y < rows.size(); ++y) {
+    for (size_t x = 0; x < static_cast<size_t>(image.width); ++x) {
+      const uint8_t* px = image.rgba.data() + (y * static_cast<size_t>(image.width) + x) * 4;
+      for (size_t c = 0; c < 3; ++c) rows[y].push_back(cmyk ? 255 - px[c] : px[c]);
+      if (cmyk) rows[y].push_back(0);
+    }
+  }
+  std::vector<JSAMPROW> pointers;
+  for (Bytes& row : rows) pointers.push_back(row.data());
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_compress_struct cinfo{};
+  JpegWriteError err;
+  cinfo.err = jpeg_std_error(&err.base);
+  err.base.error_exit = OnJpegWriteError;
+  Bytes out;
+  if (setjmp(err.jump) == 0) {
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(image.width);
+    cinfo.image_height = static_cast<JDIMENSION>(image.height);
+    cinfo.input_components = static_cast<int>(components);
+    cinfo.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 85, TRUE);
+    if (layout == JpegLayout::kProgressive) jpeg_simple_progression(&cinfo);
+    if (layout == JpegLayout::kArithmetic) cinfo.arith_code = TRUE;
+    jpeg_start_compress(&cinfo, TRUE);
+    jpeg_write_scanlines(&cinfo, pointers.data(), static_cast<JDIMENSION>(pointers.size()));
+    jpeg_finish_compress(&cinfo);
+    out.assign(buffer, buffer + size);
+  }
+  jpeg_destroy_compress(&cinfo);
+  free(buffer);
+  return out;
+}
+
+// The pack's mp3 with its frames overwritten after the first few hundred bytes.
+Bytes Mp3Garbled(const std::string& name) {
+  Bytes bytes = ReadPack(name);
+  for (size_t i = 256; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 131 + 7);
+  return bytes;
+}
+
+// A RIFF/WAVE file whose format chunk lies (no channels, an absurd rate) and
+// whose data chunk claims far more than it holds.
+Bytes WavBroken() {
+  Bytes out;
+  auto text = [&out](const char* s) { out.insert(out.end(), s, s + 4); };
+  auto u32 = [&out](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&out](uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  text("RIFF");
+  u32(0xFFFFFFF0u);
+  text("WAVE");
+  text("fmt ");
+  u32(16);
+  u16(1);            // PCM
+  u16(0);            // channels
+  u32(0xFFFFFFFFu);  // sample rate
+  u32(0);            // byte rate
+  u16(0);            // block align
+  u16(16);           // bits per sample
+  text("data");
+  u32(0x7FFFFFF0u);
+  for (int i = 0; i < 64; ++i) out.push_back(static_cast<uint8_t>(i));
+  return out;
+}
+
 enum class Screen { kTitle, kMakeup, kDressup };
 
 struct Twin {
@@ -122,6 +313,11 @@ struct Twin {
   // False for a twin whose damage the reader can do without (a PVR that
   // claims more mip levels than it holds shows its first level).
   bool refused = true;
+  // For a picture the decoder reads in its unusual layout: the screen shows
+  // it at the pack's picture's size.
+  bool shows = false;
+  // Sounds are decoded by SDL_mixer (on its dummy driver), not recorded.
+  bool sound = false;
 };
 
 void PrintTo(const Twin& twin, std::ostream* out) {
@@ -130,6 +326,8 @@ void PrintTo(const Twin& twin, std::ostream* out) {
 
 std::vector<Twin> Twins() {
   const std::string title_bg = catalogue::FormatPattern(catalogue::kBackgroundPattern, 1);
+  const std::string logo = catalogue::kTitleLogo;
+  const std::string music = catalogue::kMusicBackground;
   // PVR v3 header fields: height at 24, width at 28, mip levels at 44.
   return {
       {"SheetLyingWithinBudget", kSheet, [] { return LyingSheet(uint64_t{240} << 20); },
@@ -157,7 +355,32 @@ std::vector<Twin> Twins() {
        Screen::kTitle},
       {"ParticleInfiniteValue", catalogue::kParticleBackground,
        [] { return ParticleWith(catalogue::kParticleBackground, "angle", "inf"); }, Screen::kTitle},
+      {"Png16Bit", logo, [logo] { return Png16Bit(logo); }, Screen::kTitle, false, true},
+      {"PngInterlaced", logo, [logo] { return PngInterlaced(logo); }, Screen::kTitle, false, true},
+      {"PngPaletteWithTransparency", logo, [logo] { return PngPaletteWithTransparency(logo); },
+       Screen::kTitle, false, true},
+      // libjpeg-turbo gives no RGBA from CMYK: the picture is refused.
+      {"JpegCmyk", title_bg, [title_bg] { return JpegAs(title_bg, JpegLayout::kCmyk); },
+       Screen::kTitle},
+      {"JpegProgressive", title_bg,
+       [title_bg] { return JpegAs(title_bg, JpegLayout::kProgressive); }, Screen::kTitle, false,
+       true},
+      {"JpegArithmetic", title_bg, [title_bg] { return JpegAs(title_bg, JpegLayout::kArithmetic); },
+       Screen::kTitle, false, true},
+      {"Mp3Garbled", music, [music] { return Mp3Garbled(music); }, Screen::kTitle, true, false,
+       true},
+      {"WavBroken", music, [] { return WavBroken(); }, Screen::kTitle, true, false, true},
   };
+}
+
+const zk::Sprite* SpriteShowing(const zk::Node* node, const std::string& image) {
+  if (auto* sprite = dynamic_cast<const zk::Sprite*>(node)) {
+    if (sprite->GetImageName() == image) return sprite;
+  }
+  for (const zk::Node* child : node->GetChildren()) {
+    if (const zk::Sprite* found = SpriteShowing(child, image)) return found;
+  }
+  return nullptr;
 }
 
 class HostileTwinTest : public PackTest, public ::testing::WithParamInterface<Twin> {
@@ -181,6 +404,19 @@ TEST_P(HostileTwinTest, TheScreenGoesOnWithoutWhatTheTwinSpoils) {
   std::vector<std::string> paths = zk::FileUtils::Get().GetSearchPaths();
   paths.insert(paths.begin(), dir_.string() + "/");
   zk::FileUtils::Get().SetSearchPaths(paths);
+
+  std::optional<zk::testing::ScopedEnv> audio_driver;
+  if (twin.sound) {
+#if defined(ZK_TWIN_SOUNDS)
+    audio_driver.emplace("SDL_AUDIODRIVER", "dummy");
+    auto& mixer =
+        zk::audio::AudioEngine::Get().UseBackend(std::make_unique<zk::audio::SdlMixerBackend>());
+    if (!mixer.IsOpen())
+      ZK_SKIP_WITHOUT_PLATFORM("the dummy audio driver could not be opened here");
+#else
+    GTEST_SKIP() << "this build has no SDL_mixer to decode sounds";
+#endif
+  }
 
   const long before_kb = PeakResidentKb();
   zk::Scene* scene = twin.screen == Screen::kMakeup    ? MakeUpView::createScene()
@@ -206,6 +442,14 @@ TEST_P(HostileTwinTest, TheScreenGoesOnWithoutWhatTheTwinSpoils) {
     ASSERT_NE(title->GetPlayButton(), nullptr);
     EXPECT_NEAR(title->GetPlayButton()->GetPosition().x, 153.001f, 0.01f);
     EXPECT_NEAR(title->GetPlayButton()->GetPosition().y, 470.306f, 0.01f);
+    if (twin.shows) {
+      const zk::formats::Image original = PackPicture(twin.file);
+      const zk::Sprite* sprite = SpriteShowing(title, twin.file);
+      ASSERT_NE(sprite, nullptr) << twin.file << " is not shown";
+      ASSERT_NE(sprite->GetTexture(), nullptr) << twin.file << " has no picture";
+      EXPECT_EQ(sprite->GetTexture()->GetPixelsWide(), original.width);
+      EXPECT_EQ(sprite->GetTexture()->GetPixelsHigh(), original.height);
+    }
   }
   // The make-up screen's art is about 74 MB decoded; a lying sheet adds
   // little to what a visit costs (the sanitizers' own bookkeeping more).
