@@ -100,9 +100,9 @@ Bytes ParticleWith(const std::string& name, const std::string& key, const std::s
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long kVisitPeakKb = 450 * 1024;
+constexpr long kVisitPeakKb = 450L * 1024;
 #else
-constexpr long kVisitPeakKb = 200 * 1024;
+constexpr long kVisitPeakKb = 200L * 1024;
 #endif
 
 long PeakResidentKb() {
@@ -150,6 +150,7 @@ Bytes WritePng(int width, const std::vector<Bytes>& rows, PngLayout layout,
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   std::vector<png_bytep> pointers;
+  pointers.reserve(rows.size());
   for (const Bytes& row : rows) pointers.push_back(const_cast<png_bytep>(row.data()));
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
@@ -238,6 +239,7 @@ Bytes JpegAs(const std::string& name, JpegLayout layout) {
     }
   }
   std::vector<JSAMPROW> pointers;
+  pointers.reserve(rows.size());
   for (Bytes& row : rows) pointers.push_back(row.data());
   unsigned char* buffer = nullptr;
   unsigned long size = 0;

@@ -59,6 +59,7 @@ using zk::testing::WriteZip;
 
 TEST_F(ArchiveUnpackerTest, AWorkerOutOfMemoryFailsTheUnpackCleanly) {
   std::vector<zk::testing::ZipEntry> entries;
+  entries.reserve(8);
   for (int i = 0; i < 8; ++i) {
     entries.push_back({"file" + std::to_string(i) + ".png", std::string(100000, 'a' + i)});
   }
