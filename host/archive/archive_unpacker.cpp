@@ -417,22 +417,26 @@ void ExtractLibzipShare(zip_t* archive, Extraction& x, std::vector<char>& buffer
 
 // libarchive turns UTF-8 entry names into the thread's locale, and the C
 // locale (every process's until it chooses one) cannot hold "é": while one
-// exists, this thread's locale is UTF-8, whatever the process's is.
+// exists, this thread's locale is UTF-8, whatever the process's is. The
+// locale is made once for the process and shared by every worker: glibc's
+// loaded locale data is reference-counted behind a lock of its own, so
+// workers making and freeing their own copies would race on it.
 class Utf8ThreadLocale {
  public:
-  Utf8ThreadLocale() : own_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
-    if (own_ != nullptr) previous_ = uselocale(own_);
+  Utf8ThreadLocale() {
+    if (const locale_t utf8 = ProcessUtf8Locale()) previous_ = uselocale(utf8);
   }
   ~Utf8ThreadLocale() {
-    if (own_ == nullptr) return;
-    uselocale(previous_);
-    freelocale(own_);
+    if (previous_ != nullptr) uselocale(previous_);
   }
   Utf8ThreadLocale(const Utf8ThreadLocale&) = delete;
   Utf8ThreadLocale& operator=(const Utf8ThreadLocale&) = delete;
 
  private:
-  locale_t own_;
+  static locale_t ProcessUtf8Locale() {
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    return utf8;
+  }
   locale_t previous_ = nullptr;
 };
 
