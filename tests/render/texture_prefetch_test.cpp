@@ -24,6 +24,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/texture_cache.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/sanitized.h"
 
 namespace zk {
 namespace {
@@ -252,14 +253,6 @@ TEST_F(TexturePrefetchTest, WorkersStopDecodingAheadAtTheLimitUntilPicturesAreTa
   }
   PicturePrefetch::SetAheadLimit(PicturePrefetch::kDefaultAheadBytes);
 }
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ZK_SANITIZED 1
-#endif
-#endif
 
 // A picture that needs more memory than the process can get: the decode that
 // runs out is a refused picture with one line, on whichever thread it ran,

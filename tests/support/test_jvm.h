@@ -12,13 +12,7 @@
 
 // The JVM's own signal handlers and JIT code do not run under the sanitizers'
 // runtime, so the JVM suites compile to one skipped test there.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZK_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define ZK_SANITIZED 1
-#endif
-#endif
+#include "tests/support/sanitized.h"
 
 namespace zk::testing_support {
 
