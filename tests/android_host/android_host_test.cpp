@@ -415,8 +415,8 @@ TEST_F(AndroidHostRun, PlaysTheGameThroughTheNativesAndSurvivesALostContext) {
   std::string plugins = Drain("pluginCalls");
   for (const char* screen : {"MainScreen", "LevelScreen", "DressupView"}) {
     const std::string name = std::string("ZelkiDoll-2 : ") + screen;
-    EXPECT_NE(plugins.find("analyticsSetScreen:" + name + "|" + name), std::string::npos)
-        << plugins;
+    const std::string call = "analyticsSetScreen:" + name + "|";
+    EXPECT_NE(plugins.find(call + name), std::string::npos) << plugins;
   }
   EXPECT_NE(Drain("audioCalls").find("btn_click_main.mp3"), std::string::npos);
 

@@ -74,6 +74,7 @@ class TexturePrefetchTest : public render_testing::RenderTest {
   }
   std::vector<std::string> WritePictures(int count) {
     std::vector<std::string> names;
+    names.reserve(count);
     for (int i = 0; i < count; ++i)
       names.push_back(WritePng("p" + std::to_string(i) + ".png", Picture(i)));
     return names;
@@ -236,6 +237,7 @@ TEST_F(TexturePrefetchTest, EndingMidwayLeavesTheWorkersToFinishAlone) {
 TEST_F(TexturePrefetchTest, WorkersStopDecodingAheadAtTheLimitUntilPicturesAreTaken) {
   const std::vector<std::string> names = WritePictures(30);
   std::vector<PicturePrefetch::Request> requests;
+  requests.reserve(names.size());
   for (const std::string& name : names) requests.push_back({name, Full(name)});
   PicturePrefetch::SetAheadLimit(1);  // one picture per worker at most
   {
