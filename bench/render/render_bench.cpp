@@ -49,7 +49,7 @@ namespace fs = std::filesystem;
 constexpr int kPictures = 200;
 
 formats::Image Gradient(int w, int h) {
-  formats::Image image{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+  formats::Image image{w, h, PageBytes(static_cast<size_t>(w) * h * 4)};
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       uint8_t* p = &image.rgba[(static_cast<size_t>(y) * w + x) * 4];
@@ -251,7 +251,7 @@ constexpr float kSpriteSide = 32;
 
 formats::Image Dot() {
   formats::Image image{kSpriteTexture, kSpriteTexture,
-                       std::vector<uint8_t>(kSpriteTexture * kSpriteTexture * 4)};
+                       PageBytes(kSpriteTexture * kSpriteTexture * 4)};
   for (int y = 0; y < kSpriteTexture; ++y) {
     for (int x = 0; x < kSpriteTexture; ++x) {
       const float dx = x - 31.5f, dy = y - 31.5f;

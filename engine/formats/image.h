@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/page_allocator.h"
+
 namespace zk::formats {
 
 // Pixels of a picture, origin top-left.
@@ -23,7 +25,7 @@ struct PixelRect {
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgba;  // width * height * 4 bytes
+  PageBytes rgba;  // width * height * 4 bytes, in pages of their own when large
   // Where the pixels are not clear, when whoever last went over them
   // measured it (premultiplying for an upload does); unset when unknown.
   std::optional<PixelRect> visible;

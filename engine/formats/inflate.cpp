@@ -8,13 +8,13 @@ namespace zk::formats {
 
 // Accepts zlib or gzip framing (detected by zlib from the header); fails on
 // damaged data, a missing end of stream, or more than `max_output` bytes.
-std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t> bytes, size_t max_output,
-                                            size_t size_hint) {
+template <class Bytes>
+std::optional<Bytes> Inflate(std::span<const uint8_t> bytes, size_t max_output, size_t size_hint) {
   z_stream stream{};
   if (inflateInit2(&stream, 15 + 32) != Z_OK) return std::nullopt;
   // Inflated straight into the result, which grows by doubling (up to the
   // bound) when the hint, or the first guess, is short.
-  std::vector<uint8_t> out(std::min(max_output, size_hint > 0 ? size_hint : size_t{16384}));
+  Bytes out(std::min(max_output, size_hint > 0 ? size_hint : size_t{16384}));
   size_t filled = 0;
   stream.next_in = const_cast<Bytef*>(bytes.data());  // zlib never writes through next_in
   size_t remaining_in = bytes.size();
@@ -48,5 +48,8 @@ std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t> bytes, size
   out.resize(filled);
   return out;
 }
+
+template std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t>, size_t, size_t);
+template std::optional<PageBytes> Inflate(std::span<const uint8_t>, size_t, size_t);
 
 }  // namespace zk::formats

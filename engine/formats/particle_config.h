@@ -53,7 +53,12 @@ std::optional<ParticleConfig> ParseParticleConfig(const PlistValue& root, const 
 std::optional<std::vector<uint8_t>> DecodeBase64(const std::string& text);
 // `size_hint` (the size the caller expects, when it knows it) sizes the output
 // at once, so that the bytes are inflated in place rather than copied as it grows.
-std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t> bytes, size_t max_output,
-                                            size_t size_hint = 0);
+// `Bytes` is std::vector<uint8_t> or, for a picture's worth, PageBytes.
+template <class Bytes = std::vector<uint8_t>>
+std::optional<Bytes> Inflate(std::span<const uint8_t> bytes, size_t max_output,
+                             size_t size_hint = 0);
+extern template std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t>, size_t,
+                                                            size_t);
+extern template std::optional<PageBytes> Inflate(std::span<const uint8_t>, size_t, size_t);
 
 }  // namespace zk::formats

@@ -84,7 +84,7 @@ void ConvertPixel(const PvrLayout& layout, const uint8_t* src, uint8_t* dst) {
   }
 }
 
-void Unpremultiply(std::vector<uint8_t>* rgba) {
+void Unpremultiply(PageBytes* rgba) {
   for (size_t i = 0; i + 3 < rgba->size(); i += 4) {
     const uint32_t a = (*rgba)[i + 3];
     if (a == 0 || a == 255) continue;

@@ -80,9 +80,8 @@ bool RunGcm(bool encrypt, const KeyBytes& key, const uint8_t* nonce, std::span<c
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> OpenSheetContainer(std::span<const uint8_t> bytes,
-                                                       const SheetKey& key,
-                                                       const std::string& name) {
+std::optional<PageBytes> OpenSheetContainer(std::span<const uint8_t> bytes, const SheetKey& key,
+                                            const std::string& name) {
   auto reject = [&name](const char* reason) {
     detail::LogRejected("Bad sheet container", name, reason);
     return std::nullopt;
@@ -99,21 +98,21 @@ std::optional<std::vector<uint8_t>> OpenSheetContainer(std::span<const uint8_t> 
       bytes.subspan(kHeaderSize, bytes.size() - kHeaderSize - kTagSize);
   uint8_t tag[kTagSize];
   std::memcpy(tag, bytes.data() + bytes.size() - kTagSize, kTagSize);
-  std::vector<uint8_t> compressed(body.size());
+  PageBytes compressed(body.size());
   const KeyBytes key_bytes(key);
   if (!RunGcm(false, key_bytes, bytes.data() + 5, header, body, compressed.data(), tag)) {
     return reject("authentication failed (wrong key or damaged data)");
   }
   const size_t declared = static_cast<size_t>(plain_size);
   auto plain =
-      Inflate(compressed, declared, std::min(declared, compressed.size() * kFirstGuessRatio));
+      Inflate<PageBytes>(compressed, declared, std::min(declared, compressed.size() * kFirstGuessRatio));
   if (!plain) return reject("bad compressed data or more than the declared length");
   if (plain->size() != plain_size) return reject("shorter than the declared length");
   return plain;
 }
 
-std::optional<std::vector<uint8_t>> OpenSheetContainer(std::span<const uint8_t> bytes,
-                                                       const std::string& name) {
+std::optional<PageBytes> OpenSheetContainer(std::span<const uint8_t> bytes,
+                                            const std::string& name) {
   const std::optional<SheetKey> key = GetSheetKey();
   if (!key) {
     detail::LogRejected("Bad sheet container", name, "sheet key not set");

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/page_allocator.h"
+
 namespace zk::formats {
 
 using SheetKey = std::array<uint32_t, 4>;
@@ -19,14 +21,14 @@ void SetSheetKeyPart(int index, uint32_t part);
 std::optional<SheetKey> GetSheetKey();  // nothing until all four parts are set
 void ClearSheetKey();
 
-// Returns the PVR bytes; logs one line naming `name` and returns nothing when
-// the key is unset or wrong, or the bytes are damaged or truncated.
-std::optional<std::vector<uint8_t>> OpenSheetContainer(std::span<const uint8_t> bytes,
-                                                       const SheetKey& key,
-                                                       const std::string& name);
+// Returns the PVR bytes (a whole sheet, so in pages of their own); logs one
+// line naming `name` and returns nothing when the key is unset or wrong, or
+// the bytes are damaged or truncated.
+std::optional<PageBytes> OpenSheetContainer(std::span<const uint8_t> bytes, const SheetKey& key,
+                                            const std::string& name);
 // The same with the process-wide key; an unset key is logged and refused.
-std::optional<std::vector<uint8_t>> OpenSheetContainer(std::span<const uint8_t> bytes,
-                                                       const std::string& name);
+std::optional<PageBytes> OpenSheetContainer(std::span<const uint8_t> bytes,
+                                            const std::string& name);
 
 // Seals PVR bytes. Deterministic: the nonce is derived from the key and the
 // content, so the same input gives the same bytes and distinct contents never

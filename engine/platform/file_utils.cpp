@@ -61,13 +61,14 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
 }
 
 // On failure `error` holds the errno of the call that failed.
-std::optional<std::vector<uint8_t>> ReadWhole(const std::string& path, int& error) {
+template <class Bytes>
+std::optional<Bytes> ReadWhole(const std::string& path, int& error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = errno;
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes;
+  Bytes bytes;
   struct stat st {};
   if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   uint8_t chunk[64 * 1024];
@@ -118,14 +119,14 @@ std::optional<std::vector<uint8_t>> FileUtils::ReadFile(const std::string& name)
     return std::nullopt;
   }
   int error = 0;
-  auto bytes = ReadWhole(path, error);
+  auto bytes = ReadWhole<std::vector<uint8_t>>(path, error);
   if (!bytes) LogError("cannot read file: %s (%s)", path.c_str(), std::strerror(error));
   return bytes;
 }
 
-std::optional<std::vector<uint8_t>> FileUtils::ReadPath(const std::string& path) {
+std::optional<PageBytes> FileUtils::ReadPath(const std::string& path) {
   int error = 0;
-  auto bytes = ReadWhole(path, error);
+  auto bytes = ReadWhole<PageBytes>(path, error);
   if (!bytes) LogError("cannot read file: %s (%s)", path.c_str(), std::strerror(error));
   return bytes;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/page_allocator.h"
+
 namespace zk {
 
 class FileUtils {
@@ -28,8 +30,9 @@ class FileUtils {
   std::optional<std::vector<uint8_t>> ReadFile(const std::string& name) const;
   std::optional<std::string> ReadText(const std::string& name) const;
   // The whole file at `path` as given, with no search-path lookup (safe on any
-  // thread while the search paths change); logs like ReadFile.
-  static std::optional<std::vector<uint8_t>> ReadPath(const std::string& path);
+  // thread while the search paths change); logs like ReadFile. A picture's
+  // file, read on a decode worker: in pages of its own (page_allocator.h).
+  static std::optional<PageBytes> ReadPath(const std::string& path);
 
   // Ends with '/'. Defaults to a per-user data directory; created on demand.
   std::string GetWritablePath() const;

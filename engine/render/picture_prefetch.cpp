@@ -91,7 +91,7 @@ struct PicturePrefetch::Batch {
   }
   std::optional<formats::Image> Read(const std::string& path) const {
     std::optional<formats::Image> image;
-    if (std::optional<std::vector<uint8_t>> bytes = FileUtils::ReadPath(path)) {
+    if (std::optional<PageBytes> bytes = FileUtils::ReadPath(path)) {
       if (!IsSealedSheet(path)) {
         image = formats::DecodeImage(*bytes, path);
       } else if (sheet_key) {

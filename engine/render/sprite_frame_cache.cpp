@@ -51,7 +51,7 @@ Texture* SpriteFrameCache::LoadSheetTexture(const std::string& texture_file,
              plist.c_str());
     return nullptr;
   }
-  std::optional<std::vector<uint8_t>> pvr = formats::OpenSheetContainer(*bytes, *key, full);
+  std::optional<PageBytes> pvr = formats::OpenSheetContainer(*bytes, *key, full);
   if (!pvr) return nullptr;
   std::optional<formats::Image> image = formats::DecodePvr(*pvr, full);
   if (!image) return nullptr;

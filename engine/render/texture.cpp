@@ -125,7 +125,7 @@ bool Texture::InitWithRgba(int width, int height, const uint8_t* rgba, bool prem
       height > formats::kMaxImageSide) {
     return false;
   }
-  std::vector<uint8_t> pixels;
+  PageBytes pixels;
   if (rgba) {
     const size_t pixel_count = static_cast<size_t>(width) * height;
     pixels.assign(rgba, rgba + pixel_count * 4);
@@ -136,7 +136,7 @@ bool Texture::InitWithRgba(int width, int height, const uint8_t* rgba, bool prem
   return InitWithPixels(width, height, std::move(pixels));
 }
 
-bool Texture::InitWithPixels(int width, int height, std::vector<uint8_t> premultiplied,
+bool Texture::InitWithPixels(int width, int height, PageBytes premultiplied,
                              std::optional<formats::PixelRect> visible) {
   if (width <= 0 || height <= 0 || width > formats::kMaxImageSide ||
       height > formats::kMaxImageSide) {
@@ -206,7 +206,7 @@ void Texture::SetReloader(Reloader reloader) {
 bool Texture::Restore() {
   if (!owns_handle_ || !device_) return true;  // a render target's colour: its owner remakes it
   handle_ = 0;
-  std::vector<uint8_t> decoded;
+  PageBytes decoded;
   const uint8_t* pixels = kept_pixels_.empty() ? nullptr : kept_pixels_.data();
   if (reloader_) {
     std::optional<formats::Image> image = reloader_();

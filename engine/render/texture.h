@@ -86,7 +86,7 @@ class Texture : public Ref {
   bool InitWithRgba(int width, int height, const uint8_t* rgba, bool premultiplied);
   // Uploads and keeps `premultiplied` (empty: an uninitialised texture);
   // the visible bounds are measured here unless given.
-  bool InitWithPixels(int width, int height, std::vector<uint8_t> premultiplied,
+  bool InitWithPixels(int width, int height, PageBytes premultiplied,
                       std::optional<formats::PixelRect> visible = std::nullopt);
   // Wraps a texture the device already made (a render target's colour).
   bool InitWithHandle(std::shared_ptr<RenderDevice> device, uint32_t handle, int width, int height,
@@ -105,7 +105,7 @@ class Texture : public Ref {
   bool opaque_ = false;
   formats::PixelRect visible_;
   std::string path_;
-  std::vector<uint8_t> kept_pixels_;  // premultiplied, top row first
+  PageBytes kept_pixels_;  // premultiplied, top row first
   Reloader reloader_;
 };
 

@@ -158,7 +158,7 @@ TEST_P(PngDecodeTest, DecodesToStraightRgbaTopRowFirst) {
   const PngCase& c = GetParam();
   constexpr int kWidth = 11, kHeight = 7;  // odd sizes exercise Adam7 passes and bit packing
   RawPng raw{kWidth, kHeight, c.color_type, c.bit_depth, c.interlaced, c.palette, c.trns, {}};
-  Bytes expected;
+  PageBytes expected;
   for (int y = 0; y < kHeight; ++y) {
     raw.rows.emplace_back();
     for (int x = 0; x < kWidth; ++x) {
@@ -245,7 +245,7 @@ TEST(ImageEncodeTest, JpegFromBottomFirstRgbaRowsMatchesTheUprightPicture) {
 }
 
 TEST(ImageEncodeTest, EncodersRefuseInconsistentImages) {
-  const Image cases[] = {{0, 4, {}}, {2, 2, Bytes(15)}, {kMaxImageSide + 1, 1, {}}};
+  const Image cases[] = {{0, 4, {}}, {2, 2, PageBytes(15)}, {kMaxImageSide + 1, 1, {}}};
   for (const Image& bad : cases) {
     LogCapture log;
     EXPECT_TRUE(EncodePng(bad).empty());
@@ -289,7 +289,7 @@ struct PvrCase {
   char channels[4];
   std::array<uint8_t, 4> bits;
   Bytes pixels;    // two pixels, stored
-  Bytes expected;  // the same two pixels as RGBA
+  PageBytes expected;  // the same two pixels as RGBA
 };
 
 const PvrCase kPvrCases[] = {
@@ -345,7 +345,7 @@ TEST(PvrDecodeTest, PremultipliedFlagGivesStraightAlpha) {
   const Bytes file = PvrFile("rgba", {8, 8, 8, 8}, 1, 1, {64, 32, 0, 128}, 0x02);
   auto image = DecodePvr(file, "premultiplied.pvr");
   ASSERT_TRUE(image.has_value());
-  EXPECT_EQ(image->rgba, (Bytes{128, 64, 0, 128}));
+  EXPECT_EQ(image->rgba, (PageBytes{128, 64, 0, 128}));
 }
 
 // --- Bad input: one line naming the file, nothing returned ---

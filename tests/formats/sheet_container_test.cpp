@@ -15,16 +15,18 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr SheetKey kKey = {0x01234567, 0x89abcdef, 0xfedcba98, 0x76543210};
 
-Bytes SamplePvr(int seed) {
+// In the opened sheets' own buffer type, to compare with them.
+PageBytes SamplePvr(int seed) {
   Image image{24, 16, {}};
   for (int i = 0; i < 24 * 16 * 4; ++i) image.rgba.push_back(static_cast<uint8_t>(i * seed / 5));
-  return EncodePvrRgba8888(image);
+  const Bytes pvr = EncodePvrRgba8888(image);
+  return {pvr.begin(), pvr.end()};
 }
 
 class SheetContainerTest : public ::testing::Test {
  protected:
   void TearDown() override { ClearSheetKey(); }
-  const Bytes pvr_ = SamplePvr(3);
+  const PageBytes pvr_ = SamplePvr(3);
   const Bytes sealed_ = SealSheetContainer(pvr_, kKey);
 };
 

@@ -55,7 +55,8 @@ zk::formats::SheetKey BuildKey() {
 }
 
 Bytes SheetPvr() {
-  return zk::formats::OpenSheetContainer(ReadPack(kSheet), BuildKey(), kSheet).value_or(Bytes{});
+  const auto pvr = zk::formats::OpenSheetContainer(ReadPack(kSheet), BuildKey(), kSheet);
+  return pvr ? Bytes(pvr->begin(), pvr->end()) : Bytes{};
 }
 
 Bytes Deflate(const Bytes& plain) {
@@ -343,7 +344,7 @@ std::vector<Twin> Twins() {
        Screen::kMakeup, false},
       {"BackgroundLargerThanTheScreen", title_bg,
        [] {
-         zk::formats::Image big{8192, 8192, std::vector<uint8_t>(size_t{8192} * 8192 * 4, 200)};
+         zk::formats::Image big{8192, 8192, zk::PageBytes(size_t{8192} * 8192 * 4, 200)};
          return zk::formats::EncodeJpeg(big, 80);
        },
        Screen::kTitle, false},

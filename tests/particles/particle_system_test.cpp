@@ -96,7 +96,7 @@ class ParticleSystemTest : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
   void WritePicture(const std::string& name) {
-    formats::Image image{4, 4, std::vector<uint8_t>(64, 255)};
+    formats::Image image{4, 4, PageBytes(64, 255)};
     std::vector<uint8_t> png = formats::EncodePng(image);
     WriteFile(name, std::string(png.begin(), png.end()));
   }
@@ -145,7 +145,7 @@ TEST_F(ParticleSystemTest, FindsTheTextureThroughTheSearchPathsOrTheEmbeddedPict
   ASSERT_NE(from_paths, nullptr);
   EXPECT_NE(from_paths->GetTexture(), nullptr);
 
-  formats::Image image{2, 2, std::vector<uint8_t>(16, 200)};
+  formats::Image image{2, 2, PageBytes(16, 200)};
   std::vector<uint8_t> png = formats::EncodePng(image);
   std::vector<uint8_t> packed(compressBound(png.size()));
   uLongf packed_size = packed.size();

@@ -3,9 +3,6 @@
 // batch of more quads than 16-bit indices reach still draws as one call.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include "engine/core/scene.h"
 #include "engine/render/batch_renderer.h"
@@ -13,21 +10,14 @@
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
 #include "tests/render/gl_render_test_support.h"
+#include "tests/support/resident_memory.h"
 
 namespace zk {
 namespace {
 
 using render_testing::PixelAt;
 using render_testing::SolidImage;
-
-size_t ResidentBytes() {
-  long pages = 0, resident = 0;
-  FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-  std::fclose(f);
-  return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
+using testing::ResidentBytes;
 
 class GlDeviceFrames : public render_testing::GlRenderTest {
  protected:

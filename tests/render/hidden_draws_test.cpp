@@ -188,7 +188,7 @@ TEST_F(HiddenDrawsOnGl, HiddenSpritesChangeNeitherPixelsNorCalls) {
     const uint32_t calls = Director::Get().GetRenderer().DrawCalls();
     std::optional<formats::Image> shot = CaptureSurface();
     EXPECT_TRUE(shot);
-    return std::make_pair(calls, shot ? shot->rgba : std::vector<uint8_t>());
+    return std::make_pair(calls, shot ? shot->rgba : PageBytes());
   };
   const auto without = frame(false);
   const auto with = frame(true);

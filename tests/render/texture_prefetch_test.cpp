@@ -49,7 +49,7 @@ class RecordingDevice : public NullDevice {
 formats::Image Picture(int n) {
   const int w = 8 + n % 5;
   const int h = 6 + n % 3;
-  formats::Image image{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+  formats::Image image{w, h, PageBytes(static_cast<size_t>(w) * h * 4)};
   for (size_t i = 0; i < image.rgba.size(); i += 4) {
     image.rgba[i] = static_cast<uint8_t>(200 + n);
     image.rgba[i + 1] = static_cast<uint8_t>(i * 7 + n);
@@ -275,7 +275,7 @@ TEST_F(TexturePrefetchTest, RunningOutOfMemoryRefusesOnePicture) {
   };
   const std::vector<std::string> small = WritePictures(4);
   WritePng("huge.png",
-           formats::Image{4096, 4096, std::vector<uint8_t>(size_t{4096} * 4096 * 4, 7)});
+           formats::Image{4096, 4096, PageBytes(size_t{4096} * 4096 * 4, 7)});
   std::filesystem::copy_file(Full("huge.png"), Full("huge2.png"));
   std::vector<PicturePrefetch::Request> requests;
   for (const std::string& name :
