@@ -980,14 +980,18 @@ constexpr const FaceLayerInfo& GetFaceLayer(FaceLayer layer) {
 
 constexpr bool FaceLayersStateTheirStart() {
   for (const FaceLayerInfo& l : kFaceLayers) {
-    const MakeupCategoryInfo* c = FindMakeupCategory(l.shows);
     if ((l.start == LayerStart::kClearUnlessFlag) != l.flag.has_value()) return false;
     if (l.flag && LookGroupOf(*l.flag) != LookGroup::kGlow) return false;
     // A layer that follows an item or a hue shows a category; a pattern of
     // two numbers takes the category's set first.
-    const bool follows = l.hue_at_start != HueAtStart::kNever || !l.pattern.empty();
-    if (follows && !c) return false;
-    if (PatternSlots(l.pattern) == 2 && !c->set) return false;
+    bool shown = false, has_set = false;
+    for (const MakeupCategoryInfo& c : kMakeupCategories) {
+      if (c.code != l.shows) continue;
+      shown = true;
+      has_set = c.set.has_value();
+    }
+    if ((l.hue_at_start != HueAtStart::kNever || !l.pattern.empty()) && !shown) return false;
+    if (PatternSlots(l.pattern) == 2 && !has_set) return false;
   }
   return true;
 }
