@@ -104,8 +104,8 @@ std::optional<PageBytes> OpenSheetContainer(std::span<const uint8_t> bytes, cons
     return reject("authentication failed (wrong key or damaged data)");
   }
   const size_t declared = static_cast<size_t>(plain_size);
-  auto plain =
-      Inflate<PageBytes>(compressed, declared, std::min(declared, compressed.size() * kFirstGuessRatio));
+  auto plain = Inflate<PageBytes>(compressed, declared,
+                                  std::min(declared, compressed.size() * kFirstGuessRatio));
   if (!plain) return reject("bad compressed data or more than the declared length");
   if (plain->size() != plain_size) return reject("shorter than the declared length");
   return plain;

@@ -24,8 +24,7 @@ Texture::Reloader ReloaderFor(const std::string& key) {
       std::optional<std::vector<uint8_t>> sealed = FileUtils::Get().ReadFile(key);
       std::optional<formats::SheetKey> sheet_key = formats::GetSheetKey();
       if (!sealed || !sheet_key) return std::nullopt;
-      std::optional<PageBytes> opened =
-          formats::OpenSheetContainer(*sealed, *sheet_key, key);
+      std::optional<PageBytes> opened = formats::OpenSheetContainer(*sealed, *sheet_key, key);
       if (!opened) return std::nullopt;
       return formats::DecodePvr(*opened, key);
     };

@@ -288,7 +288,7 @@ struct PvrCase {
   const char* name;
   char channels[4];
   std::array<uint8_t, 4> bits;
-  Bytes pixels;    // two pixels, stored
+  Bytes pixels;        // two pixels, stored
   PageBytes expected;  // the same two pixels as RGBA
 };
 

@@ -274,8 +274,7 @@ TEST_F(TexturePrefetchTest, RunningOutOfMemoryRefusesOnePicture) {
     return kb * 1024;
   };
   const std::vector<std::string> small = WritePictures(4);
-  WritePng("huge.png",
-           formats::Image{4096, 4096, PageBytes(size_t{4096} * 4096 * 4, 7)});
+  WritePng("huge.png", formats::Image{4096, 4096, PageBytes(size_t{4096} * 4096 * 4, 7)});
   std::filesystem::copy_file(Full("huge.png"), Full("huge2.png"));
   std::vector<PicturePrefetch::Request> requests;
   for (const std::string& name :
