@@ -251,7 +251,7 @@ constexpr float kSpriteSide = 32;
 
 formats::Image Dot() {
   formats::Image image{kSpriteTexture, kSpriteTexture,
-                       PageBytes(kSpriteTexture * kSpriteTexture * 4)};
+                       PageBytes(size_t{kSpriteTexture} * kSpriteTexture * 4)};
   for (int y = 0; y < kSpriteTexture; ++y) {
     for (int x = 0; x < kSpriteTexture; ++x) {
       const float dx = x - 31.5f, dy = y - 31.5f;
@@ -269,6 +269,7 @@ std::vector<Vec2> SpritePositions(int n) {
   std::uniform_real_distribution<float> x(0, kSaveWidth - kSpriteSide);
   std::uniform_real_distribution<float> y(0, kSaveHeight - kSpriteSide);
   std::vector<Vec2> out;
+  out.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) out.push_back({x(random), y(random)});
   return out;
 }
@@ -382,9 +383,12 @@ struct HandWrittenGl {
     for (GLuint a : {0u, 1u, 2u}) glEnableVertexAttribArray(a);
     constexpr GLsizei stride = sizeof(QuadVertex);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    // GL takes an offset into the bound buffer as a pointer.
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          // NOLINTNEXTLINE(performance-no-int-to-ptr)
                           reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          // NOLINTNEXTLINE(performance-no-int-to-ptr)
                           reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glFinish();

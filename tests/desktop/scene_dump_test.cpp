@@ -52,7 +52,7 @@ TEST(SceneDumpTest, NodesCarryPlacementVisibilityAndChildren) {
 }
 
 formats::Image Solid(uint8_t alpha) {
-  return {8, 8, PageBytes(8 * 8 * 4, alpha)};
+  return {8, 8, PageBytes(size_t{8} * 8 * 4, alpha)};
 }
 
 // An opaque picture over the whole window hides what was drawn before it;
