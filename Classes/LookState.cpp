@@ -21,7 +21,7 @@ struct Reported<std::atomic<int32_t>> {
 
 constexpr std::array<LookSlot, kLookVarCount> kSlots = {{
 #define ZK_LOOK_SLOT(group, storage, name, start) \
-  {LookVar::name, LookGroup::k##group, &name, LookValue(Reported<storage>::type(start))},
+  {LookVar::name, LookGroup::k##group, &(name), LookValue(Reported<storage>::type(start))},
     ZK_LOOK_STATE(ZK_LOOK_SLOT)
 #undef ZK_LOOK_SLOT
 }};

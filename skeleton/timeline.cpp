@@ -7,6 +7,9 @@ namespace zk::skel {
 
 namespace {
 
+// A prepared curve keeps, per channel, its samples and then as many slopes.
+constexpr size_t kPerChannel = size_t{2} * (Curve::kPieces + 1);
+
 float Cubic(float p0, float p1, float p2, float p3, float s) {
   const float r = 1 - s;
   return r * r * r * p0 + 3 * r * r * s * p1 + 3 * r * s * s * p2 + s * s * s * p3;
@@ -86,7 +89,6 @@ void CurveTimeline::AddKey(float time, const float* values) {
 }
 
 void CurveTimeline::PrepareCurves() {
-  constexpr size_t kPerChannel = 2 * (Curve::kPieces + 1);
   const size_t n = static_cast<size_t>(channels_);
   pieces_.clear();
   for (size_t i = 0; i + 1 < times_.size(); ++i) {
@@ -130,7 +132,7 @@ bool CurveTimeline::Sample(float time, float* out) const {
     const size_t k = std::min(static_cast<size_t>(u), static_cast<size_t>(Curve::kPieces - 1));
     const float f = u - static_cast<float>(k);
     const float* y = &pieces_[static_cast<size_t>(curve.pieces)];
-    for (size_t c = 0; c < n; ++c, y += 2 * (Curve::kPieces + 1)) {
+    for (size_t c = 0; c < n; ++c, y += kPerChannel) {
       const float* m = y + Curve::kPieces + 1;
       out[c] = Hermite(y[k], m[k], y[k + 1], m[k + 1], f);
     }

@@ -105,7 +105,8 @@ void Palette(cairo_t* cr) {
   cairo_new_path(cr);
   const Rgb pans[] = {{0.7, 0.45, 0.95}, {0.95, 0.55, 0.8}, {0.45, 0.7, 0.95}, {0.95, 0.8, 0.45}};
   for (int i = 0; i < 4; ++i) {
-    EllipsePath(cr, 30 + (i % 2) * 30, 32 + (i / 2) * 18, 10, 7);
+    const int column = i % 2, row = i / 2;
+    EllipsePath(cr, 30 + column * 30, 32 + row * 18, 10, 7);
     FillSoft(cr, Lighter(pans[i], 0.3), pans[i], 24, 60);
     Outline(cr, Darker(pans[i], 0.35), 1.4);
   }
@@ -123,7 +124,8 @@ void GlowSponge(cairo_t* cr) {
   FillAndOutline(cr, c, 22, 62, 2.2);
   cairo_new_path(cr);
   for (int i = 0; i < 6; ++i) {
-    EllipsePath(cr, 30 + (i % 3) * 14, 40 + (i / 3) * 10, 2.2, 2.2);
+    const int column = i % 3, row = i / 3;
+    EllipsePath(cr, 30 + column * 14, 40 + row * 10, 2.2, 2.2);
     SetColour(cr, Darker(c, 0.25), 0.6);
     cairo_fill(cr);
   }
