@@ -10,13 +10,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/scripts/read_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using zk::script_testing::ReadFile;
 
 const fs::path kBuildStep = fs::path(ZK_SOURCE_DIR) / "scripts" / "lib" / "release-build.sh";
 
@@ -61,13 +63,6 @@ const Case kCases[] = {
 // Test names show the case's name instead of its bytes.
 void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class ReleaseBuild : public ::testing::TestWithParam<Case> {
