@@ -48,7 +48,7 @@ formats::PixelRect PremultiplyAndMeasure(uint8_t* rgba, int width, int height) {
     uint8_t* row = rgba + static_cast<size_t>(y) * width * 4;
     int first = -1, last = -1;
     for (int x = 0; x < width; ++x) {
-      uint8_t* p = row + x * 4;
+      uint8_t* p = row + static_cast<ptrdiff_t>(x) * 4;
       const unsigned a = p[3];
       if (a == 255) {
         if (first < 0) first = x;

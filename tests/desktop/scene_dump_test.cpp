@@ -52,7 +52,7 @@ TEST(SceneDumpTest, NodesCarryPlacementVisibilityAndChildren) {
 }
 
 formats::Image Solid(uint8_t alpha) {
-  return {8, 8, std::vector<uint8_t>(8 * 8 * 4, alpha)};
+  return {8, 8, std::vector<uint8_t>(size_t{8} * 8 * 4, alpha)};
 }
 
 // An opaque picture over the whole window hides what was drawn before it;

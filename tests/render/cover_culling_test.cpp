@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -32,6 +31,14 @@ Quad Turned(const Quad& quad, float degrees, float cx, float cy) {
     v.y = cy + x * s + y * c;
   }
   return q;
+}
+
+bool SameQuad(const Quad& a, const Quad& b) {
+  for (int i = 0; i < 4; ++i) {
+    const QuadVertex &p = a.v[i], &q = b.v[i];
+    if (p.x != q.x || p.y != q.y || p.u != q.u || p.v != q.v || !(p.color == q.color)) return false;
+  }
+  return true;
 }
 
 float Area(const Quad& q) {
@@ -95,7 +102,7 @@ TEST(CoverCullingTest, WhatShowsOfAQuadUnderALaterCover) {
     ASSERT_EQ(shown.size(), c.pieces + 1);
     EXPECT_EQ(shown.back().source, 1u) << "the cover itself, last as drawn";
     if (c.whole) {
-      EXPECT_EQ(std::memcmp(&shown[0].quad, &c.quad, sizeof(Quad)), 0);
+      EXPECT_TRUE(SameQuad(shown[0].quad, c.quad));
       continue;
     }
     float area = 0;
@@ -126,7 +133,7 @@ TEST(CoverCullingTest, ACoverHidesOnlyWhatCameBeforeIt) {
   EXPECT_EQ(shown[0].source, 1u);
   EXPECT_EQ(shown[1].source, 2u);
   // Untouched quads are passed on exactly as given.
-  EXPECT_EQ(std::memcmp(&shown[1].quad, &quads[2], sizeof(Quad)), 0);
+  EXPECT_TRUE(SameQuad(shown[1].quad, quads[2]));
 }
 
 }  // namespace
