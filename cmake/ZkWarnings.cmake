@@ -28,9 +28,14 @@ function(zk_test_selected name out)
   endif()
 endfunction()
 
-# A GoogleTest executable registered with CTest case by case.
+# A GoogleTest executable registered with CTest case by case. OWN_PREFIX: the
+# suite parses its headers itself instead of reusing the suites' precompiled
+# header, because a library it links defines feature macros of the C library
+# (SDL's and FluidSynth's pkg-config flags: _REENTRANT, _DEFAULT_SOURCE) that
+# the header was built without; GCC names such a macro when it refuses the
+# header.
 function(zk_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PREFIX" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   zk_warnings(${name})
   # A suite's own code builds unoptimised in every build: it compiles in less
@@ -38,6 +43,10 @@ function(zk_test name)
   # under test keeps the build's optimisation in the libraries it links.
   target_compile_options(${name} PRIVATE -O0)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if(TARGET zk_suite_prefix AND NOT ARG_OWN_PREFIX)
+    target_precompile_headers(${name} REUSE_FROM zk_suite_prefix)
+    target_compile_options(${name} PRIVATE -Winvalid-pch)
+  endif()
   zk_test_selected(${name} selected)
   if(NOT selected)
     return()

@@ -21,6 +21,7 @@
 #include "Classes/ScreenNames.h"
 #include "desktop/game_dump.h"
 #include "desktop/script.h"
+#include "desktop/script_input.h"
 #include "desktop/session_recorder.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/audio/recording_audio_backend.h"
@@ -114,9 +115,6 @@ class Session {
   // False when the file cannot be written, with the reason in *why if given.
   bool WriteDump(const std::string& path, std::string* why = nullptr) const;
   void Deliver(const SessionRecorder::Action& action);
-  Vec2 Design(double x, double y) const {
-    return driver_->DesignToWindow({static_cast<float>(x), static_cast<float>(y)});
-  }
   std::string OutputPath(const std::string& name) const;
 
   RunnerOptions options_;
@@ -289,15 +287,10 @@ std::string Session::HostFailure() const {
 }
 
 bool Session::Execute(const ScriptCommand& cmd, std::string* why) {
+  if (PlayInputCommand(*driver_, cmd)) return true;
   using Kind = ScriptCommand::Kind;
   const auto& n = cmd.numbers;
   switch (cmd.kind) {
-    case Kind::kWait:
-      driver_->Advance(n[0]);
-      return true;
-    case Kind::kFrames:
-      driver_->StepFrames(static_cast<int>(n[0]));
-      return true;
     case Kind::kUntilScreen: {
       const double timeout = n.empty() ? kDefaultScreenTimeout : n[0];
       // A failed unpack ends the wait at once: the game stays on the splash
@@ -321,30 +314,6 @@ bool Session::Execute(const ScriptCommand& cmd, std::string* why) {
              " s; the running screen is " + (running.empty() ? "none" : running);
       return false;
     }
-    case Kind::kTap:
-      driver_->Tap(Design(n[0], n[1]));
-      return true;
-    case Kind::kDown:
-      driver_->TouchDown(Design(n[0], n[1]));
-      return true;
-    case Kind::kMove:
-      driver_->TouchMove(Design(n[0], n[1]));
-      return true;
-    case Kind::kUp:
-      driver_->TouchUp(Design(n[0], n[1]));
-      return true;
-    case Kind::kDrag:
-      driver_->Drag(Design(n[0], n[1]), Design(n[2], n[3]), n[4]);
-      return true;
-    case Kind::kKeyBack:
-      driver_->KeyPress(KeyCode::kBack);
-      return true;
-    case Kind::kBackground:
-      driver_->EnterBackground();
-      return true;
-    case Kind::kForeground:
-      driver_->EnterForeground();
-      return true;
     case Kind::kShot: {
       const std::string path = OutputPath(cmd.text);
       // Draw the frame again without presenting it: a window's presented
@@ -362,6 +331,17 @@ bool Session::Execute(const ScriptCommand& cmd, std::string* why) {
     }
     case Kind::kDump:
       return WriteDump(cmd.text, why);
+    case Kind::kWait:
+    case Kind::kFrames:
+    case Kind::kTap:
+    case Kind::kDown:
+    case Kind::kMove:
+    case Kind::kUp:
+    case Kind::kDrag:
+    case Kind::kKeyBack:
+    case Kind::kBackground:
+    case Kind::kForeground:
+      break;  // played above
   }
   return false;
 }

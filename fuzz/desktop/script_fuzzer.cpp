@@ -8,6 +8,7 @@
 #include <string>
 
 #include "desktop/script.h"
+#include "desktop/script_input.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -23,56 +24,19 @@ class EmptyApp : public zk::Application {
   }
 };
 
-// The commands the runner gives the driver, with the numbers as it passes them.
+// Plays the script through the runner's own input player, so that every number
+// the parser lets through reaches the driver as the runner hands it over.
 void Play(const zk::desktop::Script& script) {
-  using Kind = zk::desktop::ScriptCommand::Kind;
   zk::HeadlessDriver::Options options;
   options.max_frames = 600;  // ten seconds of game time
   options.capture_log = false;
   zk::HeadlessDriver driver(options);
   if (!driver.Start(std::make_unique<EmptyApp>())) std::abort();
   for (const zk::desktop::ScriptCommand& cmd : script.commands) {
-    const auto& n = cmd.numbers;
-    auto at = [&](size_t i) {
-      return driver.DesignToWindow({static_cast<float>(n[i]), static_cast<float>(n[i + 1])});
-    };
-    switch (cmd.kind) {
-      case Kind::kWait:
-        driver.Advance(n[0]);
-        break;
-      case Kind::kFrames:
-        driver.StepFrames(static_cast<int>(n[0]));
-        break;
-      case Kind::kUntilScreen:
-        driver.StepUntil([] { return false; }, n.empty() ? 1.0 : n[0]);
-        break;
-      case Kind::kTap:
-        driver.Tap(at(0));
-        break;
-      case Kind::kDown:
-        driver.TouchDown(at(0));
-        break;
-      case Kind::kMove:
-        driver.TouchMove(at(0));
-        break;
-      case Kind::kUp:
-        driver.TouchUp(at(0));
-        break;
-      case Kind::kDrag:
-        driver.Drag(at(0), at(2), n[4]);
-        break;
-      case Kind::kBackground:
-        driver.EnterBackground();
-        break;
-      case Kind::kForeground:
-        driver.EnterForeground();
-        break;
-      case Kind::kKeyBack:
-        driver.KeyPress(zk::KeyCode::kBack);
-        break;
-      case Kind::kShot:
-      case Kind::kDump:
-        break;
+    if (zk::desktop::PlayInputCommand(driver, cmd)) continue;
+    // No screen is ever reached here: until-screen steps out its time.
+    if (cmd.kind == zk::desktop::ScriptCommand::Kind::kUntilScreen) {
+      driver.StepUntil([] { return false; }, cmd.numbers.empty() ? 1.0 : cmd.numbers[0]);
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "desktop/script.h"
+#include "desktop/script_input.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/driver/headless_driver.h"
@@ -173,52 +174,14 @@ bool PlayScript(zk::HeadlessDriver& driver, const std::string& text, std::string
     *error = "line " + std::to_string(parse_error.line) + ": " + parse_error.message;
     return false;
   }
-  using Kind = zk::desktop::ScriptCommand::Kind;
   for (const auto& cmd : script->commands) {
-    const auto& n = cmd.numbers;
-    auto at = [&](size_t i) {
-      return driver.DesignToWindow({static_cast<float>(n[i]), static_cast<float>(n[i + 1])});
-    };
-    switch (cmd.kind) {
-      case Kind::kWait:
-        driver.Advance(n[0]);
-        break;
-      case Kind::kFrames:
-        driver.StepFrames(static_cast<int>(n[0]));
-        break;
-      case Kind::kUntilScreen:
-        if (!driver.StepUntil([&] { return ScreenName() == cmd.text; }, n.empty() ? 30 : n[0])) {
-          *error = "line " + std::to_string(cmd.line) + ": " + cmd.text + " not reached";
-          return false;
-        }
-        break;
-      case Kind::kTap:
-        driver.Tap(at(0));
-        break;
-      case Kind::kDown:
-        driver.TouchDown(at(0));
-        break;
-      case Kind::kMove:
-        driver.TouchMove(at(0));
-        break;
-      case Kind::kUp:
-        driver.TouchUp(at(0));
-        break;
-      case Kind::kDrag:
-        driver.Drag(at(0), at(2), n[4]);
-        break;
-      case Kind::kKeyBack:
-        driver.KeyPress(zk::KeyCode::kBack);
-        break;
-      case Kind::kBackground:
-        driver.EnterBackground();
-        break;
-      case Kind::kForeground:
-        driver.EnterForeground();
-        break;
-      case Kind::kShot:
-      case Kind::kDump:
-        break;  // nothing to draw into headless
+    if (zk::desktop::PlayInputCommand(driver, cmd)) continue;
+    if (cmd.kind != zk::desktop::ScriptCommand::Kind::kUntilScreen)
+      continue;  // shot, dump: nothing to draw into headless
+    const double timeout = cmd.numbers.empty() ? 30 : cmd.numbers[0];
+    if (!driver.StepUntil([&] { return ScreenName() == cmd.text; }, timeout)) {
+      *error = "line " + std::to_string(cmd.line) + ": " + cmd.text + " not reached";
+      return false;
     }
   }
   return true;
