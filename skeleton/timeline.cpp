@@ -46,13 +46,14 @@ bool PreparePieces(float t0, float v0, const Curve::Bezier& b, float t1, float v
     const float s = SolveBezierTime(t0, cx1, cx2, t1, t0 + span * k / Curve::kPieces);
     const float dx = CubicSlope(t0, cx1, cx2, t1, s);
     if (!(dx > 1e-3f * span)) return false;
-    knots[2 * k] = Cubic(v0, b.cy1, b.cy2, v1, s);
-    knots[2 * k + 1] = CubicSlope(v0, b.cy1, b.cy2, v1, s) / dx * piece;
+    float* knot = knots + 2 * static_cast<size_t>(k);
+    knot[0] = Cubic(v0, b.cy1, b.cy2, v1, s);
+    knot[1] = CubicSlope(v0, b.cy1, b.cy2, v1, s) / dx * piece;
   }
   const float tolerance = Curve::kPieceTolerance * std::max({1.0f, std::fabs(v0), std::fabs(v1),
                                                              std::fabs(b.cy1), std::fabs(b.cy2)});
   for (int k = 0; k < Curve::kPieces; ++k) {
-    const float* y = &knots[2 * k];
+    const float* y = knots + 2 * static_cast<size_t>(k);
     for (float f : {0.25f, 0.5f, 0.75f}) {
       const float exact = SampleBezier(t0, v0, b, t1, v1, t0 + (static_cast<float>(k) + f) * piece);
       const float pieced = Hermite(y[0], y[1], y[2], y[3], f);
@@ -78,7 +79,7 @@ void CurveTimeline::AddKey(float time, const float* values) {
 }
 
 void CurveTimeline::PrepareCurves() {
-  constexpr size_t kPerChannel = 2 * (Curve::kPieces + 1);
+  constexpr size_t kPerChannel = 2 * (static_cast<size_t>(Curve::kPieces) + 1);
   const size_t n = static_cast<size_t>(channels_);
   pieces_.clear();
   for (size_t i = 0; i + 1 < times_.size(); ++i) {

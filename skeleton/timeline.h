@@ -127,7 +127,7 @@ template <int kChannels>
     const int k = std::min(static_cast<int>(u), Curve::kPieces - 1);
     const float f = u - static_cast<float>(k);
     const float* y = &pieces_[static_cast<size_t>(curve.pieces) + 2 * static_cast<size_t>(k)];
-    for (size_t c = 0; c < n; ++c, y += 2 * (Curve::kPieces + 1)) {
+    for (size_t c = 0; c < n; ++c, y += 2 * (static_cast<size_t>(Curve::kPieces) + 1)) {
       out[c] = Hermite(y[0], y[1], y[2], y[3], f);
     }
     return true;
