@@ -79,6 +79,12 @@ float* LookPercent(LookVar var) {
   return slot.group == LookGroup::kHue && p ? *p : nullptr;
 }
 
+bool* LookFlag(LookVar var) {
+  const LookSlot& slot = kSlots[static_cast<size_t>(var)];
+  bool* const* p = std::get_if<bool*>(&slot.storage);
+  return slot.group == LookGroup::kGlow && p ? *p : nullptr;
+}
+
 std::vector<LookEntry> LookStateTable() {
   std::vector<LookEntry> out;
   out.reserve(kSlots.size());
