@@ -383,12 +383,9 @@ struct HandWrittenGl {
     for (GLuint a : {0u, 1u, 2u}) glEnableVertexAttribArray(a);
     constexpr GLsizei stride = sizeof(QuadVertex);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    // GL takes an offset into the bound buffer as a pointer.
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          // NOLINTNEXTLINE(performance-no-int-to-ptr)
                           reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          // NOLINTNEXTLINE(performance-no-int-to-ptr)
                           reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     glFinish();
