@@ -14,7 +14,7 @@ namespace {
 using testing::LogCapture;
 using testing::MustRead;
 
-constexpr float kEps = 1e-3f;
+constexpr float kTimelineEps = 1e-3f;
 
 // Setup pose: rotation 10, x 5, scale 2 x 1. "moves" keys all three.
 constexpr const char* kMoves = R"({"skeleton": {"spine": "4.1.0"},
@@ -38,11 +38,11 @@ TEST_P(TimelineSamplingTest, KeysCombineWithTheSetupPose) {
   Skeleton skeleton(data);
   ApplyAnimation(*data->FindAnimation("moves"), skeleton, GetParam().time);
   const Bone& b = *skeleton.FindBone("b");
-  EXPECT_NEAR(b.rotation, GetParam().rotation, kEps);
-  EXPECT_NEAR(b.x, GetParam().x, kEps);
-  EXPECT_NEAR(b.y, GetParam().y, kEps);
-  EXPECT_NEAR(b.scale_x, GetParam().scale_x, kEps);
-  EXPECT_NEAR(b.scale_y, GetParam().scale_y, kEps);
+  EXPECT_NEAR(b.rotation, GetParam().rotation, kTimelineEps);
+  EXPECT_NEAR(b.x, GetParam().x, kTimelineEps);
+  EXPECT_NEAR(b.y, GetParam().y, kTimelineEps);
+  EXPECT_NEAR(b.scale_x, GetParam().scale_x, kTimelineEps);
+  EXPECT_NEAR(b.scale_y, GetParam().scale_y, kTimelineEps);
 }
 
 // Rotation adds to 10, translation adds to (5, 0), scale multiplies (2, 1);
@@ -76,7 +76,7 @@ TEST_P(BezierCurveTest, SamplesTheCurveBetweenKeys) {
   ASSERT_NE(data, nullptr);
   Skeleton skeleton(data);
   ApplyAnimation(data->animations[0], skeleton, GetParam().time);
-  EXPECT_NEAR(skeleton.FindBone("b")->rotation, GetParam().rotation, kEps);
+  EXPECT_NEAR(skeleton.FindBone("b")->rotation, GetParam().rotation, kTimelineEps);
 }
 
 // With control times at thirds the curve runs linearly in time, so
@@ -132,7 +132,7 @@ TEST_P(LoopingTest, TrackTimeWrapsOrHolds) {
   // Several small steps, as frames deliver them.
   for (float t = 0; t < GetParam().elapsed - 1e-4f; t += 0.25f) state.Update(0.25f);
   state.Apply(skeleton);
-  EXPECT_NEAR(skeleton.FindBone("b")->x, GetParam().x, kEps);
+  EXPECT_NEAR(skeleton.FindBone("b")->x, GetParam().x, kTimelineEps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, LoopingTest,
@@ -183,16 +183,16 @@ TEST(SlotTimelineTest, ColourKeysInterpolatePerChannel) {
   Skeleton skeleton(data);
   const Slot& eye = *skeleton.FindSlot("eye");
   ApplyAnimation(*data->FindAnimation("blink"), skeleton, 0.5f);
-  EXPECT_NEAR(eye.color.r, 0.5f, kEps);
-  EXPECT_NEAR(eye.color.g, (1 + 0x20 / 255.0f) / 2, kEps);
-  EXPECT_NEAR(eye.color.b, (1 + 0x40 / 255.0f) / 2, kEps);
-  EXPECT_NEAR(eye.color.a, (1 + 0x80 / 255.0f) / 2, kEps);
+  EXPECT_NEAR(eye.color.r, 0.5f, kTimelineEps);
+  EXPECT_NEAR(eye.color.g, (1 + 0x20 / 255.0f) / 2, kTimelineEps);
+  EXPECT_NEAR(eye.color.b, (1 + 0x40 / 255.0f) / 2, kTimelineEps);
+  EXPECT_NEAR(eye.color.a, (1 + 0x80 / 255.0f) / 2, kTimelineEps);
   // rgb keeps the alpha, alpha keeps the colour.
   skeleton.SetSlotsToSetupPose();
   ApplyAnimation(*data->FindAnimation("fade"), skeleton, 0.75f);
-  EXPECT_NEAR(eye.color.r, 1, kEps);
-  EXPECT_NEAR(eye.color.g, 0, kEps);
-  EXPECT_NEAR(eye.color.a, 0.25f, kEps);
+  EXPECT_NEAR(eye.color.r, 1, kTimelineEps);
+  EXPECT_NEAR(eye.color.g, 0, kTimelineEps);
+  EXPECT_NEAR(eye.color.a, 0.25f, kTimelineEps);
 }
 
 TEST(AnimationStateTest, HigherTracksOverrideAndUnknownNamesAreLogged) {
