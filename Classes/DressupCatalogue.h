@@ -497,6 +497,67 @@ constexpr bool HueGroupsNameTheirHue() {
 }
 static_assert(HueGroupsNameTheirHue(), "a hue group names a hue percent");
 
+// How a make-up layer starts when its screen is built from the look (the
+// dress-up doll's make-up layers and the make-up portrait's face layers).
+enum class LayerStart : int32_t {
+  kAsLook,              // the chosen item's picture; the start picture when none is chosen
+  kClear,               // at opacity 0 (a natural layer, shown by the cleaner)
+  kClearUnlessChosen,   // as the look, at opacity 0 while nothing is chosen
+  kHiddenUnlessChosen,  // as the look, hidden while nothing is chosen
+  kClearUnlessFlag,     // its fixed picture, at opacity 0 unless its glow flag is set
+};
+
+// When a make-up layer takes its hue as the screen is built.
+enum class HueAtStart : int32_t {
+  kNever,
+  kAlways,
+  kWhenColoured,  // its percent is above 0
+  kWhenChosen,    // an item is chosen, whatever the percent
+  kWhenChosenAndColoured,
+};
+
+// What a start rule asks of a layer whose chosen item is `chosen` (below 1:
+// nothing chosen) and whose glow flag is `flag`.
+struct LayerStartLook {
+  bool chosen_picture;             // the chosen item's picture, else the start picture
+  std::optional<uint8_t> opacity;  // set when the rule says
+  bool hidden;
+};
+
+constexpr LayerStartLook StartLook(LayerStart start, int chosen, bool flag) {
+  const bool has = chosen >= 1;
+  const uint8_t shown = has ? 255 : 0;
+  switch (start) {
+    case LayerStart::kAsLook:
+      return {.chosen_picture = has, .opacity = std::nullopt, .hidden = false};
+    case LayerStart::kClear:
+      return {.chosen_picture = false, .opacity = 0, .hidden = false};
+    case LayerStart::kClearUnlessChosen:
+      return {.chosen_picture = has, .opacity = shown, .hidden = false};
+    case LayerStart::kHiddenUnlessChosen:
+      return {.chosen_picture = has, .opacity = std::nullopt, .hidden = !has};
+    case LayerStart::kClearUnlessFlag:
+      return {.chosen_picture = false, .opacity = flag ? 255 : 0, .hidden = false};
+  }
+  return {.chosen_picture = false, .opacity = std::nullopt, .hidden = false};
+}
+
+constexpr bool TakesHueAtStart(HueAtStart rule, int chosen, float percent) {
+  switch (rule) {
+    case HueAtStart::kNever:
+      return false;
+    case HueAtStart::kAlways:
+      return true;
+    case HueAtStart::kWhenColoured:
+      return percent > 0;
+    case HueAtStart::kWhenChosen:
+      return chosen >= 1;
+    case HueAtStart::kWhenChosenAndColoured:
+      return chosen >= 1 && percent > 0;
+  }
+  return false;
+}
+
 // The doll's layers, in creation order.
 enum class DollLayer : int32_t {
   kDressBack,
@@ -557,6 +618,11 @@ struct DollLayerInfo {
   int first_item;
   int last_item;
   bool follows_bone_position;  // false: pinned at kSandalPosition, turns with the bone
+  // The make-up layers only: how the look starts them, when they take their
+  // group's hue, and the glow flag that shows a fixed one.
+  LayerStart start = LayerStart::kAsLook;
+  HueAtStart hue_at_start = HueAtStart::kNever;
+  std::optional<LookVar> flag = std::nullopt;
 };
 
 // The sandal stands here in skeleton units and only turns and scales with "shoe".
@@ -721,7 +787,9 @@ inline constexpr DollLayerInfo kDollLayerRows[] = {
      .second_item = std::nullopt,
      .first_item = 1,
      .last_item = 10,
-     .follows_bone_position = true},
+     .follows_bone_position = true,
+     .start = LayerStart::kClearUnlessChosen,
+     .hue_at_start = HueAtStart::kWhenChosen},
     {.layer = DollLayer::kEyeShadowShine,
      .first_image = "dressup_eyeshadow_glow.png",
      .worn_pattern = "",
@@ -735,7 +803,10 @@ inline constexpr DollLayerInfo kDollLayerRows[] = {
      .second_item = std::nullopt,
      .first_item = 0,
      .last_item = 0,
-     .follows_bone_position = true},
+     .follows_bone_position = true,
+     .start = LayerStart::kClearUnlessFlag,
+     .hue_at_start = HueAtStart::kNever,
+     .flag = LookVar::IsEyeGlow},
     {.layer = DollLayer::kEyebrow,
      .first_image = "dressup_eyebrow_1.png",
      .worn_pattern = "dressup_eyebrow_%d.png",
@@ -749,7 +820,9 @@ inline constexpr DollLayerInfo kDollLayerRows[] = {
      .second_item = std::nullopt,
      .first_item = 1,
      .last_item = 5,
-     .follows_bone_position = true},
+     .follows_bone_position = true,
+     .start = LayerStart::kAsLook,
+     .hue_at_start = HueAtStart::kWhenColoured},
     {.layer = DollLayer::kEye,
      .first_image = "dressup_default_char_eye.png",
      .worn_pattern = "",
@@ -777,7 +850,9 @@ inline constexpr DollLayerInfo kDollLayerRows[] = {
      .second_item = std::nullopt,
      .first_item = 1,
      .last_item = 5,
-     .follows_bone_position = true},
+     .follows_bone_position = true,
+     .start = LayerStart::kAsLook,
+     .hue_at_start = HueAtStart::kWhenColoured},
     {.layer = DollLayer::kLashesOpen,
      .first_image = "dressup_ela_1_1_open.png",
      .worn_pattern = "dressup_ela_%d_%d_open.png",
@@ -791,7 +866,9 @@ inline constexpr DollLayerInfo kDollLayerRows[] = {
      .second_item = LookVar::EyelashNo,
      .first_item = 1,
      .last_item = 10,
-     .follows_bone_position = true},
+     .follows_bone_position = true,
+     .start = LayerStart::kAsLook,
+     .hue_at_start = HueAtStart::kAlways},
     {.layer = DollLayer::kLashesClosed,
      .first_image = "dressup_ela_1_1_close.png",
      .worn_pattern = "dressup_ela_%d_%d_close.png",
@@ -805,7 +882,9 @@ inline constexpr DollLayerInfo kDollLayerRows[] = {
      .second_item = LookVar::EyelashNo,
      .first_item = 1,
      .last_item = 10,
-     .follows_bone_position = true},
+     .follows_bone_position = true,
+     .start = LayerStart::kAsLook,
+     .hue_at_start = HueAtStart::kAlways},
     {.layer = DollLayer::kLipstick,
      .first_image = "dressup_lipstick_1.png",
      .worn_pattern = "dressup_lipstick_%d.png",
@@ -819,7 +898,9 @@ inline constexpr DollLayerInfo kDollLayerRows[] = {
      .second_item = std::nullopt,
      .first_item = 1,
      .last_item = 20,
-     .follows_bone_position = true},
+     .follows_bone_position = true,
+     .start = LayerStart::kAsLook,
+     .hue_at_start = HueAtStart::kWhenChosenAndColoured},
     {.layer = DollLayer::kCheekGlow,
      .first_image = "dressup_cheekglow_1.png",
      .worn_pattern = "dressup_cheekglow_%d.png",
@@ -833,7 +914,9 @@ inline constexpr DollLayerInfo kDollLayerRows[] = {
      .second_item = std::nullopt,
      .first_item = 1,
      .last_item = 10,
-     .follows_bone_position = true},
+     .follows_bone_position = true,
+     .start = LayerStart::kClearUnlessChosen,
+     .hue_at_start = HueAtStart::kWhenChosenAndColoured},
     {.layer = DollLayer::kCheekGlowShine,
      .first_image = "dressup_cheekglow_glow.png",
      .worn_pattern = "",
@@ -847,7 +930,10 @@ inline constexpr DollLayerInfo kDollLayerRows[] = {
      .second_item = std::nullopt,
      .first_item = 0,
      .last_item = 0,
-     .follows_bone_position = true},
+     .follows_bone_position = true,
+     .start = LayerStart::kClearUnlessFlag,
+     .hue_at_start = HueAtStart::kNever,
+     .flag = LookVar::IsCheekGlowApply},
     {.layer = DollLayer::kDressFront,
      .first_image = "dress_1_front.png",
      .worn_pattern = "dress_%d_front.png",
@@ -945,7 +1031,9 @@ inline constexpr DollLayerInfo kDollLayerRows[] = {
      .second_item = std::nullopt,
      .first_item = 1,
      .last_item = 10,
-     .follows_bone_position = true},
+     .follows_bone_position = true,
+     .start = LayerStart::kHiddenUnlessChosen,
+     .hue_at_start = HueAtStart::kWhenColoured},
     {.layer = DollLayer::kNoseRing,
      .first_image = "dressup_nose_ring_1.png",
      .worn_pattern = "dressup_nose_ring_%d.png",
@@ -959,7 +1047,9 @@ inline constexpr DollLayerInfo kDollLayerRows[] = {
      .second_item = std::nullopt,
      .first_item = 1,
      .last_item = 15,
-     .follows_bone_position = true},
+     .follows_bone_position = true,
+     .start = LayerStart::kHiddenUnlessChosen,
+     .hue_at_start = HueAtStart::kWhenColoured},
     {.layer = DollLayer::kHair,
      .first_image = "dressup_hair_1.png",
      .worn_pattern = "dressup_hair_%d.png",
@@ -1062,6 +1152,21 @@ constexpr bool DollLayersNameTheirItems() {
   return true;
 }
 static_assert(DollLayersNameTheirItems(), "a doll layer's pattern is filled by item numbers");
+
+constexpr bool MakeupLayersStateTheirStart() {
+  for (const DollLayerInfo& l : kDollLayers) {
+    const bool needs_flag = l.start == LayerStart::kClearUnlessFlag;
+    if (needs_flag != l.flag.has_value()) return false;
+    if (l.flag && LookGroupOf(*l.flag) != LookGroup::kGlow) return false;
+    const bool coloured = l.hue_at_start != HueAtStart::kNever;
+    if (coloured && !kDressupHueGroups[static_cast<size_t>(l.hue)].percent) return false;
+    if (!l.makeup && (l.start != LayerStart::kAsLook || coloured)) return false;
+  }
+  return true;
+}
+static_assert(MakeupLayersStateTheirStart(),
+              "a glow layer names its flag, a layer coloured at start has a hue, and only "
+              "make-up layers state a start");
 
 constexpr const DollLayerInfo& GetDollLayer(DollLayer layer) {
   return kDollLayers[static_cast<int32_t>(layer)];

@@ -56,6 +56,21 @@ float Degrees(float percent) {
 
 const std::vector<zk::ui::Button*> kNoThumbnails;
 
+// The item a make-up layer wears: the last number its pattern takes (the
+// lashes' item after their set); 0 for a fixed layer.
+int32_t ChosenItem(const catalogue::DollLayerInfo& info) {
+  const std::optional<LookVar> last = info.second_item ? info.second_item : info.item;
+  return last ? *LookItem(*last) : 0;
+}
+
+// The worn pattern filled with the layer's look values.
+std::string WornImage(const catalogue::DollLayerInfo& info) {
+  if (info.second_item) {
+    return FormatPattern(info.worn_pattern, {*LookItem(*info.item), *LookItem(*info.second_item)});
+  }
+  return FormatPattern(info.worn_pattern, info.item ? *LookItem(*info.item) : 0);
+}
+
 }  // namespace
 
 DressupView::DressupView() = default;
@@ -278,42 +293,16 @@ void DressupView::DressFromLook() {
 }
 
 void DressupView::BuildMakeupFromLook() {
-  using D = DollLayer;
-  if (EyeShadowNo >= 1) {
-    L(D::kEyeShadow)->SetOpacity(255);
-    SetImage(D::kEyeShadow, EyeShadowNo);
-  } else {
-    L(D::kEyeShadow)->SetOpacity(0);
+  for (const catalogue::DollLayerInfo& info : catalogue::kDollLayers) {
+    if (!info.makeup) continue;
+    SkeletonSprite* layer = L(info.layer);
+    const catalogue::LayerStartLook look =
+        catalogue::StartLook(info.start, ChosenItem(info), info.flag && *LookFlag(*info.flag));
+    if (look.chosen_picture) layer->SetTexture(WornImage(info));
+    if (look.opacity) layer->SetOpacity(*look.opacity);
+    if (look.hidden) layer->SetVisible(false);
   }
-  L(D::kEyeShadowShine)->SetOpacity(IsEyeGlow ? 255 : 0);
-  if (WhicheyeBrow >= 1) SetImage(D::kEyebrow, WhicheyeBrow);
-  if (LensNo >= 1) SetImage(D::kEyeColour, LensNo);
-  if (EyelashNo >= 1) {
-    for (D lashes : {D::kLashesOpen, D::kLashesClosed}) {
-      const catalogue::DollLayerInfo& info = catalogue::GetDollLayer(lashes);
-      L(lashes)->SetTexture(FormatPattern(info.worn_pattern, {WhichEyelash, EyelashNo}));
-    }
-  }
-  L(D::kLashesClosed)->SetVisible(false);
-  if (LipsNo >= 1) SetImage(D::kLipstick, LipsNo);
-  if (GlowNo >= 1) {
-    SetImage(D::kCheekGlow, GlowNo);
-  } else {
-    L(D::kCheekGlow)->SetOpacity(0);
-  }
-  if (IsCheekGlowApply) {
-    L(D::kCheekGlowShine)->SetVisible(true);
-  } else {
-    L(D::kCheekGlowShine)->SetOpacity(0);
-  }
-  for (const auto& [layer, n] :
-       {std::pair{D::kBindi, BindiNo}, std::pair{D::kNoseRing, NoseRingNo}}) {
-    if (n >= 1) {
-      SetImage(layer, n);
-    } else {
-      L(layer)->SetVisible(false);
-    }
-  }
+  L(DollLayer::kLashesClosed)->SetVisible(false);  // until the blink shows it
 }
 
 void DressupView::ApplyHueStates() {
@@ -341,17 +330,7 @@ void DressupView::ApplyHueStates() {
   paint_layer(D::kTopBack, TopPercent);
   paint_layer(D::kBottom, BottomPercent);
 
-  const std::pair<D, float> when_coloured[] = {{D::kWaistband, WaistbandPercent},
-                                               {D::kEyeColour, LensPercent},
-                                               {D::kEyebrow, EyebrowPercent},
-                                               {D::kBindi, BindiPercent},
-                                               {D::kNoseRing, NoseringPercent}};
-  for (const auto& [layer, percent] : when_coloured) {
-    if (percent > 0) paint_layer(layer, percent);
-  }
-
-  paint_layer(D::kLashesOpen, LashesPercent);
-  paint_layer(D::kLashesClosed, LashesPercent);
+  if (WaistbandPercent > 0) paint_layer(D::kWaistband, WaistbandPercent);
   paint(nodes_.background, G::kBackground, BgPercent);
 
   struct Worn {
@@ -360,18 +339,22 @@ void DressupView::ApplyHueStates() {
     float percent;
   };
   const Worn when_worn_and_coloured[] = {
-      {D::kLipstick, LipsNo, LipsPercent},    {D::kBangles, BraceletNo, BraceletPercent},
-      {D::kHandOn, HandsonNo, HandonPercent}, {D::kSandal, SandalNo, SandalPercent},
-      {D::kCrown, CrownNo, CrownPercent},     {D::kNecklace, NeckLaceNo, NecklacePercent},
+      {D::kBangles, BraceletNo, BraceletPercent},  {D::kHandOn, HandsonNo, HandonPercent},
+      {D::kSandal, SandalNo, SandalPercent},       {D::kCrown, CrownNo, CrownPercent},
+      {D::kNecklace, NeckLaceNo, NecklacePercent}, {D::kEarrings, EarringNo, EarringPercent},
   };
   for (const Worn& w : when_worn_and_coloured) {
     if (w.item >= 1 && w.percent > 0) paint_layer(w.layer, w.percent);
   }
-  if (EyeShadowNo >= 1) paint_layer(D::kEyeShadow, EyeshadowPercent);
-  const Worn late[] = {{D::kEarrings, EarringNo, EarringPercent},
-                       {D::kCheekGlow, GlowNo, GlowPercent}};
-  for (const Worn& w : late) {
-    if (w.item >= 1 && w.percent > 0) paint_layer(w.layer, w.percent);
+  // The make-up layers as their rows say, each in its group's hue.
+  for (const catalogue::DollLayerInfo& info : catalogue::kDollLayers) {
+    const std::optional<LookVar> hue =
+        catalogue::kDressupHueGroups[static_cast<size_t>(info.hue)].percent;
+    if (!hue) continue;
+    const float percent = *LookPercent(*hue);
+    if (catalogue::TakesHueAtStart(info.hue_at_start, ChosenItem(info), percent)) {
+      paint_layer(info.layer, percent);
+    }
   }
 }
 

@@ -21,7 +21,7 @@ struct Reported<std::atomic<int32_t>> {
 
 constexpr std::array<LookSlot, kLookVarCount> kSlots = {{
 #define ZK_LOOK_SLOT(group, storage, name, start) \
-  {LookVar::name, LookGroup::k##group, &name, LookValue(Reported<storage>::type(start))},
+  {LookVar::name, LookGroup::k##group, &(name), LookValue(Reported<storage>::type(start))},
     ZK_LOOK_STATE(ZK_LOOK_SLOT)
 #undef ZK_LOOK_SLOT
 }};
@@ -77,6 +77,12 @@ float* LookPercent(LookVar var) {
   const LookSlot& slot = kSlots[static_cast<size_t>(var)];
   float* const* p = std::get_if<float*>(&slot.storage);
   return slot.group == LookGroup::kHue && p ? *p : nullptr;
+}
+
+bool* LookFlag(LookVar var) {
+  const LookSlot& slot = kSlots[static_cast<size_t>(var)];
+  bool* const* p = std::get_if<bool*>(&slot.storage);
+  return slot.group == LookGroup::kGlow && p ? *p : nullptr;
 }
 
 std::vector<LookEntry> LookStateTable() {

@@ -37,10 +37,11 @@ std::span<const LookSlot> LookSlots();
 LookValue ReadLook(const LookSlot& slot);
 void WriteLook(const LookSlot& slot, LookValue value);
 
-// The storage of an item number or a hue percent; nullptr for a value of
-// another group.
+// The storage of an item number, a hue percent or a glow flag; nullptr for a
+// value of another group.
 int32_t* LookItem(LookVar var);
 float* LookPercent(LookVar var);
+bool* LookFlag(LookVar var);
 
 // For tools (the runner's dump, tests): every global by name with its value.
 struct LookEntry {

@@ -41,21 +41,11 @@ struct MakeUpNodes {
   zk::ui::ScrollView* scroll = nullptr;
 
   std::array<zk::Node*, catalogue::kMakeupPageCount> pages{};
-  zk::Sprite* hairstyle_tool = nullptr;
-  zk::Sprite* eye_colour_tool = nullptr;
+  // The tools that stand once on their page, by catalogue::MakeupToolKind.
+  std::array<zk::Sprite*, catalogue::MakeupToolKindCount()> tools{};
   std::array<zk::Sprite*, kCleanerCount> cleaners{};  // pages 2..6
   std::array<zk::Sprite*, catalogue::kEyebrowPencilCount> pencils{};
   std::array<zk::Sprite*, 4> mascaras{};  // left to right: sets 1..4
-  zk::Sprite* eye_shadow_tool = nullptr;
-  zk::Sprite* eye_glow_tool = nullptr;
-  zk::Sprite* blush_tool = nullptr;
-  zk::Sprite* cheek_tool = nullptr;
-  zk::Sprite* lipstick_tool = nullptr;
-  zk::Sprite* lipgloss_tool = nullptr;
-  zk::Sprite* earrings_tool = nullptr;
-  zk::Sprite* necklace_tool = nullptr;
-  zk::Sprite* bindi_tool = nullptr;
-  zk::Sprite* nose_ring_tool = nullptr;
   zk::Sprite* finish_button = nullptr;
   zk::Sprite* next_button = nullptr;
   zk::Sprite* back_button = nullptr;
@@ -72,39 +62,19 @@ struct MakeUpNodes {
 
   zk::Sprite* Face(catalogue::FaceLayer layer) const { return face[static_cast<size_t>(layer)]; }
 
-  // The member that keeps a tool standing once on its page; nullptr for the
-  // cleaners, pencils and mascaras, which stand several times.
+  // The slot of a tool standing once on its page; nullptr for the cleaners,
+  // pencils and mascaras, which stand several times.
   zk::Sprite** ToolSlot(catalogue::MakeupToolKind kind) {
-    using K = catalogue::MakeupToolKind;
-    switch (kind) {
-      case K::kHairstyle:
-        return &hairstyle_tool;
-      case K::kEyeColour:
-        return &eye_colour_tool;
-      case K::kEyeShadow:
-        return &eye_shadow_tool;
-      case K::kEyeGlowSponge:
-        return &eye_glow_tool;
-      case K::kBlush:
-        return &blush_tool;
-      case K::kCheekSponge:
-        return &cheek_tool;
-      case K::kLipstick:
-        return &lipstick_tool;
-      case K::kLipGloss:
-        return &lipgloss_tool;
-      case K::kEarrings:
-        return &earrings_tool;
-      case K::kNecklace:
-        return &necklace_tool;
-      case K::kBindi:
-        return &bindi_tool;
-      case K::kNoseRing:
-        return &nose_ring_tool;
-      case K::kCleaner:
-      case K::kEyebrowPencil:
-      case K::kMascara:
-        return nullptr;
+    return catalogue::StandsOnce(kind) ? &tools[static_cast<size_t>(kind)] : nullptr;
+  }
+  zk::Sprite* Region(catalogue::HitRegion region) const {
+    switch (region) {
+      case catalogue::HitRegion::kEyelid:
+        return eyelid_region;
+      case catalogue::HitRegion::kCheek:
+        return cheek_region;
+      case catalogue::HitRegion::kLip:
+        return lip_region;
     }
     return nullptr;
   }

@@ -1,5 +1,6 @@
 #include "Classes/MakeUpPanel.h"
 
+#include "Classes/LookState.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
@@ -49,6 +50,19 @@ void ShowSlider(const MakeUpNodes& nodes, float percent) {
 void StopPencilsAndMascaras(const MakeUpNodes& nodes) {
   for (zk::Sprite* pencil : nodes.pencils) pencil->StopAllActions();
   for (zk::Sprite* mascara : nodes.mascaras) mascara->StopAllActions();
+}
+
+int ChosenItem(const catalogue::FaceLayerInfo& layer) {
+  const catalogue::MakeupCategoryInfo* category = catalogue::FindMakeupCategory(layer.shows);
+  return category ? *LookItem(category->item) : 0;
+}
+
+std::string FacePicture(const catalogue::FaceLayerInfo& layer, int item) {
+  const catalogue::MakeupCategoryInfo* category = catalogue::FindMakeupCategory(layer.shows);
+  if (category && category->set && catalogue::PatternSlots(layer.pattern) == 2) {
+    return catalogue::FormatPattern(layer.pattern, {*LookItem(*category->set), item});
+  }
+  return catalogue::FormatPattern(layer.pattern, item);
 }
 
 zk::Vec2 FacePoint(const MakeUpNodes& nodes, catalogue::Point p) {

@@ -29,6 +29,11 @@ void StopPencilsAndMascaras(const MakeUpNodes& nodes);
 // activity's coordinates.
 zk::Vec2 FacePoint(const MakeUpNodes& nodes, catalogue::Point p);
 zk::Vec2 DollPoint(const MakeUpNodes& nodes, catalogue::Point p);
+// The item the look has chosen for a face layer's category (below 1: none;
+// 0 for a layer that shows no category), and the layer's picture of `item`
+// (a two-number pattern takes the category's set first).
+int ChosenItem(const catalogue::FaceLayerInfo& layer);
+std::string FacePicture(const catalogue::FaceLayerInfo& layer, int item);
 // A new picture for a face layer, from its sheet frame or its file as the layer keeps them.
 void SetFaceImage(const MakeUpNodes& nodes, catalogue::FaceLayer layer, const std::string& image);
 

@@ -13,6 +13,7 @@
 using catalogue::FaceLayer;
 using catalogue::FormatPattern;
 using catalogue::MakeupCategory;
+using catalogue::MakeupToolKind;
 
 namespace {
 
@@ -114,7 +115,7 @@ void MakeUpView::RubEyeGlow(zk::Vec2 p) {
     glow->SetOpacity(254);
     eyeGlowRubbing = false;
     nodes_.eye_glow_sponge->SetPosition(kGlowSpongeParking);
-    nodes_.eye_glow_tool->SetTexture(catalogue::kGlowToolImage);
+    nodes_.Tool(MakeupToolKind::kEyeGlowSponge)->SetTexture(catalogue::kGlowToolImage);
   }
 }
 
@@ -133,7 +134,7 @@ void MakeUpView::RubCheekGlow(zk::Vec2 p) {
     highlight->SetOpacity(254);
     cheekGlowRubbing = false;
     nodes_.cheek_sponge->SetPosition(kGlowSpongeParking);
-    nodes_.cheek_tool->SetTexture(catalogue::kGlowToolImage);
+    nodes_.Tool(MakeupToolKind::kCheekSponge)->SetTexture(catalogue::kGlowToolImage);
   }
 }
 
@@ -142,24 +143,22 @@ void MakeUpView::RubCleaner(zk::Vec2 p) {
   // The category the cleaner wipes on the open page; elsewhere it only
   // follows the finger.
   for (const catalogue::MakeupCategoryInfo& info : catalogue::kMakeupCategories) {
-    if (info.cleaner_wipes && info.page == page_index_) return Wipe(info.code);
+    if (info.cleaner_wipes && info.page == page_index_) return Wipe(info);
   }
 }
 
-void MakeUpView::Wipe(MakeupCategory category) {
-  switch (category) {
-    case MakeupCategory::kEyebrows:
-      return CleanEyebrows();
+void MakeUpView::Wipe(const catalogue::MakeupCategoryInfo& info) {
+  // The lashes, the eye shadow and the blush take more than their own layer
+  // with them; any other category is wiped as painted on.
+  switch (info.code) {
     case MakeupCategory::kEyelashes:
       return CleanEyelashes();
     case MakeupCategory::kEyeShadow:
       return CleanEyeShadow();
     case MakeupCategory::kBlush:
       return CleanBlush();
-    case MakeupCategory::kLipColour:
-      return CleanLips();
     default:
-      return;
+      return CleanPainted(info);
   }
 }
 
@@ -169,26 +168,28 @@ void MakeUpView::FinishRemoval() {
   RestoreCleaners();
 }
 
-void MakeUpView::CleanEyebrows() {
-  if (!PageOnScreen(2)) return;
-  const bool covered = Overlap(nodes_.remover_sponge, nodes_.eyelid_region);
-  EyeClosingWhileCovering(covered);
-  zk::Sprite* brows = nodes_.Face(FaceLayer::kEyebrows);
-  if (!covered || brows->GetOpacity() == 0) return;
-  if (brows->GetOpacity() < kCleanFloor) {
-    EyeOpenAnimation();
-    EyebrowPercent = 0;
+void MakeUpView::CleanPainted(const catalogue::MakeupCategoryInfo& info) {
+  if (!PageOnScreen(info.page)) return;
+  // The eyes close while the eyelid is rubbed.
+  const bool on_eyelid = *info.cleaner_wipes == catalogue::HitRegion::kEyelid;
+  const bool covered = Overlap(nodes_.remover_sponge, nodes_.Region(*info.cleaner_wipes));
+  if (on_eyelid) EyeClosingWhileCovering(covered);
+  zk::Sprite* worn = nodes_.Face(info.face);
+  if (!covered || worn->GetOpacity() == 0) return;
+  if (worn->GetOpacity() < kCleanFloor) {
+    if (on_eyelid) EyeOpenAnimation();
+    *LookPercent(info.percent) = 0;
     if (nodes_.slider) nodes_.slider->SetVisible(false);
-    brows->SetVisible(false);
-    WhicheyeBrow = 0;
+    worn->SetVisible(false);
+    *LookItem(info.item) = 0;
     ApplyParticle();
-    brows->SetOpacity(0);
+    worn->SetOpacity(0);
     StopPencilsAndMascaras();
     FinishRemoval();
   } else {
-    Lower(brows);
+    Lower(worn);
   }
-  Raise(nodes_.Face(FaceLayer::kNaturalEyebrows), 5);
+  if (info.natural) Raise(nodes_.Face(*info.natural), 5);
 }
 
 void MakeUpView::CleanEyelashes() {
@@ -287,36 +288,18 @@ void MakeUpView::CleanBlush() {
   }
 }
 
-void MakeUpView::CleanLips() {
-  if (!PageOnScreen(6)) return;
-  zk::Sprite* lips = nodes_.Face(FaceLayer::kLips);
-  if (!Overlap(nodes_.remover_sponge, nodes_.lip_region) || lips->GetOpacity() == 0) return;
-  if (lips->GetOpacity() < kCleanFloor) {
-    LipsPercent = 0;
-    lips->SetVisible(false);
-    if (nodes_.slider) nodes_.slider->SetVisible(false);
-    LipsNo = 0;
-    ApplyParticle();
-    lips->SetOpacity(0);
-    FinishRemoval();
-  } else {
-    Lower(lips);
-  }
-  Raise(nodes_.Face(FaceLayer::kNaturalLips), 5);
-}
-
 void MakeUpView::OnTouchEnded(zk::Touch* /*touch*/) {
   if (InputBlocked()) return;
   EyeOpenAnimation();
   if (eyeGlowRubbing) {
     eyeGlowRubbing = false;
     nodes_.eye_glow_sponge->SetPosition(kGlowSpongeParking);
-    nodes_.eye_glow_tool->SetTexture(catalogue::kGlowToolImage);
+    nodes_.Tool(MakeupToolKind::kEyeGlowSponge)->SetTexture(catalogue::kGlowToolImage);
   }
   if (cheekGlowRubbing) {
     cheekGlowRubbing = false;
     nodes_.cheek_sponge->SetPosition(kGlowSpongeParking);
-    nodes_.cheek_tool->SetTexture(catalogue::kGlowToolImage);
+    nodes_.Tool(MakeupToolKind::kCheekSponge)->SetTexture(catalogue::kGlowToolImage);
   }
   if (cleanerRubbing) {
     cleanerRubbing = false;

@@ -143,15 +143,17 @@ void MakeUpView::TouchMascaras(zk::Vec2 p) {
 }
 
 void MakeUpView::TouchSpongeTools(zk::Vec2 p) {
-  if (Hits(nodes_.eye_glow_tool, p) && PageOnScreen(4) && PanelVisible() && !busy_) {
+  zk::Sprite* eye_glow = nodes_.Tool(catalogue::MakeupToolKind::kEyeGlowSponge);
+  zk::Sprite* cheek = nodes_.Tool(catalogue::MakeupToolKind::kCheekSponge);
+  if (Hits(eye_glow, p) && PageOnScreen(4) && PanelVisible() && !busy_) {
     PlayEffect(catalogue::kSoundClick);
     eyeGlowRubbing = true;
-    nodes_.eye_glow_tool->SetTexture(catalogue::kGlowToolHeldImage);
+    eye_glow->SetTexture(catalogue::kGlowToolHeldImage);
   }
-  if (Hits(nodes_.cheek_tool, p) && PageOnScreen(5) && PanelVisible() && !busy_) {
+  if (Hits(cheek, p) && PageOnScreen(5) && PanelVisible() && !busy_) {
     PlayEffect(catalogue::kSoundClick);
     cheekGlowRubbing = true;
-    nodes_.cheek_tool->SetTexture(catalogue::kGlowToolHeldImage);
+    cheek->SetTexture(catalogue::kGlowToolHeldImage);
   }
 }
 
@@ -294,15 +296,13 @@ void MakeUpView::Apply(const catalogue::MakeupCategoryInfo& info) {
   // Every face layer of the category takes the picture (the lashes take set and item).
   for (const catalogue::FaceLayerInfo& layer : catalogue::kFaceLayers) {
     if (layer.shows != info.code) continue;
-    if (layer.layer == FaceLayer::kBackHair) {
-      // Only some styles have hair behind the face.
-      const bool back = catalogue::HasHairBack(item);
-      nodes_.Face(layer.layer)->SetVisible(back);
-      if (!back) continue;
+    if (layer.has_picture) {
+      // Only some items have a picture here (hair behind the face).
+      const bool drawn = layer.has_picture(item);
+      nodes_.Face(layer.layer)->SetVisible(drawn);
+      if (!drawn) continue;
     }
-    SetFaceImage(layer.layer, info.code == MakeupCategory::kEyelashes
-                                  ? FormatPattern(layer.pattern, {WhichEyelash, item})
-                                  : FormatPattern(layer.pattern, item));
+    SetFaceImage(layer.layer, makeup_panel::FacePicture(layer, item));
   }
 }
 

@@ -176,58 +176,21 @@ zk::Sprite* MakeUpView::AddFaceLayer(FaceLayer layer, const std::string& image) 
 }
 
 void MakeUpView::BuildFaceLayers() {
-  auto pattern = [](FaceLayer layer) { return catalogue::GetFaceLayer(layer).pattern; };
-  auto start = [](FaceLayer layer) {
-    return std::string(catalogue::GetFaceLayer(layer).start_image);
-  };
-  // The picture of item `n`, or item 1 (the natural look) when nothing is chosen.
-  auto item_or_first = [&](FaceLayer layer, int n) {
-    return FormatPattern(pattern(layer), n >= 1 ? n : 1);
-  };
-
-  zk::Sprite* back_hair =
-      AddFaceLayer(FaceLayer::kBackHair, catalogue::HasHairBack(HairNo)
-                                             ? FormatPattern(pattern(FaceLayer::kBackHair), HairNo)
-                                             : start(FaceLayer::kBackHair));
-  back_hair->SetVisible(catalogue::HasHairBack(HairNo));
-  AddFaceLayer(FaceLayer::kBaseDoll, start(FaceLayer::kBaseDoll));
-  AddFaceLayer(FaceLayer::kBaseDress, start(FaceLayer::kBaseDress));
-  AddFaceLayer(FaceLayer::kEyeShadow, item_or_first(FaceLayer::kEyeShadow, EyeShadowNo))
-      ->SetOpacity(EyeShadowNo >= 1 ? 255 : 0);
-  AddFaceLayer(FaceLayer::kEyeGlow, start(FaceLayer::kEyeGlow))->SetOpacity(IsEyeGlow ? 255 : 0);
-  AddFaceLayer(FaceLayer::kNaturalEyebrows, start(FaceLayer::kNaturalEyebrows))->SetOpacity(0);
-  AddFaceLayer(FaceLayer::kEyebrows, item_or_first(FaceLayer::kEyebrows, WhicheyeBrow));
-  AddFaceLayer(FaceLayer::kOpenEye, start(FaceLayer::kOpenEye));
-  AddFaceLayer(FaceLayer::kLens, item_or_first(FaceLayer::kLens, LensNo));
-  AddFaceLayer(FaceLayer::kNaturalLashes, start(FaceLayer::kNaturalLashes))->SetOpacity(0);
-  const bool lashes = EyelashNo >= 1;
-  AddFaceLayer(FaceLayer::kOpenLashes,
-               lashes ? FormatPattern(pattern(FaceLayer::kOpenLashes), {WhichEyelash, EyelashNo})
-                      : start(FaceLayer::kOpenLashes));
-  AddFaceLayer(FaceLayer::kClosedLashes,
-               lashes ? FormatPattern(pattern(FaceLayer::kClosedLashes), {WhichEyelash, EyelashNo})
-                      : start(FaceLayer::kClosedLashes))
-      ->SetVisible(false);
-  AddFaceLayer(FaceLayer::kNaturalLips, start(FaceLayer::kNaturalLips))->SetOpacity(0);
-  AddFaceLayer(FaceLayer::kLips, item_or_first(FaceLayer::kLips, LipsNo));
-  AddFaceLayer(FaceLayer::kBlush, item_or_first(FaceLayer::kBlush, GlowNo))
-      ->SetOpacity(GlowNo >= 1 ? 255 : 0);
-  AddFaceLayer(FaceLayer::kCheekHighlight, start(FaceLayer::kCheekHighlight))
-      ->SetOpacity(IsCheekGlowApply ? 255 : 0);
-  AddFaceLayer(FaceLayer::kNecklace, item_or_first(FaceLayer::kNecklace, NeckLaceNo))
-      ->SetOpacity(NeckLaceNo >= 1 ? 255 : 0);
-  AddFaceLayer(FaceLayer::kBindi, item_or_first(FaceLayer::kBindi, BindiNo))
-      ->SetVisible(BindiNo >= 1);
-  AddFaceLayer(FaceLayer::kNoseRing, item_or_first(FaceLayer::kNoseRing, NoseRingNo))
-      ->SetVisible(NoseRingNo >= 1);
-
+  // Bottom to top, each as its row says the look starts it: the chosen item's
+  // picture (where the layer has one for it) or the start picture.
+  for (const catalogue::FaceLayerInfo& info : catalogue::kFaceLayers) {
+    const int chosen = makeup_panel::ChosenItem(info);
+    const bool has_picture = !info.has_picture || info.has_picture(chosen);
+    const catalogue::LayerStartLook look =
+        catalogue::StartLook(info.start, chosen, info.flag && *LookFlag(*info.flag));
+    zk::Sprite* sprite = AddFaceLayer(info.layer, look.chosen_picture && has_picture
+                                                      ? makeup_panel::FacePicture(info, chosen)
+                                                      : std::string(info.start_image));
+    if (look.opacity) sprite->SetOpacity(*look.opacity);
+    if (look.hidden || !has_picture) sprite->SetVisible(false);
+  }
   StartBlink();
-
   BuildHitRegions();
-
-  AddFaceLayer(FaceLayer::kFrontHair, item_or_first(FaceLayer::kFrontHair, HairNo));
-  AddFaceLayer(FaceLayer::kEarrings, item_or_first(FaceLayer::kEarrings, EarringNo))
-      ->SetOpacity(EarringNo >= 1 ? 255 : 0);
 }
 
 void MakeUpView::StartBlink() {
@@ -361,28 +324,13 @@ void MakeUpView::BuildSponges() {
 
 void MakeUpView::RecolourAtStart() {
   huemanger = HueManger::create();
-  auto face = [this](FaceLayer layer) { return nodes_.Face(layer); };
-  Recolour(face(FaceLayer::kBackHair), Hairpercent);
-  Recolour(face(FaceLayer::kOpenLashes), LashesPercent);
-  Recolour(face(FaceLayer::kClosedLashes), LashesPercent);
-  const struct {
-    FaceLayer layer;
-    float percent;
-    bool chosen;
-  } conditional[] = {
-      {FaceLayer::kLens, LensPercent, true},
-      {FaceLayer::kBindi, BindiPercent, true},
-      {FaceLayer::kNoseRing, NoseringPercent, true},
-      {FaceLayer::kEyebrows, EyebrowPercent, true},
-      {FaceLayer::kFrontHair, Hairpercent, true},
-      {FaceLayer::kLips, LipsPercent, LipsNo >= 1},
-      {FaceLayer::kNecklace, NecklacePercent, NeckLaceNo >= 1},
-      {FaceLayer::kEyeShadow, EyeshadowPercent, EyeShadowNo >= 1},
-      {FaceLayer::kEarrings, EarringPercent, EarringNo >= 1},
-      {FaceLayer::kBlush, GlowPercent, GlowNo >= 1},
-  };
-  for (const auto& row : conditional) {
-    if (row.chosen && row.percent > 0) Recolour(face(row.layer), row.percent);
+  for (const catalogue::FaceLayerInfo& info : catalogue::kFaceLayers) {
+    const catalogue::MakeupCategoryInfo* category = catalogue::FindMakeupCategory(info.shows);
+    if (!category) continue;
+    const float percent = *LookPercent(category->percent);
+    if (catalogue::TakesHueAtStart(info.hue_at_start, makeup_panel::ChosenItem(info), percent)) {
+      Recolour(nodes_.Face(info.layer), percent);
+    }
   }
 }
 
@@ -396,10 +344,12 @@ void MakeUpView::BuildHandHint() {
 
 void MakeUpView::BuildListeners() {
   const MakeUpNodes& n = nodes_;
-  std::vector<zk::Node*> buttons = {
-      n.hairstyle_tool, n.eye_colour_tool, n.eye_shadow_tool, n.eye_glow_tool, n.blush_tool,
-      n.cheek_tool,     n.lipstick_tool,   n.lipgloss_tool,   n.earrings_tool, n.necklace_tool,
-      n.bindi_tool,     n.nose_ring_tool,  n.finish_button,   n.next_button,   n.back_button};
+  // A button later in the list is asked first where two overlap.
+  std::vector<zk::Node*> buttons;
+  for (const catalogue::MakeupToolPlacement& tool : catalogue::kMakeupTools) {
+    if (catalogue::StandsOnce(tool.kind)) buttons.push_back(n.Tool(tool.kind));
+  }
+  buttons.insert(buttons.end(), {n.finish_button, n.next_button, n.back_button});
   buttons.insert(buttons.end(), n.cleaners.begin(), n.cleaners.end());
   buttons.insert(buttons.end(), n.pencils.begin(), n.pencils.end());
   buttons.insert(buttons.end(), n.mascaras.begin(), n.mascaras.end());
@@ -413,9 +363,7 @@ void MakeUpView::BuildListeners() {
 }
 
 void MakeUpView::BuildMenuBar() {
-  using catalogue::MakeupCategory;
   auto face = [this](FaceLayer layer) { return nodes_.Face(layer); };
-  auto code = [](MakeupCategory c) { return static_cast<int>(c); };
   ActivityMenuBar::Activity a;
   a.layer = this;
   a.sx = sx_;
@@ -437,44 +385,18 @@ void MakeUpView::BuildMenuBar() {
   a.hue_manager = &huemanger;
   a.active_category = [this] { return static_cast<int>(activeCategory); };
   a.log_preview_state = true;
-  a.hue_rows = {
-      {code(MakeupCategory::kHairstyle),
-       &Hairpercent,
-       nullptr,
-       {face(FaceLayer::kFrontHair), face(FaceLayer::kBackHair)}},
-      {code(MakeupCategory::kLensColour), &LensPercent, nullptr, {face(FaceLayer::kLens)}},
-      {code(MakeupCategory::kEyebrows), &EyebrowPercent, nullptr, {face(FaceLayer::kEyebrows)}},
-      {code(MakeupCategory::kEyelashes),
-       &LashesPercent,
-       nullptr,
-       {face(FaceLayer::kOpenLashes), face(FaceLayer::kClosedLashes)}},
-      {code(MakeupCategory::kEyeShadow),
-       &EyeshadowPercent,
-       face(FaceLayer::kEyeShadow),
-       {face(FaceLayer::kEyeShadow)}},
-      {code(MakeupCategory::kUnused), nullptr, nullptr, {}},
-      {code(MakeupCategory::kBlush),
-       &GlowPercent,
-       face(FaceLayer::kBlush),
-       {face(FaceLayer::kBlush)}},
-      {code(MakeupCategory::kLipColour), &LipsPercent, nullptr, {face(FaceLayer::kLips)}},
-      {code(MakeupCategory::kEarrings),
-       &EarringPercent,
-       face(FaceLayer::kEarrings),
-       {face(FaceLayer::kEarrings)}},
-      {code(MakeupCategory::kNecklace),
-       &NecklacePercent,
-       face(FaceLayer::kNecklace),
-       {face(FaceLayer::kNecklace)}},
-      {code(MakeupCategory::kBindi),
-       &BindiPercent,
-       face(FaceLayer::kBindi),
-       {face(FaceLayer::kBindi)}},
-      {code(MakeupCategory::kNoseRing),
-       &NoseringPercent,
-       face(FaceLayer::kNoseRing),
-       {face(FaceLayer::kNoseRing)}},
-  };
+  // One hue row per category: the percent its slider moves and every face
+  // layer that shows it.
+  for (const catalogue::MakeupCategoryInfo& c : catalogue::kMakeupCategories) {
+    ActivityMenuBar::HueRow row{static_cast<int>(c.code),
+                                LookPercent(c.percent),
+                                c.hue_needs_layer ? face(c.face) : nullptr,
+                                {}};
+    for (const catalogue::FaceLayerInfo& layer : catalogue::kFaceLayers) {
+      if (layer.shows == c.code) row.layers.push_back(face(layer.layer));
+    }
+    a.hue_rows.push_back(std::move(row));
+  }
   bar_ = ActivityMenuBar::create(std::move(a));
   nodes_.slider = bar_ ? bar_->GetSlider() : nullptr;
 }

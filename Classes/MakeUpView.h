@@ -132,12 +132,11 @@ class MakeUpView : public zk::Layer {
   void RubEyeGlow(zk::Vec2 p);
   void RubCheekGlow(zk::Vec2 p);
   void RubCleaner(zk::Vec2 p);
-  void Wipe(catalogue::MakeupCategory category);
-  void CleanEyebrows();
+  void Wipe(const catalogue::MakeupCategoryInfo& info);
+  void CleanPainted(const catalogue::MakeupCategoryInfo& info);
   void CleanEyelashes();
   void CleanEyeShadow();
   void CleanBlush();
-  void CleanLips();
   void RemoveEyeShadow();
   void RemoveBlush(bool extra_sparkle);
   void FinishRemoval();

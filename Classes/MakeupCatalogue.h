@@ -4,6 +4,8 @@
 // the dress-up catalogue.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -66,6 +68,9 @@ enum class MakeupApply : int32_t {
   kJewel,    // jewellery: shows in full; item 0 takes it off
 };
 
+// The portrait's hit regions (kEyelidRegion and the others below).
+enum class HitRegion : int32_t { kEyelid, kCheek, kLip };
+
 // Everything the make-up activity needs of one category (one tool, or the
 // pencils or mascaras that share it). The face layers that show it are the
 // rows of kFaceLayers that name it.
@@ -88,8 +93,13 @@ struct MakeupCategoryInfo {
   Point sparkle;
   std::optional<Point> travel = std::nullopt;
   std::optional<Point> second_sparkle = std::nullopt;  // the second earring
-  bool cleaner_wipes = false;                          // the cleaner on its page wipes it off
-  bool pictures_need_page = false;  // its pictures count only while its page is on screen
+  // The cleaner on its page wipes it off where it covers this region (the
+  // eyes close while the eyelid is rubbed).
+  std::optional<HitRegion> cleaner_wipes = std::nullopt;
+  bool pictures_need_page = false;            // its pictures count only while its page is on screen
+  std::optional<LookVar> set = std::nullopt;  // the eyelash set that fills a two-number pattern
+  // The slider leaves its hue alone while the category's face layer is clear.
+  bool hue_needs_layer = false;
 };
 
 inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
@@ -136,7 +146,7 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .natural = FaceLayer::kNaturalEyebrows,
      .sparkle = {428, 658},
      .travel = Point{428, 658},
-     .cleaner_wipes = true},
+     .cleaner_wipes = HitRegion::kEyelid},
     {.code = MakeupCategory::kEyelashes,
      .name = "eyelashes",
      .item = LookVar::EyelashNo,
@@ -152,8 +162,9 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .natural = FaceLayer::kNaturalLashes,
      .sparkle = {424, 630},
      .travel = Point{424, 580},
-     .cleaner_wipes = true,
-     .pictures_need_page = true},
+     .cleaner_wipes = HitRegion::kEyelid,
+     .pictures_need_page = true,
+     .set = LookVar::WhichEyelash},
     {.code = MakeupCategory::kEyeShadow,
      .name = "eye shadow",
      .item = LookVar::EyeShadowNo,
@@ -168,7 +179,8 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .apply = MakeupApply::kPainted,
      .sparkle = {424, 630},
      .travel = Point{424, 580},
-     .cleaner_wipes = true},
+     .cleaner_wipes = HitRegion::kEyelid,
+     .hue_needs_layer = true},
     {.code = MakeupCategory::kBlush,
      .name = "blush",
      .item = LookVar::GlowNo,
@@ -183,7 +195,8 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .apply = MakeupApply::kPainted,
      .sparkle = {395, 515},
      .travel = Point{311, 515},
-     .cleaner_wipes = true},
+     .cleaner_wipes = HitRegion::kCheek,
+     .hue_needs_layer = true},
     {.code = MakeupCategory::kLipColour,
      .name = "lip colour",
      .item = LookVar::LipsNo,
@@ -199,7 +212,7 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .natural = FaceLayer::kNaturalLips,
      .sparkle = {395, 515},
      .travel = Point{395, 465},
-     .cleaner_wipes = true},
+     .cleaner_wipes = HitRegion::kLip},
     {.code = MakeupCategory::kEarrings,
      .name = "earrings",
      .item = LookVar::EarringNo,
@@ -213,7 +226,8 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .page = 7,
      .apply = MakeupApply::kJewel,
      .sparkle = {291, 571},
-     .second_sparkle = Point{537, 571}},
+     .second_sparkle = Point{537, 571},
+     .hue_needs_layer = true},
     {.code = MakeupCategory::kNecklace,
      .name = "necklace",
      .item = LookVar::NeckLaceNo,
@@ -226,7 +240,8 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .face = FaceLayer::kNecklace,
      .page = 7,
      .apply = MakeupApply::kJewel,
-     .sparkle = {343, 256}},
+     .sparkle = {343, 256},
+     .hue_needs_layer = true},
     {.code = MakeupCategory::kBindi,
      .name = "bindi",
      .item = LookVar::BindiNo,
@@ -240,7 +255,8 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .page = 8,
      .apply = MakeupApply::kJewel,
      .sparkle = {418, 639},
-     .travel = Point{421, 643}},
+     .travel = Point{421, 643},
+     .hue_needs_layer = true},
     {.code = MakeupCategory::kNoseRing,
      .name = "nose ring",
      .item = LookVar::NoseRingNo,
@@ -254,7 +270,8 @@ inline constexpr MakeupCategoryInfo kMakeupCategories[] = {
      .page = 8,
      .apply = MakeupApply::kJewel,
      .sparkle = {425, 555},
-     .travel = Point{421, 456}},
+     .travel = Point{421, 456},
+     .hue_needs_layer = true},
 };
 
 constexpr bool MakeupCategoriesNameTheirLook() {
@@ -691,6 +708,23 @@ inline constexpr MakeupListTool kMakeupListTools[] = {
     {MakeupToolKind::kNoseRing, MakeupList::kNoseRings, true, false},
 };
 
+// Whether a tool stands once (the cleaners, pencils and mascaras stand
+// several times and are kept as rows of their own).
+constexpr bool StandsOnce(MakeupToolKind kind) {
+  int count = 0;
+  for (const MakeupToolPlacement& tool : kMakeupTools) count += tool.kind == kind ? 1 : 0;
+  return count == 1;
+}
+
+// One past the highest tool kind placed: the size of a table by kind.
+constexpr size_t MakeupToolKindCount() {
+  size_t count = 0;
+  for (const MakeupToolPlacement& tool : kMakeupTools) {
+    count = std::max(count, static_cast<size_t>(tool.kind) + 1);
+  }
+  return count;
+}
+
 // The page a tool stands on (its first placement); 0 when it has none.
 constexpr int ToolPage(MakeupToolKind kind) {
   for (const MakeupToolPlacement& tool : kMakeupTools) {
@@ -750,6 +784,13 @@ struct FaceLayerInfo {
   FaceAnchor anchor;
   Point point;  // the face point when anchor is kFacePoint
   MakeupCategory shows;
+  // How the look starts it and when it takes its category's hue; the glow
+  // flag that shows a fixed glow layer.
+  LayerStart start = LayerStart::kAsLook;
+  HueAtStart hue_at_start = HueAtStart::kNever;
+  std::optional<LookVar> flag = std::nullopt;
+  // Items that have a picture on this layer; nullptr: every item has one.
+  bool (*has_picture)(int item) = nullptr;
 };
 
 inline constexpr FaceLayerInfo kFaceLayers[] = {
@@ -759,7 +800,9 @@ inline constexpr FaceLayerInfo kFaceLayers[] = {
      .source = ImageSource::kSheetFrame,
      .anchor = FaceAnchor::kScreenCentre,
      .point = {},
-     .shows = MakeupCategory::kHairstyle},
+     .shows = MakeupCategory::kHairstyle,
+     .hue_at_start = HueAtStart::kAlways,
+     .has_picture = HasHairBack},
     {.layer = FaceLayer::kBaseDoll,
      .start_image = "makeup_default_char.png",
      .pattern = "",
@@ -780,28 +823,34 @@ inline constexpr FaceLayerInfo kFaceLayers[] = {
      .source = ImageSource::kImageFile,
      .anchor = FaceAnchor::kFacePoint,
      .point = kFacePointA,
-     .shows = MakeupCategory::kEyeShadow},
+     .shows = MakeupCategory::kEyeShadow,
+     .start = LayerStart::kClearUnlessChosen,
+     .hue_at_start = HueAtStart::kWhenChosenAndColoured},
     {.layer = FaceLayer::kEyeGlow,
      .start_image = "makeup_eyeshadow_glow.png",
      .pattern = "",
      .source = ImageSource::kSheetFrame,
      .anchor = FaceAnchor::kFacePoint,
      .point = kFacePointA,
-     .shows = MakeupCategory::kNone},
+     .shows = MakeupCategory::kNone,
+     .start = LayerStart::kClearUnlessFlag,
+     .flag = LookVar::IsEyeGlow},
     {.layer = FaceLayer::kNaturalEyebrows,
      .start_image = "makeup_eyebrow_ (1).png",
      .pattern = "",
      .source = ImageSource::kSheetFrame,
      .anchor = FaceAnchor::kFacePoint,
      .point = kFacePointA,
-     .shows = MakeupCategory::kNone},
+     .shows = MakeupCategory::kNone,
+     .start = LayerStart::kClear},
     {.layer = FaceLayer::kEyebrows,
      .start_image = "makeup_eyebrow_ (1).png",
      .pattern = "makeup_eyebrow_ (%d).png",
      .source = ImageSource::kSheetFrame,
      .anchor = FaceAnchor::kFacePoint,
      .point = kFacePointA,
-     .shows = MakeupCategory::kEyebrows},
+     .shows = MakeupCategory::kEyebrows,
+     .hue_at_start = HueAtStart::kWhenColoured},
     {.layer = FaceLayer::kOpenEye,
      .start_image = "makeup_default_char_eye.png",
      .pattern = "",
@@ -815,91 +864,110 @@ inline constexpr FaceLayerInfo kFaceLayers[] = {
      .source = ImageSource::kImageFile,
      .anchor = FaceAnchor::kFacePoint,
      .point = kFacePointA,
-     .shows = MakeupCategory::kLensColour},
+     .shows = MakeupCategory::kLensColour,
+     .hue_at_start = HueAtStart::kWhenColoured},
     {.layer = FaceLayer::kNaturalLashes,
      .start_image = "makeup_ela_1_(1)_open.png",
      .pattern = "",
      .source = ImageSource::kImageFile,
      .anchor = FaceAnchor::kFacePoint,
      .point = kFacePointB,
-     .shows = MakeupCategory::kNone},
+     .shows = MakeupCategory::kNone,
+     .start = LayerStart::kClear},
     {.layer = FaceLayer::kOpenLashes,
      .start_image = "makeup_ela_1_(1)_open.png",
      .pattern = "makeup_ela_%d_(%d)_open.png",
      .source = ImageSource::kImageFile,
      .anchor = FaceAnchor::kFacePoint,
      .point = kFacePointB,
-     .shows = MakeupCategory::kEyelashes},
+     .shows = MakeupCategory::kEyelashes,
+     .hue_at_start = HueAtStart::kAlways},
     {.layer = FaceLayer::kClosedLashes,
      .start_image = "makeup_ela_1_(1)_close.png",
      .pattern = "makeup_ela_%d_(%d)_close.png",
      .source = ImageSource::kImageFile,
      .anchor = FaceAnchor::kFacePoint,
      .point = kFacePointB,
-     .shows = MakeupCategory::kEyelashes},
+     .shows = MakeupCategory::kEyelashes,
+     .hue_at_start = HueAtStart::kAlways},
     {.layer = FaceLayer::kNaturalLips,
      .start_image = "makeup_lipstick_ (1).png",
      .pattern = "",
      .source = ImageSource::kImageFile,
      .anchor = FaceAnchor::kFacePoint,
      .point = kFacePointA,
-     .shows = MakeupCategory::kNone},
+     .shows = MakeupCategory::kNone,
+     .start = LayerStart::kClear},
     {.layer = FaceLayer::kLips,
      .start_image = "makeup_lipstick_ (1).png",
      .pattern = "makeup_lipstick_ (%d).png",
      .source = ImageSource::kImageFile,
      .anchor = FaceAnchor::kFacePoint,
      .point = kFacePointA,
-     .shows = MakeupCategory::kLipColour},
+     .shows = MakeupCategory::kLipColour,
+     .hue_at_start = HueAtStart::kWhenChosenAndColoured},
     {.layer = FaceLayer::kBlush,
      .start_image = "makeup_cheekglow_ (1).png",
      .pattern = "makeup_cheekglow_ (%d).png",
      .source = ImageSource::kSheetFrame,
      .anchor = FaceAnchor::kFacePoint,
      .point = kFacePointA,
-     .shows = MakeupCategory::kBlush},
+     .shows = MakeupCategory::kBlush,
+     .start = LayerStart::kClearUnlessChosen,
+     .hue_at_start = HueAtStart::kWhenChosenAndColoured},
     {.layer = FaceLayer::kCheekHighlight,
      .start_image = "makeup_cheekglow_glow.png",
      .pattern = "",
      .source = ImageSource::kSheetFrame,
      .anchor = FaceAnchor::kFacePoint,
      .point = kFacePointA,
-     .shows = MakeupCategory::kNone},
+     .shows = MakeupCategory::kNone,
+     .start = LayerStart::kClearUnlessFlag,
+     .flag = LookVar::IsCheekGlowApply},
     {.layer = FaceLayer::kNecklace,
      .start_image = "makeup_necklace_ (1).png",
      .pattern = "makeup_necklace_ (%d).png",
      .source = ImageSource::kSheetFrame,
      .anchor = FaceAnchor::kFacePoint,
      .point = kNecklaceAnchor,
-     .shows = MakeupCategory::kNecklace},
+     .shows = MakeupCategory::kNecklace,
+     .start = LayerStart::kClearUnlessChosen,
+     .hue_at_start = HueAtStart::kWhenChosenAndColoured},
     {.layer = FaceLayer::kBindi,
      .start_image = "makeup_bindi_ (1).png",
      .pattern = "makeup_bindi_ (%d).png",
      .source = ImageSource::kSheetFrame,
      .anchor = FaceAnchor::kFacePoint,
      .point = kFacePointA,
-     .shows = MakeupCategory::kBindi},
+     .shows = MakeupCategory::kBindi,
+     .start = LayerStart::kHiddenUnlessChosen,
+     .hue_at_start = HueAtStart::kWhenColoured},
     {.layer = FaceLayer::kNoseRing,
      .start_image = "makeup_nose_ring_ (1).png",
      .pattern = "makeup_nose_ring_ (%d).png",
      .source = ImageSource::kSheetFrame,
      .anchor = FaceAnchor::kFacePoint,
      .point = kNoseRingAnchor,
-     .shows = MakeupCategory::kNoseRing},
+     .shows = MakeupCategory::kNoseRing,
+     .start = LayerStart::kHiddenUnlessChosen,
+     .hue_at_start = HueAtStart::kWhenColoured},
     {.layer = FaceLayer::kFrontHair,
      .start_image = "makeup_hair_1.png",
      .pattern = "makeup_hair_%d.png",
      .source = ImageSource::kSheetFrame,
      .anchor = FaceAnchor::kScreenCentre,
      .point = {},
-     .shows = MakeupCategory::kHairstyle},
+     .shows = MakeupCategory::kHairstyle,
+     .hue_at_start = HueAtStart::kWhenColoured},
     {.layer = FaceLayer::kEarrings,
      .start_image = "makeup_earrings_ (1).png",
      .pattern = "makeup_earrings_ (%d).png",
      .source = ImageSource::kSheetFrame,
      .anchor = FaceAnchor::kFacePoint,
      .point = kEarringsAnchor,
-     .shows = MakeupCategory::kEarrings},
+     .shows = MakeupCategory::kEarrings,
+     .start = LayerStart::kClearUnlessChosen,
+     .hue_at_start = HueAtStart::kWhenChosenAndColoured},
 };
 
 static_assert(std::size(kFaceLayers) == static_cast<size_t>(FaceLayer::kEarrings) + 1,
@@ -909,6 +977,37 @@ static_assert(RowsCarryTheirIndex(kFaceLayers, &FaceLayerInfo::layer), "row i ca
 constexpr const FaceLayerInfo& GetFaceLayer(FaceLayer layer) {
   return kFaceLayers[static_cast<int32_t>(layer)];
 }
+
+constexpr bool FaceLayersStateTheirStart() {
+  for (const FaceLayerInfo& l : kFaceLayers) {
+    if ((l.start == LayerStart::kClearUnlessFlag) != l.flag.has_value()) return false;
+    if (l.flag && LookGroupOf(*l.flag) != LookGroup::kGlow) return false;
+    // A layer that follows an item or a hue shows a category; a pattern of
+    // two numbers takes the category's set first.
+    bool shown = false, has_set = false;
+    for (const MakeupCategoryInfo& c : kMakeupCategories) {
+      if (c.code != l.shows) continue;
+      shown = true;
+      has_set = c.set.has_value();
+    }
+    if ((l.hue_at_start != HueAtStart::kNever || !l.pattern.empty()) && !shown) return false;
+    if (PatternSlots(l.pattern) == 2 && !has_set) return false;
+  }
+  return true;
+}
+static_assert(FaceLayersStateTheirStart(),
+              "a glow layer names its flag, a patterned or coloured layer shows a category, and "
+              "a two-number pattern has a set");
+
+constexpr bool CategoriesHaveTheirFaceLayer() {
+  for (const MakeupCategoryInfo& c : kMakeupCategories) {
+    if (GetFaceLayer(c.face).shows != c.code) return false;
+    if (c.natural && GetFaceLayer(*c.natural).start != LayerStart::kClear) return false;
+  }
+  return true;
+}
+static_assert(CategoriesHaveTheirFaceLayer(),
+              "a category's face layer shows it and its natural layer starts clear");
 
 // The portrait's base picture is design-sized and centred like the reference
 // background, so face points and doll points share one pixel space.

@@ -273,7 +273,12 @@ bool Session::SetUp() {
   if (!driver_->Launch(InstalledAppDelegate())) return false;
   if (!Director::Get().GetView()) return false;
   if (options_.draw_only_shots) Director::Get().SetDrawsEveryFrame(false);
+  // Whole quads: every picture drawn whole and nothing cut under covers, as
+  // before either saving.
   Sprite::SetDrawVisiblePartOnly(!options_.whole_quads);
+  if (auto* batch = dynamic_cast<BatchRenderer*>(&Director::Get().GetRenderer())) {
+    batch->SetCullCovered(!options_.whole_quads);
+  }
   if (sdl_view_) sdl::InstallSdlMessageBox(sdl_view_->GetWindow());
   overlay_ = std::make_unique<MoreOverlay>(host_.get());
   return true;
@@ -610,8 +615,9 @@ const char* RunnerUsage() {
          "  --mute            no sound device\n"
          "  --draw-only-shots headless: draw only the frames a shot or a picture capture\n"
          "                    needs (the same screenshots, many times faster)\n"
-         "  --whole-quads     draw every sprite's whole picture, clear margins included\n"
-         "                    (what drawing only the visible parts saves, to compare)\n"
+         "  --whole-quads     draw every sprite's whole picture, clear margins included,\n"
+         "                    and what opaque pictures cover too (what drawing only the\n"
+         "                    visible parts saves, to compare)\n"
          "  --record FILE     window mode: write the player's actions as a script that\n"
          "                    replays headless (the seed and size are in its first lines)\n"
          "  --help            this text\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/render/batch_renderer.h"
+#include "engine/render/cover_culling.h"
 #include "engine/render/program_cache.h"
 #include "engine/render/program_state.h"
 #include "engine/render/sprite.h"
@@ -69,24 +71,28 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-// Walks the tree in the renderer's order and finds the nodes whose quads the
-// renderer drops because an opaque picture drawn later covers the whole
-// window (see HidesWholeTarget). A clipping scroll view flushes what is held
-// before it, and nothing drawn under its clip hides anything. On the way it
-// adds up each node's drawn area: the pixels its quads cover inside the
-// window and any clip (overlaps counted as often as they are drawn).
+// Walks the tree in the renderer's order and finds what the renderer draws
+// of each node: quads dropped because an opaque picture drawn later covers
+// the whole window (see HidesWholeTarget), and the parts later opaque quads
+// cover cut away as each flush does (see CullCovered). A clipping scroll view
+// flushes what is held before it, and nothing drawn under its clip hides
+// anything outside it. On the way it adds up each node's drawn area: the
+// pixels of what is left of its quads inside the window and any clip
+// (overlaps counted as often as they are drawn). Nodes with nothing left
+// count as hidden.
 class CoverFinder : public Renderer {
  public:
-  CoverFinder(int width, int height)
+  CoverFinder(int width, int height, bool cull_covered)
       : width_(width),
         height_(height),
+        cull_covered_(cull_covered),
         clip_{Rect(0, 0, static_cast<float>(width), static_cast<float>(height))} {}
 
   void Walk(const Node* node) {
     if (!node->IsVisible()) return;
     auto* scroll = dynamic_cast<const ui::ScrollView*>(node);
     const bool barrier = scroll && scroll->IsClippingEnabled();
-    if (barrier) held_.clear();
+    if (barrier) Flush();
     if (barrier) clip_.push_back(Intersect(clip_.back(), scroll->ViewRectInWorld()));
     clipped_ += barrier ? 1 : 0;
     auto* mutable_node = const_cast<Node*>(node);
@@ -94,28 +100,49 @@ class CoverFinder : public Renderer {
     const auto& children = node->GetChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->GetLocalZOrder() < 0; ++i) Walk(children[i]);
-    drew_ = false;
     drawing_ = node;
     mutable_node->Draw(*this, node->NodeToWorldTransform());
     drawing_ = nullptr;
-    if (drew_) held_.push_back(node);
     for (; i < children.size(); ++i) Walk(children[i]);
+    if (barrier) Flush();
     clipped_ -= barrier ? 1 : 0;
     if (barrier) clip_.pop_back();
-    if (barrier) held_.clear();
   }
 
   void AddQuad(const Quad& quad, const Material& material) override {
     if (clipped_ == 0 && HidesWholeTarget(quad, material, width_, height_)) {
-      hidden_.insert(held_.begin(), held_.end());
-      held_.clear();
+      for (const Node* n : nodes_) {
+        if (!drew_.count(n)) hidden_.insert(n);
+      }
+      quads_.clear();
+      covers_.clear();
+      nodes_.clear();
     }
-    drew_ = true;
-    // Corners bottom-left, bottom-right, top-left, top-right: around the quad
-    // the order is 0, 1, 3, 2.
-    const QuadVertex* v = quad.v;
-    areas_[drawing_] += AreaInside(
-        {{v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[3].x, v[3].y}, {v[2].x, v[2].y}}, clip_.back());
+    quads_.push_back(quad);
+    covers_.push_back(cull_covered_ ? OpaqueCover(quad, material, nullptr) : std::nullopt);
+    nodes_.push_back(drawing_);
+  }
+
+  // What the renderer would send now: what is left of the held quads.
+  void Flush() override {
+    shown_.clear();
+    CullCovered(quads_, covers_, &shown_);
+    for (const ShownPart& part : shown_) {
+      // Corners bottom-left, bottom-right, top-left, top-right: around the
+      // quad the order is 0, 1, 3, 2.
+      const QuadVertex* v = part.quad.v;
+      const Node* node = nodes_[part.source];
+      drew_.insert(node);
+      hidden_.erase(node);
+      areas_[node] += AreaInside(
+          {{v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[3].x, v[3].y}, {v[2].x, v[2].y}}, clip_.back());
+    }
+    for (const Node* n : nodes_) {
+      if (!drew_.count(n)) hidden_.insert(n);
+    }
+    quads_.clear();
+    covers_.clear();
+    nodes_.clear();
   }
 
   const std::set<const Node*>& Hidden() const { return hidden_; }
@@ -123,11 +150,16 @@ class CoverFinder : public Renderer {
 
  private:
   int width_, height_;
+  bool cull_covered_;
   int clipped_ = 0;
-  bool drew_ = false;
   const Node* drawing_ = nullptr;
   std::vector<Rect> clip_;
-  std::vector<const Node*> held_;
+  // Held since the last flush: each quad, its cover and its node.
+  std::vector<Quad> quads_;
+  std::vector<std::optional<WindowBox>> covers_;
+  std::vector<const Node*> nodes_;
+  std::vector<ShownPart> shown_;
+  std::set<const Node*> drew_;  // nodes with something left on screen
   std::set<const Node*> hidden_;
   std::map<const Node*, double> areas_;
 };
@@ -140,11 +172,14 @@ struct DrawFacts {
 
 DrawFacts FindDrawFacts(const Node* root) {
   Size size = Director::Get().GetWinSize();
+  bool cull_covered = true;
   if (auto* batch = dynamic_cast<BatchRenderer*>(&Director::Get().GetRenderer())) {
     size = batch->GetSurfaceSize();
+    cull_covered = batch->CullsCovered();
   }
-  CoverFinder finder(static_cast<int>(size.width), static_cast<int>(size.height));
+  CoverFinder finder(static_cast<int>(size.width), static_cast<int>(size.height), cull_covered);
   finder.Walk(root);
+  finder.Flush();
   return {finder.Hidden(), finder.Areas(),
           std::max(1.0, static_cast<double>(size.width) * size.height)};
 }

@@ -32,6 +32,11 @@
 
 namespace {
 
+// GL takes an offset into the bound buffer in a pointer's place.
+const void* BufferOffset(size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
 using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 768, kHeight = 1024;
 
@@ -153,9 +158,9 @@ class HandWrittenFrame {
     constexpr GLsizei stride = sizeof(zk::QuadVertex);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(zk::QuadVertex, u)));
+                          BufferOffset(offsetof(zk::QuadVertex, u)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(zk::QuadVertex, color)));
+                          BufferOffset(offsetof(zk::QuadVertex, color)));
     const Prepared* previous = nullptr;
     for (const Prepared& d : draws_) {
       if (!previous || previous->program != d.program) {
@@ -177,7 +182,7 @@ class HandWrittenFrame {
         }
       }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count * 6), GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(d.first * 6 * sizeof(GLuint)));
+                     BufferOffset(d.first * 6 * sizeof(GLuint)));
       previous = &d;
     }
     glFinish();

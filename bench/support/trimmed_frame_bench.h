@@ -1,14 +1,19 @@
 // A screen's steady frame on the GLES2 device of a headless EGL view (Mesa's
-// llvmpipe here), wall time with glFinish, drawing only the visible part of
-// each picture beside drawing every picture whole (the full quads of the
-// build before trimming: clear margins, and sheet frames at their untrimmed
-// size). The two alternate in every iteration, on the same scene in the
-// same state. Counters: trimmed_ms, whole_ms, trimmed_per_whole (aim 0.7 at
-// most), quads.
+// llvmpipe here), wall time with glFinish, drawing only the visible parts
+// beside drawing every picture whole (the full quads of the build before
+// trimming: clear margins, sheet frames at their untrimmed size, nothing cut
+// under covers), with the two steps between: one rectangle per picture
+// (trimmed, nothing cut), and the pictures in cells without cutting covers.
+// The four take turns in every iteration, on the same scene in the same
+// state, each starting the round in turn. Counters: trimmed_ms (all of it,
+// the default), whole_ms, trimmed_per_whole (aim 0.7 at most), rect_ms and
+// cells_ms (the steps, with their per-whole ratios), the draw calls and
+// quads of the default and of whole quads.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -21,6 +26,14 @@
 #include "engine/view/egl/egl_view.h"
 
 namespace trimmed_frame_bench {
+
+// What a frame draws: whole quads, then each saving added to the one before.
+struct Drawing {
+  bool visible_part, cells, cull;
+};
+inline constexpr std::array<Drawing, 4> kDrawings = {
+    {{false, false, false}, {true, false, false}, {true, true, false}, {true, true, true}}};
+enum : size_t { kWhole, kRect, kCells, kAll };
 
 inline void TrimmedBesideWholeQuads(benchmark::State& state, pack_bench::SceneBuilder build) {
   using Clock = std::chrono::steady_clock;
@@ -44,33 +57,51 @@ inline void TrimmedBesideWholeQuads(benchmark::State& state, pack_bench::SceneBu
   // Past the start-up animations (list scroll, button growth, particles).
   for (int i = 0; i < 240; ++i) director.MainLoop(1.0f / 60);
   zk::BatchRenderer& renderer = view->GetBatchRenderer();
-  auto frame_ms = [&](bool visible_part_only) {
-    zk::Sprite::SetDrawVisiblePartOnly(visible_part_only);
+  std::array<uint32_t, kDrawings.size()> calls{}, quads{};
+  auto frame_ms = [&](size_t which) {
+    const Drawing& d = kDrawings[which];
+    zk::Sprite::SetDrawVisiblePartOnly(d.visible_part);
+    zk::Sprite::SetSplitIntoCells(d.cells);
+    renderer.SetCullCovered(d.cull);
     const Clock::time_point start = Clock::now();
     renderer.BeginFrame();
     scene->Visit(renderer, zk::Affine::Identity(), false);
     renderer.EndFrame();
     glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    calls[which] = renderer.DrawCalls();
+    quads[which] = renderer.QuadsDrawn();
+    return ms;
   };
-  double trimmed_ms = 0, whole_ms = 0;
-  bool whole_first = false;
+  std::array<double, kDrawings.size()> total_ms{};
+  size_t first = 0;
   for (auto _ : state) {
-    // Turned every iteration so that neither always runs on warm caches.
-    double trimmed = 0;
-    if (whole_first) whole_ms += frame_ms(false);
-    trimmed = frame_ms(true);
-    if (!whole_first) whole_ms += frame_ms(false);
-    whole_first = !whole_first;
-    trimmed_ms += trimmed;
-    state.SetIterationTime(trimmed / 1000);
+    // Each drawing leads in turn so that none always runs on warm caches.
+    double all = 0;
+    for (size_t k = 0; k < kDrawings.size(); ++k) {
+      const size_t which = (first + k) % kDrawings.size();
+      const double ms = frame_ms(which);
+      total_ms[which] += ms;
+      if (which == kAll) all = ms;
+    }
+    first = (first + 1) % kDrawings.size();
+    state.SetIterationTime(all / 1000);
   }
   zk::Sprite::SetDrawVisiblePartOnly(true);
+  zk::Sprite::SetSplitIntoCells(true);
+  renderer.SetCullCovered(true);
   const double n = static_cast<double>(state.iterations());
-  state.counters["trimmed_ms"] = trimmed_ms / n;
-  state.counters["whole_ms"] = whole_ms / n;
-  state.counters["trimmed_per_whole"] = trimmed_ms / whole_ms;
-  state.counters["quads"] = renderer.QuadsDrawn();
+  state.counters["trimmed_ms"] = total_ms[kAll] / n;
+  state.counters["whole_ms"] = total_ms[kWhole] / n;
+  state.counters["trimmed_per_whole"] = total_ms[kAll] / total_ms[kWhole];
+  state.counters["rect_ms"] = total_ms[kRect] / n;
+  state.counters["rect_per_whole"] = total_ms[kRect] / total_ms[kWhole];
+  state.counters["cells_ms"] = total_ms[kCells] / n;
+  state.counters["cells_per_whole"] = total_ms[kCells] / total_ms[kWhole];
+  state.counters["calls"] = calls[kAll];
+  state.counters["whole_calls"] = calls[kWhole];
+  state.counters["quads"] = quads[kAll];
+  state.counters["whole_quads"] = quads[kWhole];
   state.SetLabel("gles2");
   pack_bench::Finish();
 }

@@ -7,17 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace zk::formats {
+#include "engine/formats/coverage_grid.h"
+#include "engine/formats/pixel_rect.h"
 
-// Pixels of a picture, origin top-left.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool Empty() const { return width <= 0 || height <= 0; }
-  bool operator==(const PixelRect&) const = default;
-};
+namespace zk::formats {
 
 // RGBA, 8 bits per channel, straight (not premultiplied) alpha, top row first.
 struct Image {
@@ -27,6 +20,8 @@ struct Image {
   // Where the pixels are not clear, when whoever last went over them
   // measured it (premultiplying for an upload does); unset when unknown.
   std::optional<PixelRect> visible;
+  // Its clear and opaque cells, measured on the same occasion.
+  std::optional<CoverageGrid> coverage;
   bool Empty() const { return width <= 0 || height <= 0; }
 };
 

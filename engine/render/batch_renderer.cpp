@@ -11,23 +11,9 @@
 namespace zk {
 
 bool HidesWholeTarget(const Quad& quad, const Material& material, int width, int height) {
-  constexpr uint32_t kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303, kZero = 0;
-  if (!material.texture || !material.texture->IsOpaque()) return false;
-  ShaderProgram* program = material.program ? material.program->GetProgram() : nullptr;
-  if (material.program && (!program || !program->KeepsAlpha())) return false;
-  const BlendFunc blend = material.blend;
-  if (blend.src != kOne && blend.src != kSrcAlpha) return false;
-  if (blend.dst != kOneMinusSrcAlpha && blend.dst != kZero) return false;
-  for (const QuadVertex& v : quad.v) {
-    if (v.color.a != 255) return false;
-  }
-  // Corners bottom-left, bottom-right, top-left, top-right: unrotated and
-  // unskewed means two horizontal and two vertical edges (a flip is fine).
-  const QuadVertex* v = quad.v;
-  if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[2].x || v[1].x != v[3].x) return false;
-  const float x0 = std::min(v[0].x, v[1].x), x1 = std::max(v[0].x, v[1].x);
-  const float y0 = std::min(v[0].y, v[2].y), y1 = std::max(v[0].y, v[2].y);
-  return x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(width) && y1 >= static_cast<float>(height);
+  const std::optional<WindowBox> cover = OpaqueCover(quad, material, nullptr, 0);
+  return cover && cover->x0 <= 0 && cover->y0 <= 0 && cover->x1 >= static_cast<float>(width) &&
+         cover->y1 >= static_cast<float>(height);
 }
 
 void OrthoProjection(float width, float height, float out[16]) {
@@ -74,6 +60,8 @@ void BatchRenderer::BeginFrame() {
   quads_hidden_ = 0;
   vertices_.clear();
   batches_.clear();
+  covers_.clear();
+  holds_cover_ = false;
   targets_.resize(1);
   clips_.clear();
   ApplyClip();
@@ -129,7 +117,13 @@ void BatchRenderer::AddQuad(const Quad& quad, const Material& material) {
       quads_hidden_ += static_cast<uint32_t>(vertices_.size() / 4);
       vertices_.clear();
       batches_.clear();
+      covers_.clear();
+      holds_cover_ = false;
     }
+  }
+  if (cull_covered_) {
+    covers_.push_back(OpaqueCover(quad, material, device_.get()));
+    holds_cover_ = holds_cover_ || (covers_.back() && covers_.size() > 1);
   }
   const size_t first = vertices_.size() / 4;
   if (batches_.empty() || !(batches_.back().material == material)) {
@@ -141,10 +135,39 @@ void BatchRenderer::AddQuad(const Quad& quad, const Material& material) {
 
 void BatchRenderer::Flush() {
   if (vertices_.empty()) return;
+  if (holds_cover_ && covers_.size() == vertices_.size() / 4) CullHeld();
   device_->SetQuadVertices(vertices_.data(), vertices_.size() / 4);
   for (const Batch& batch : batches_) DrawBatch(batch);
   vertices_.clear();
   batches_.clear();
+  covers_.clear();
+  holds_cover_ = false;
+}
+
+void BatchRenderer::CullHeld() {
+  const size_t count = vertices_.size() / 4;
+  held_quads_.resize(count);
+  for (size_t q = 0; q < count; ++q) std::copy_n(&vertices_[q * 4], 4, held_quads_[q].v);
+  shown_.clear();
+  quads_hidden_ += static_cast<uint32_t>(CullCovered(held_quads_, covers_, &shown_));
+  // Which batch each held quad belongs to, before the batches are rebuilt.
+  std::vector<Batch> held;
+  held.swap(batches_);
+  std::vector<uint32_t> batch_of(count);
+  for (size_t b = 0; b < held.size(); ++b) {
+    std::fill_n(batch_of.begin() + static_cast<ptrdiff_t>(held[b].first_quad), held[b].quad_count,
+                static_cast<uint32_t>(b));
+  }
+  vertices_.clear();
+  for (const ShownPart& part : shown_) {
+    const Material& material = held[batch_of[part.source]].material;
+    // Quads gone from between two draws of one material join them.
+    if (batches_.empty() || !(batches_.back().material == material)) {
+      batches_.push_back({material, vertices_.size() / 4, 0});
+    }
+    ++batches_.back().quad_count;
+    vertices_.insert(vertices_.end(), part.quad.v, part.quad.v + 4);
+  }
 }
 
 void BatchRenderer::DrawBatch(const Batch& batch) {

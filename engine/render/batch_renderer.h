@@ -2,14 +2,17 @@
 // consecutive quads of one material share a draw call. Draws are held until
 // a flush (a target or clip change, a custom draw, the frame's end) and then
 // sent with one vertex upload; an opaque picture covering the whole target
-// drops the held draws it hides.
+// drops the held draws it hides, and what opaque quads drawn later cover of
+// the other held quads is cut away before the upload (cover_culling.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/renderer.h"
+#include "engine/render/cover_culling.h"
 #include "engine/render/render_device.h"
 
 namespace zk {
@@ -30,9 +33,15 @@ class BatchRenderer : public Renderer {
   void PopClip() override;
   uint32_t DrawCalls() const override { return draw_calls_; }
   uint32_t QuadsDrawn() const override { return quads_drawn_; }
-  // Quads of this frame that were not sent because a later opaque quad
-  // covered the whole target.
+  // Quads of this frame that were not sent because later opaque quads
+  // covered all of them.
   uint32_t QuadsHidden() const { return quads_hidden_; }
+
+  // Off: held quads are sent whole however much later opaque quads cover
+  // (only whole-target covers still drop them). Only to compare what
+  // culling saves; on by default.
+  void SetCullCovered(bool on) { cull_covered_ = on; }
+  bool CullsCovered() const { return cull_covered_; }
 
   void SetSurfaceSize(Size size);
   Size GetSurfaceSize() const { return surface_; }
@@ -60,6 +69,8 @@ class BatchRenderer : public Renderer {
   };
   void Bind(const TargetState& state);
   void DrawBatch(const Batch& batch);
+  // Replaces the held quads by what of them still shows.
+  void CullHeld();
   void ApplyClip();
   uint32_t WhiteTexture();
 
@@ -67,9 +78,14 @@ class BatchRenderer : public Renderer {
   Size surface_;
   Color4F clear_color_{0, 0, 0, 1};
   std::vector<TargetState> targets_;
-  std::vector<Rect> clips_;           // intersected as pushed; the last applies
-  std::vector<QuadVertex> vertices_;  // held quads, reused frame after frame
-  std::vector<Batch> batches_;        // held draws; the last one still grows
+  std::vector<Rect> clips_;                       // intersected as pushed; the last applies
+  std::vector<QuadVertex> vertices_;              // held quads, reused frame after frame
+  std::vector<Batch> batches_;                    // held draws; the last one still grows
+  std::vector<std::optional<WindowBox>> covers_;  // per held quad
+  bool holds_cover_ = false;                      // some held quad after the first covers
+  bool cull_covered_ = true;
+  std::vector<Quad> held_quads_;  // reused by the culling
+  std::vector<ShownPart> shown_;
   uint32_t white_ = 0;
   uint32_t draw_calls_ = 0;
   uint32_t quads_drawn_ = 0;

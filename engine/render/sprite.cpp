@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <tuple>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/formats/visible_bounds.h"
+#include "engine/render/cover_culling.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 
@@ -153,6 +155,11 @@ void Sprite::SetFlippedY(bool flipped) {
 
 namespace {
 std::atomic<bool> g_draw_visible_part{true};
+std::atomic<bool> g_split_into_cells{true};
+// A picture is cut into cells when that leaves out at least a sixth of it
+// or gives an opaque part of this many pixels.
+constexpr float kWorthCutting = 5.0f / 6;
+constexpr float kMinCoverArea = kMinCoverPixels;
 
 Rect Intersection(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.origin.x, b.origin.x), y0 = std::max(a.origin.y, b.origin.y);
@@ -170,6 +177,14 @@ bool Sprite::DrawsVisiblePartOnly() {
   return g_draw_visible_part;
 }
 
+void Sprite::SetSplitIntoCells(bool on) {
+  g_split_into_cells = on;
+}
+
+bool Sprite::SplitsIntoCells() {
+  return g_split_into_cells;
+}
+
 void Sprite::UpdateGeometry() {
   // Where the rectangle sits in node space: inside the untrimmed content,
   // moved by the frame's offset; a flip mirrors it about the content's centre.
@@ -181,6 +196,7 @@ void Sprite::UpdateGeometry() {
     // sheet keeps of them.
     PlaceTextureRect(rect_, &quad_);
     full_quad_ = quad_;
+    parts_.assign(1, quad_);
     UpdateColors();
     return;
   }
@@ -194,6 +210,7 @@ void Sprite::UpdateGeometry() {
                                      static_cast<float>(v.width), static_cast<float>(v.height)));
   }
   PlaceTextureRect(shown, &quad_);
+  SplitIntoCells(shown);
   // The whole untrimmed content, texture coordinates carried on past the
   // rectangle: the cost of drawing every picture whole, to compare with.
   PlaceTextureRect(
@@ -201,6 +218,103 @@ void Sprite::UpdateGeometry() {
            untrimmed_.width, untrimmed_.height),
       &full_quad_);
   UpdateColors();
+}
+
+void Sprite::SplitIntoCells(const Rect& shown) {
+  parts_.clear();
+  const formats::CoverageGrid* grid = texture_ ? &texture_->GetCoverage() : nullptr;
+  if (!grid || !grid->Known() || shown.size.width <= 0 || shown.size.height <= 0) {
+    parts_.assign(1, quad_);
+    return;
+  }
+  const int cell = grid->cell;
+  const float x0 = shown.MinX(), x1 = shown.MaxX(), y0 = shown.MinY(), y1 = shown.MaxY();
+  const int c0 = std::max(0, static_cast<int>(x0) / cell);
+  const int c1 = std::min(grid->columns - 1, static_cast<int>(std::ceil(x1)) / cell);
+  const int r0 = std::max(0, static_cast<int>(y0) / cell);
+  const int r1 = std::min(grid->rows - 1, static_cast<int>(std::ceil(y1)) / cell);
+  // A run of equal cells in one band, grown downwards while the bands below
+  // have the same run.
+  struct Run {
+    float x0, x1, y0, y1;
+    formats::CoverageGrid::Cell kind;
+  };
+  std::vector<Run> open, band, done;
+  for (int r = r0; r <= r1; ++r) {
+    const float b0 = std::max(y0, static_cast<float>(r * cell));
+    const float b1 = std::min(y1, static_cast<float>((r + 1) * cell));
+    if (b1 <= b0) continue;
+    band.clear();
+    for (int c = c0; c <= c1;) {
+      const formats::CoverageGrid::Cell kind = grid->At(c, r);
+      int end = c + 1;
+      while (end <= c1 && grid->At(end, r) == kind) ++end;
+      const float a0 = std::max(x0, static_cast<float>(c * cell));
+      const float a1 = std::min(x1, static_cast<float>(end * cell));
+      if (kind != formats::CoverageGrid::kClear && a1 > a0) band.push_back({a0, a1, b0, b1, kind});
+      c = end;
+    }
+    for (Run& run : band) {
+      auto same = std::find_if(open.begin(), open.end(), [&](const Run& o) {
+        return o.x0 == run.x0 && o.x1 == run.x1 && o.kind == run.kind && o.y1 == run.y0;
+      });
+      if (same != open.end()) {
+        run.y0 = same->y0;
+        open.erase(same);
+      }
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    open.swap(band);
+  }
+  done.insert(done.end(), open.begin(), open.end());
+  // Cut only where it pays: a good share of clear cells left out, or an
+  // opaque part large enough to hide something (more quads cost the CPU).
+  float kept = 0, opaque = 0;
+  for (const Run& run : done) {
+    const float area = (run.x1 - run.x0) * (run.y1 - run.y0);
+    kept += area;
+    if (run.kind == formats::CoverageGrid::kOpaque) opaque = std::max(opaque, area);
+  }
+  const float whole = shown.size.width * shown.size.height;
+  if (done.size() <= 1 || (kept > kWorthCutting * whole && opaque < kMinCoverArea)) {
+    parts_.assign(1, quad_);
+    return;
+  }
+  parts_.reserve(done.size());
+  for (const Run& run : done) parts_.push_back(PlaceCellRun(run.x0, run.y0, run.x1, run.y1));
+}
+
+Quad Sprite::PlaceCellRun(float x0, float y0, float x1, float y1) const {
+  // Texture rows run top first; node space runs y up.
+  auto node_x = [&](float x) {
+    const float at = frame_left_ + (x - rect_.origin.x);
+    return flipped_x_ ? untrimmed_.width - at : at;
+  };
+  auto node_y = [&](float y) {
+    const float at = frame_bottom_ + rect_.size.height - (y - rect_.origin.y);
+    return flipped_y_ ? untrimmed_.height - at : at;
+  };
+  const float tw = static_cast<float>(texture_->GetPixelsWide());
+  const float th = static_cast<float>(texture_->GetPixelsHigh());
+  // Corners bottom-left, bottom-right, top-left, top-right of the picture
+  // unflipped; a flip moves each corner with its texture coordinates.
+  const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y1, y1, y0, y0};
+  Quad quad{};
+  for (int i = 0; i < 4; ++i) {
+    quad.v[i].x = node_x(xs[i]);
+    quad.v[i].y = node_y(ys[i]);
+    quad.v[i].u = xs[i] / tw;
+    quad.v[i].v = ys[i] / th;
+  }
+  if (flipped_x_) {
+    std::swap(quad.v[0], quad.v[1]);
+    std::swap(quad.v[2], quad.v[3]);
+  }
+  if (flipped_y_) {
+    std::swap(quad.v[0], quad.v[2]);
+    std::swap(quad.v[1], quad.v[3]);
+  }
+  return quad;
 }
 
 void Sprite::PlaceTextureRect(const Rect& part, Quad* quad) const {
@@ -261,6 +375,9 @@ void Sprite::UpdateColors() {
                       static_cast<uint8_t>(c.b * a / 255), static_cast<uint8_t>(a)};
   for (QuadVertex& v : quad_.v) v.color = color;
   for (QuadVertex& v : full_quad_.v) v.color = color;
+  for (Quad& part : parts_) {
+    for (QuadVertex& v : part.v) v.color = color;
+  }
 }
 
 const Quad& Sprite::GetLocalQuad() const {
@@ -269,6 +386,22 @@ const Quad& Sprite::GetLocalQuad() const {
 
 void Sprite::Draw(Renderer& renderer, const Affine& world) {
   if (!texture_) return;
+  const Material material{texture_.Get(), program_state_.Get(), blend_};
+  // Unturned on screen, the parts' shared edges stay exactly shared.
+  if (parts_.size() > 1 && world.b == 0 && world.c == 0 &&
+      g_draw_visible_part.load(std::memory_order_relaxed) &&
+      g_split_into_cells.load(std::memory_order_relaxed)) {
+    for (const Quad& part : parts_) {
+      Quad out = part;
+      for (QuadVertex& v : out.v) {
+        const Vec2 p = world.Apply({v.x, v.y});
+        v.x = p.x;
+        v.y = p.y;
+      }
+      renderer.AddQuad(out, material);
+    }
+    return;
+  }
   Quad out = GetLocalQuad();
   // A texture that is clear where the rectangle lies shows nothing at all.
   if (out.v[0].x == out.v[1].x || out.v[0].y == out.v[2].y) return;
@@ -277,7 +410,7 @@ void Sprite::Draw(Renderer& renderer, const Affine& world) {
     v.x = p.x;
     v.y = p.y;
   }
-  renderer.AddQuad(out, Material{texture_.Get(), program_state_.Get(), blend_});
+  renderer.AddQuad(out, material);
 }
 
 }  // namespace zk

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/render/program_state.h"
@@ -73,6 +74,19 @@ class Sprite : public Node {
   static void SetDrawVisiblePartOnly(bool on);
   static bool DrawsVisiblePartOnly();
 
+  // The quads drawn while the sprite is unturned on screen: the visible part
+  // cut along its texture's coverage cells into rectangles (runs of cells
+  // in each band of rows, equal runs of neighbouring bands joined), wholly
+  // clear cells left out and opaque runs apart from partly clear ones, so
+  // that a face is not drawn as its bounding box and the renderer knows
+  // which parts hide what lies beneath. One quad (GetLocalQuad) when the
+  // texture's cells are unknown or the sprite is drawn turned.
+  const std::vector<Quad>& GetLocalParts() const { return parts_; }
+  // Off: one quad per visible part, as before the cells were used. Only to
+  // compare what they save; on by default.
+  static void SetSplitIntoCells(bool on);
+  static bool SplitsIntoCells();
+
   void Draw(Renderer& renderer, const Affine& world) override;
 
  public:
@@ -87,6 +101,12 @@ class Sprite : public Node {
   // The quad of `part` of the texture (pixels, within or around the texture
   // rectangle) where it lies in node space.
   void PlaceTextureRect(const Rect& part, Quad* quad) const;
+  // parts_ for the visible part `shown` of the (unturned) rectangle.
+  void SplitIntoCells(const Rect& shown);
+  // The quad of texture pixels x0..x1, y0..y1 (top first) of the unturned
+  // rectangle, each edge placed from its own coordinate so that parts
+  // sharing an edge meet exactly.
+  Quad PlaceCellRun(float x0, float y0, float x1, float y1) const;
   void UpdateColors();
 
   RefPtr<Texture> texture_;
@@ -102,6 +122,7 @@ class Sprite : public Node {
   float frame_left_ = 0, frame_bottom_ = 0;  // the rectangle's corner in node space, unflipped
   Quad quad_{};
   Quad full_quad_{};
+  std::vector<Quad> parts_;
 };
 
 }  // namespace zk

@@ -48,7 +48,7 @@ formats::PixelRect PremultiplyAndMeasure(uint8_t* rgba, int width, int height) {
     uint8_t* row = rgba + static_cast<size_t>(y) * width * 4;
     int first = -1, last = -1;
     for (int x = 0; x < width; ++x) {
-      uint8_t* p = row + x * 4;
+      uint8_t* p = row + static_cast<ptrdiff_t>(x) * 4;
       const unsigned a = p[3];
       if (a == 255) {
         if (first < 0) first = x;
@@ -82,6 +82,7 @@ void Texture::PremultiplyAlpha(formats::Image& image) {
     return;
   }
   image.visible = PremultiplyAndMeasure(image.rgba.data(), image.width, image.height);
+  image.coverage = formats::MeasureCoverage(image.rgba.data(), image.width, image.height);
 }
 
 Texture* Texture::CreateWithImage(const formats::Image& image) {
@@ -111,8 +112,10 @@ Texture* Texture::CreateWithPremultipliedImage(formats::Image&& image) {
   image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
   const int width = image.width, height = image.height;
   const std::optional<formats::PixelRect> visible = image.visible;
-  return CreateWith<Texture>(
-      [&](Texture* t) { return t->InitWithPixels(width, height, std::move(image.rgba), visible); });
+  std::optional<formats::CoverageGrid> coverage = std::move(image.coverage);
+  return CreateWith<Texture>([&](Texture* t) {
+    return t->InitWithPixels(width, height, std::move(image.rgba), visible, std::move(coverage));
+  });
 }
 
 Texture* Texture::CreateWithRgba(int width, int height, const uint8_t* rgba, bool premultiplied) {
@@ -137,7 +140,8 @@ bool Texture::InitWithRgba(int width, int height, const uint8_t* rgba, bool prem
 }
 
 bool Texture::InitWithPixels(int width, int height, std::vector<uint8_t> premultiplied,
-                             std::optional<formats::PixelRect> visible) {
+                             std::optional<formats::PixelRect> visible,
+                             std::optional<formats::CoverageGrid> coverage) {
   if (width <= 0 || height <= 0 || width > formats::kMaxImageSide ||
       height > formats::kMaxImageSide) {
     return false;
@@ -149,10 +153,16 @@ bool Texture::InitWithPixels(int width, int height, std::vector<uint8_t> premult
   } else if (!premultiplied.empty()) {
     visible_ = formats::FindVisibleBounds(premultiplied.data(), width, height);
   }
+  // Premultiplying leaves alpha as it is. Without pixels nothing is known:
+  // what is drawn into the texture later may be anything.
+  coverage_ = {};
+  if (coverage && coverage->Known()) {
+    coverage_ = std::move(*coverage);
+  } else if (!premultiplied.empty()) {
+    coverage_ = formats::MeasureCoverage(premultiplied.data(), width, height);
+  }
+  opaque_ = coverage_.IsAllOpaque();
   device_ = GetCurrentDevice();
-  // Premultiplying leaves alpha as it is.
-  opaque_ = !premultiplied.empty() &&
-            !HasTranslucentPixels(premultiplied.data(), static_cast<size_t>(width) * height);
   handle_ =
       device_->CreateTexture(width, height, premultiplied.empty() ? nullptr : premultiplied.data());
   if (handle_ == 0) {

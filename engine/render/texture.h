@@ -52,6 +52,10 @@ class Texture : public Ref {
   // texture for a render target's colour and for one made without pixels;
   // empty when every pixel is clear.
   const formats::PixelRect& GetVisibleRect() const { return visible_; }
+  // Its clear and opaque cells, found with the visible bounds; unknown (every
+  // cell partial) where the visible rectangle is the whole texture by
+  // default.
+  const formats::CoverageGrid& GetCoverage() const { return coverage_; }
 
   uint32_t GetHandle() const { return handle_; }
   RenderDevice* GetDevice() const { return device_.get(); }
@@ -87,7 +91,8 @@ class Texture : public Ref {
   // Uploads and keeps `premultiplied` (empty: an uninitialised texture);
   // the visible bounds are measured here unless given.
   bool InitWithPixels(int width, int height, std::vector<uint8_t> premultiplied,
-                      std::optional<formats::PixelRect> visible = std::nullopt);
+                      std::optional<formats::PixelRect> visible = std::nullopt,
+                      std::optional<formats::CoverageGrid> coverage = std::nullopt);
   // Wraps a texture the device already made (a render target's colour).
   bool InitWithHandle(std::shared_ptr<RenderDevice> device, uint32_t handle, int width, int height,
                       bool owns_handle);
@@ -104,6 +109,7 @@ class Texture : public Ref {
   bool counted_ = false;
   bool opaque_ = false;
   formats::PixelRect visible_;
+  formats::CoverageGrid coverage_;
   std::string path_;
   std::vector<uint8_t> kept_pixels_;  // premultiplied, top row first
   Reloader reloader_;

@@ -52,7 +52,7 @@ TEST(SceneDumpTest, NodesCarryPlacementVisibilityAndChildren) {
 }
 
 formats::Image Solid(uint8_t alpha) {
-  return {8, 8, std::vector<uint8_t>(8 * 8 * 4, alpha)};
+  return {8, 8, std::vector<uint8_t>(size_t{8} * 8 * 4, alpha)};
 }
 
 // An opaque picture over the whole window hides what was drawn before it;
@@ -150,6 +150,47 @@ TEST(SceneDumpTest, DrawnAreaCountsTheVisiblePartInsideTheWindow) {
   }
   EXPECT_NEAR(dump["drawn_area_total"].get<double>(), total, 1);
   EXPECT_NEAR(dump["drawn_area_screens"].get<double>(), total / (768.0 * 1024), 1e-5);
+  Director::Reset();
+}
+
+// What an opaque picture drawn later covers is not drawn, as the renderer
+// cuts it away: the node beneath counts only what shows around the cover, a
+// node wholly beneath it counts nothing and is not drawn.
+TEST(SceneDumpTest, DrawnAreaLeavesOutWhatALaterOpaquePictureCovers) {
+  Director::Reset();
+  Director::Get().SetWinSize({768, 1024});
+  RefPtr<Texture> translucent = Texture::CreateWithImage(Solid(128));
+  RefPtr<Texture> opaque = Texture::CreateWithImage(Solid(255));
+  ASSERT_TRUE(translucent && opaque);
+  struct Placed {
+    Texture* texture;
+    Vec2 position;
+    float scale;
+  } placed[] = {
+      {translucent.Get(), {100, 100}, 20},  // 160 x 160 from (20, 20)
+      {translucent.Get(), {140, 100}, 4},   // 32 x 32 inside the cover
+      {opaque.Get(), {140, 100}, 10},       // 80 x 80 from (100, 60)
+  };
+  Scene* scene = Scene::Create();
+  for (const Placed& p : placed) {
+    Sprite* sprite = Sprite::CreateWithTexture(p.texture);
+    sprite->SetPosition(p.position);
+    sprite->SetScale(p.scale);
+    scene->AddChild(sprite);
+  }
+  Director::Get().RunWithScene(scene);
+  Director::Get().MainLoop(1.0f / 60);
+
+  const nlohmann::json dump = DumpRunningScene();
+  const auto& children = dump["children"];
+  ASSERT_EQ(children.size(), 3u);
+  // The cover reaches 80 x 80 into the lower picture's right side.
+  EXPECT_NEAR(children[0]["drawn_area"].get<double>(), 160.0 * 160 - 80.0 * 80, 0.5);
+  EXPECT_EQ(children[0]["drawn"], true);
+  EXPECT_EQ(children[1]["drawn_area"].get<double>(), 0.0);
+  EXPECT_EQ(children[1]["drawn"], false);
+  EXPECT_NEAR(children[2]["drawn_area"].get<double>(), 80.0 * 80, 0.5);
+  EXPECT_NEAR(dump["drawn_area_total"].get<double>(), 160.0 * 160, 1);
   Director::Reset();
 }
 

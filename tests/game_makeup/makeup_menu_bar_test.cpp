@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "Classes/ActivityMenuBar.h"
@@ -23,6 +24,7 @@ namespace {
 using catalogue::FaceLayer;
 using makeup_testing::HueDegrees;
 using makeup_testing::MakeUpTest;
+using Tool = catalogue::MakeupToolKind;
 
 class MakeUpMenuBar : public MakeUpTest {
  protected:
@@ -160,7 +162,7 @@ TEST_F(MakeUpMenuBar, LeavingDuringAPreviewEndsIt) {
 struct HueCase {
   int category;
   int page;
-  zk::Sprite* MakeUpNodes::*tool;
+  std::optional<Tool> tool;
   int pencil, mascara;  // -1: the tool above opens it
   float* percent;
   FaceLayer layer;
@@ -182,8 +184,8 @@ TEST_F(MakeUpMenuBar, PreviewLogsItsStateThenTheSliderStoresAndRecoloursOnlyWhat
   EXPECT_EQ(N().slider->GetPosition(), (zk::Vec2{50000, 50000}));
   EXPECT_EQ(N().panel_layer->GetPosition(), (zk::Vec2{50000, 50000}));
   // The tools and the page buttons are not reached meanwhile.
-  driver_.TouchDown(Centre(N().eye_colour_tool));
-  driver_.TouchUp(Centre(N().eye_colour_tool));
+  driver_.TouchDown(Centre(N().Tool(Tool::kEyeColour)));
+  driver_.TouchUp(Centre(N().Tool(Tool::kEyeColour)));
   EXPECT_EQ(ActiveCode(), 1);
 
   driver_.Tap(bar_->Place(3));
@@ -194,35 +196,32 @@ TEST_F(MakeUpMenuBar, PreviewLogsItsStateThenTheSliderStoresAndRecoloursOnlyWhat
   EXPECT_FALSE(N().hand->IsVisible());
   EXPECT_EQ(N().slider->GetPosition(), bar_->SliderPlace());
   EXPECT_EQ(N().panel_layer->GetPosition(), (zk::Vec2{0, 0}));
-  Touch(N().eye_colour_tool);
+  Touch(N().Tool(Tool::kEyeColour));
   EXPECT_EQ(ActiveCode(), 2);
 
   // The hue table, category by category in page order; the slider started
   // at the hair percent.
   ASSERT_EQ(N().slider->GetPercent(), static_cast<int>(Hairpercent));
   const HueCase cases[] = {
-      {1, 1, &MakeUpNodes::hairstyle_tool, -1, -1, &Hairpercent, FaceLayer::kFrontHair, false, 0},
-      {2, 1, &MakeUpNodes::eye_colour_tool, -1, -1, &LensPercent, FaceLayer::kLens, false, 0},
-      {3, 2, nullptr, 0, -1, &EyebrowPercent, FaceLayer::kEyebrows, false, 0},
-      {4, 3, nullptr, -1, 2, &LashesPercent, FaceLayer::kClosedLashes, false, 0},
-      {5, 4, &MakeUpNodes::eye_shadow_tool, -1, -1, &EyeshadowPercent, FaceLayer::kEyeShadow, true,
-       502},
-      {7, 5, &MakeUpNodes::blush_tool, -1, -1, &GlowPercent, FaceLayer::kBlush, true, 602},
-      {8, 6, &MakeUpNodes::lipstick_tool, -1, -1, &LipsPercent, FaceLayer::kLips, false, 0},
-      {9, 7, &MakeUpNodes::earrings_tool, -1, -1, &EarringPercent, FaceLayer::kEarrings, true, 902},
-      {10, 7, &MakeUpNodes::necklace_tool, -1, -1, &NecklacePercent, FaceLayer::kNecklace, true,
-       1002},
+      {1, 1, Tool::kHairstyle, -1, -1, &Hairpercent, FaceLayer::kFrontHair, false, 0},
+      {2, 1, Tool::kEyeColour, -1, -1, &LensPercent, FaceLayer::kLens, false, 0},
+      {3, 2, std::nullopt, 0, -1, &EyebrowPercent, FaceLayer::kEyebrows, false, 0},
+      {4, 3, std::nullopt, -1, 2, &LashesPercent, FaceLayer::kClosedLashes, false, 0},
+      {5, 4, Tool::kEyeShadow, -1, -1, &EyeshadowPercent, FaceLayer::kEyeShadow, true, 502},
+      {7, 5, Tool::kBlush, -1, -1, &GlowPercent, FaceLayer::kBlush, true, 602},
+      {8, 6, Tool::kLipstick, -1, -1, &LipsPercent, FaceLayer::kLips, false, 0},
+      {9, 7, Tool::kEarrings, -1, -1, &EarringPercent, FaceLayer::kEarrings, true, 902},
+      {10, 7, Tool::kNecklace, -1, -1, &NecklacePercent, FaceLayer::kNecklace, true, 1002},
       // Bindi and nose ring are hidden, not transparent, while not worn: the
       // opacity guard lets the slider through.
-      {11, 8, &MakeUpNodes::bindi_tool, -1, -1, &BindiPercent, FaceLayer::kBindi, false, 0},
-      {12, 8, &MakeUpNodes::nose_ring_tool, -1, -1, &NoseringPercent, FaceLayer::kNoseRing, false,
-       0},
+      {11, 8, Tool::kBindi, -1, -1, &BindiPercent, FaceLayer::kBindi, false, 0},
+      {12, 8, Tool::kNoseRing, -1, -1, &NoseringPercent, FaceLayer::kNoseRing, false, 0},
   };
   int percent = 10;
   for (const HueCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "category " << c.category);
     GoToPage(c.page);
-    if (c.tool) Touch(N().*c.tool);
+    if (c.tool) Touch(N().Tool(*c.tool));
     if (c.pencil >= 0) Touch(N().pencils[static_cast<size_t>(c.pencil)]);
     if (c.mascara >= 0) Touch(N().mascaras[static_cast<size_t>(c.mascara)]);
     driver_.Advance(MakeUpView::kItemDelay + 0.1);
@@ -267,10 +266,10 @@ TEST_F(MakeUpMenuBar, LeaveConfirmationStopsEveryDragAndTapOnTheWidgetsAndToolsB
     return game_testing::ReachWidgets(driver_, *bar_, *N().scroll, N().lists[0]);
   };
   auto sponge = [&] {
-    driver_.TouchDown(Centre(N().eye_glow_tool));
+    driver_.TouchDown(Centre(N().Tool(Tool::kEyeGlowSponge)));
     driver_.Step();
     const bool picked = view_->IsEyeGlowRubbing();
-    driver_.TouchUp(Centre(N().eye_glow_tool));
+    driver_.TouchUp(Centre(N().Tool(Tool::kEyeGlowSponge)));
     driver_.Step();
     return picked;
   };
@@ -324,10 +323,13 @@ TEST_F(MakeUpMenuBar, EveryToolArrowAndPictureShowsItIsPressedWhileTheFingerIsDo
   hold(shown, "a hairstyle picture");
   driver_.Advance(0.6);
   const std::vector<std::pair<int, std::vector<const zk::Node*>>> pages = {
-      {1, {n.hairstyle_tool, n.eye_colour_tool}}, {2, {n.pencils[0], n.pencils[4]}},
-      {3, {n.mascaras[0], n.mascaras[3]}},        {5, {n.blush_tool}},
-      {6, {n.lipstick_tool, n.lipgloss_tool}},    {7, {n.earrings_tool, n.necklace_tool}},
-      {8, {n.bindi_tool, n.nose_ring_tool}}};
+      {1, {n.Tool(Tool::kHairstyle), n.Tool(Tool::kEyeColour)}},
+      {2, {n.pencils[0], n.pencils[4]}},
+      {3, {n.mascaras[0], n.mascaras[3]}},
+      {5, {n.Tool(Tool::kBlush)}},
+      {6, {n.Tool(Tool::kLipstick), n.Tool(Tool::kLipGloss)}},
+      {7, {n.Tool(Tool::kEarrings), n.Tool(Tool::kNecklace)}},
+      {8, {n.Tool(Tool::kBindi), n.Tool(Tool::kNoseRing)}}};
   for (const auto& [page, tools] : pages) {
     GoToPage(page);
     for (const zk::Node* tool : tools) {

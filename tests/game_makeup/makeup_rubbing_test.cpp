@@ -11,6 +11,7 @@ namespace {
 
 using catalogue::FaceLayer;
 using makeup_testing::MakeUpTest;
+using Tool = catalogue::MakeupToolKind;
 
 // Helpers that rub, on the activity built in Base's window.
 template <class Base>
@@ -56,9 +57,9 @@ using MakeUpRubbingAtSize = RubbingFixture<makeup_testing::MakeUpAtSize>;
 TEST_F(MakeUpRubbing, EyeGlowTakes82MovesClosingTheEyeCheekHighlight50LeavingItOpen) {
   ASSERT_NE(Build(), nullptr);
   GoToPage(4);
-  PickUp(N().eye_glow_tool);
+  PickUp(N().Tool(Tool::kEyeGlowSponge));
   EXPECT_TRUE(view_->IsEyeGlowRubbing());
-  EXPECT_EQ(N().eye_glow_tool->GetImageName(), "btn_makeup_cheekglow_glow_empty.png");
+  EXPECT_EQ(N().Tool(Tool::kEyeGlowSponge)->GetImageName(), "btn_makeup_cheekglow_glow_empty.png");
   driver_.TouchMove({100, 900});  // off the lid: the eye stays open
   EXPECT_FALSE(EyeClosed());
   const int moves = MovesUntil(OverLidForProbe(), [&] {
@@ -74,11 +75,11 @@ TEST_F(MakeUpRubbing, EyeGlowTakes82MovesClosingTheEyeCheekHighlight50LeavingItO
   EXPECT_EQ(Effects("particle.mp3"), 1u);
   EXPECT_FALSE(view_->IsEyeGlowRubbing());
   EXPECT_FLOAT_EQ(N().eye_glow_sponge->GetPosition().x, 5000000);
-  EXPECT_EQ(N().eye_glow_tool->GetImageName(), "btn_makeup_cheekglow_glow.png");
+  EXPECT_EQ(N().Tool(Tool::kEyeGlowSponge)->GetImageName(), "btn_makeup_cheekglow_glow.png");
   driver_.TouchUp(OverLidForProbe());
 
   // A second rubbing raises the glow but celebrates nothing and keeps the sponge.
-  PickUp(N().eye_glow_tool);
+  PickUp(N().Tool(Tool::kEyeGlowSponge));
   for (int i = 0; i < 5; ++i) driver_.TouchMove(OverLidForProbe());
   EXPECT_EQ(Opacity(FaceLayer::kEyeGlow), 255);
   EXPECT_EQ(Sparkles(), 1u);
@@ -90,7 +91,7 @@ TEST_F(MakeUpRubbing, EyeGlowTakes82MovesClosingTheEyeCheekHighlight50LeavingItO
   SCOPED_TRACE("cheek highlight");
   driver_.Advance(3.3);  // the lid's closed eye has met the blink's show step
   GoToPage(5);
-  PickUp(N().cheek_tool);
+  PickUp(N().Tool(Tool::kCheekSponge));
   const int cheek_moves = MovesUntil(Centre(N().cheek_region), [&] {
     EXPECT_FALSE(EyeClosed());
     return view_->IsCheekGlowDone();
@@ -268,7 +269,7 @@ TEST_F(MakeUpRubbing, EyesOpenTheMomentTheSpongeOrTheCleanerIsReleasedThenBlinkF
   };
   // Pages in order: the cleaner over the eyebrows first, then the glow sponge.
   const Case cases[] = {{"cleaner", 2, N().cleaners[0], Centre(N().eyelid_region)},
-                        {"eye-glow sponge", 4, N().eye_glow_tool, OverLidForProbe()}};
+                        {"eye-glow sponge", 4, N().Tool(Tool::kEyeGlowSponge), OverLidForProbe()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GoToPage(c.page);
@@ -297,7 +298,7 @@ TEST_F(MakeUpRubbing, GlowOnAtBuildCompletesOnTheFirstCoveringMove) {
   IsEyeGlow = true;
   ASSERT_NE(Build(), nullptr);
   GoToPage(4);
-  PickUp(N().eye_glow_tool);
+  PickUp(N().Tool(Tool::kEyeGlowSponge));
   driver_.TouchMove(OverLidForProbe());
   EXPECT_TRUE(view_->IsEyeGlowDone());
   EXPECT_EQ(Sparkles(), 1u);
@@ -320,19 +321,32 @@ TEST_P(MakeUpRubbingAtSize, ToolsAndTheWipedBlushSparkleStandAtTheirScaledPlaces
     };
     const MakeUpNodes& n = N();
     const Place places[] = {
-        {n.hairstyle_tool, 192.5, 190.032},  {n.eye_colour_tool, 526.194, 170.032},
-        {n.cleaners[0], 190.582, 180.032},   {n.pencils[0], 325.852, 170.032},
-        {n.pencils[1], 399.191, 170.032},    {n.pencils[2], 473.087, 170.032},
-        {n.pencils[3], 543.927, 170.032},    {n.pencils[4], 621.99, 170.032},
-        {n.cleaners[1], 190.582, 180.032},   {n.mascaras[0], 323.799, 190.032},
-        {n.mascaras[1], 401.681, 190.032},   {n.mascaras[2], 479.564, 190.032},
-        {n.mascaras[3], 557.448, 190.032},   {n.cleaners[2], 190.582, 180.032},
-        {n.eye_shadow_tool, 392.2, 180.032}, {n.eye_glow_tool, 573.828, 180.032},
-        {n.cleaners[3], 190.582, 180.032},   {n.blush_tool, 388.281, 180.032},
-        {n.cheek_tool, 573.464, 180.032},    {n.cleaners[4], 190.582, 170.032},
-        {n.lipstick_tool, 383.63, 170.032},  {n.lipgloss_tool, 544.143, 190.032},
-        {n.earrings_tool, 245.294, 180.032}, {n.necklace_tool, 510.807, 180.032},
-        {n.bindi_tool, 245.294, 180.032},    {n.nose_ring_tool, 510.807, 180.032},
+        {n.Tool(Tool::kHairstyle), 192.5, 190.032},
+        {n.Tool(Tool::kEyeColour), 526.194, 170.032},
+        {n.cleaners[0], 190.582, 180.032},
+        {n.pencils[0], 325.852, 170.032},
+        {n.pencils[1], 399.191, 170.032},
+        {n.pencils[2], 473.087, 170.032},
+        {n.pencils[3], 543.927, 170.032},
+        {n.pencils[4], 621.99, 170.032},
+        {n.cleaners[1], 190.582, 180.032},
+        {n.mascaras[0], 323.799, 190.032},
+        {n.mascaras[1], 401.681, 190.032},
+        {n.mascaras[2], 479.564, 190.032},
+        {n.mascaras[3], 557.448, 190.032},
+        {n.cleaners[2], 190.582, 180.032},
+        {n.Tool(Tool::kEyeShadow), 392.2, 180.032},
+        {n.Tool(Tool::kEyeGlowSponge), 573.828, 180.032},
+        {n.cleaners[3], 190.582, 180.032},
+        {n.Tool(Tool::kBlush), 388.281, 180.032},
+        {n.Tool(Tool::kCheekSponge), 573.464, 180.032},
+        {n.cleaners[4], 190.582, 170.032},
+        {n.Tool(Tool::kLipstick), 383.63, 170.032},
+        {n.Tool(Tool::kLipGloss), 544.143, 190.032},
+        {n.Tool(Tool::kEarrings), 245.294, 180.032},
+        {n.Tool(Tool::kNecklace), 510.807, 180.032},
+        {n.Tool(Tool::kBindi), 245.294, 180.032},
+        {n.Tool(Tool::kNoseRing), 510.807, 180.032},
     };
     const double sx = view_->GetSx(), sy = view_->GetSy();
     for (size_t i = 0; i < std::size(places); ++i) {

@@ -16,6 +16,7 @@
 namespace {
 
 using makeup_testing::MakeUpTest;
+using Tool = catalogue::MakeupToolKind;
 using nlohmann::json;
 
 // The first drawn node of the dumped tree that shows `image`.
@@ -57,10 +58,10 @@ TEST_F(MakeUpToDressup, FinishedLookShowsTheSamePiecesAndHuesInTheDressupActivit
   ASSERT_TRUE(Reach<MakeUpView>(1.0));
   view_ = game_e2e::RunningScreen<MakeUpView>();
   ASSERT_NE(view_, nullptr);
-  Touch(N().hairstyle_tool);
+  Touch(N().Tool(Tool::kHairstyle));
   Choose(105);  // a style with a back part
   Slide(40);
-  Touch(N().eye_colour_tool);
+  Touch(N().Tool(Tool::kEyeColour));
   Choose(203);
   Slide(70);
   GoToPage(2);
@@ -72,26 +73,26 @@ TEST_F(MakeUpToDressup, FinishedLookShowsTheSamePiecesAndHuesInTheDressupActivit
   Choose(1302);
   Slide(60);
   GoToPage(4);
-  Touch(N().eye_shadow_tool);
+  Touch(N().Tool(Tool::kEyeShadow));
   Choose(504);
   Slide(30);
   GoToPage(5);
-  Touch(N().blush_tool);
+  Touch(N().Tool(Tool::kBlush));
   Choose(606);
   GoToPage(6);
-  Touch(N().lipgloss_tool);
+  Touch(N().Tool(Tool::kLipGloss));
   Choose(802);
   Slide(80);
   GoToPage(7);
-  Touch(N().earrings_tool);
+  Touch(N().Tool(Tool::kEarrings));
   Choose(907);
   Slide(50);
-  Touch(N().necklace_tool);
+  Touch(N().Tool(Tool::kNecklace));
   Choose(1004);
   GoToPage(8);
-  Touch(N().bindi_tool);
+  Touch(N().Tool(Tool::kBindi));
   Choose(1103);
-  Touch(N().nose_ring_tool);
+  Touch(N().Tool(Tool::kNoseRing));
   Choose(1205);
 
   ASSERT_EQ(HairNo, 5);

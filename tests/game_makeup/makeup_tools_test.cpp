@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "Classes/LoadingScreen.h"
 #include "Classes/LoadingScreenToLevel.h"
@@ -14,6 +15,7 @@ namespace {
 
 using catalogue::FaceLayer;
 using makeup_testing::MakeUpTest;
+using Tool = catalogue::MakeupToolKind;
 
 class MakeUpTools : public MakeUpTest {
  protected:
@@ -50,7 +52,7 @@ class MakeUpTools : public MakeUpTest {
 // Tools that open a list: page, category, list, and whether the slider shows.
 struct ListTool {
   const char* name;
-  zk::Sprite* MakeUpNodes::*tool;
+  std::optional<Tool> tool;
   int page;
   int category;
   size_t list;
@@ -61,7 +63,7 @@ TEST_F(MakeUpTools, PagesTurnOncePerSecondToolsOpenTheirListsAndFinishLeaves) {
   {
     SCOPED_TRACE("a tool of another page");
     // The page-4 eye-shadow tool stands where nothing of page 1 stands.
-    Touch(N().eye_shadow_tool);
+    Touch(N().Tool(Tool::kEyeShadow));
     EXPECT_EQ(ActiveCode(), 1);
     EXPECT_TRUE(ListShown(0));
   }
@@ -91,13 +93,13 @@ TEST_F(MakeUpTools, PagesTurnOncePerSecondToolsOpenTheirListsAndFinishLeaves) {
     EXPECT_EQ(N().back_button->GetOpacity(), 150);
   }
   const ListTool tools[] = {
-      {"hairstyle", &MakeUpNodes::hairstyle_tool, 1, 1, 0, true},
-      {"eye colour", &MakeUpNodes::eye_colour_tool, 1, 2, 1, true},
-      {"eye shadow leaves the slider hidden", &MakeUpNodes::eye_shadow_tool, 4, 5, 6, false},
-      {"blush", &MakeUpNodes::blush_tool, 5, 7, 7, true},
-      {"lip gloss", &MakeUpNodes::lipgloss_tool, 6, 8, 9, true},
-      {"necklace", &MakeUpNodes::necklace_tool, 7, 10, 11, true},
-      {"nose ring", &MakeUpNodes::nose_ring_tool, 8, 12, 13, true}};
+      {"hairstyle", Tool::kHairstyle, 1, 1, 0, true},
+      {"eye colour", Tool::kEyeColour, 1, 2, 1, true},
+      {"eye shadow leaves the slider hidden", Tool::kEyeShadow, 4, 5, 6, false},
+      {"blush", Tool::kBlush, 5, 7, 7, true},
+      {"lip gloss", Tool::kLipGloss, 6, 8, 9, true},
+      {"necklace", Tool::kNecklace, 7, 10, 11, true},
+      {"nose ring", Tool::kNoseRing, 8, 12, 13, true}};
   for (const ListTool& c : tools) {
     SCOPED_TRACE(c.name);
     // Start from a page change, which hides the list and the slider.
@@ -109,7 +111,7 @@ TEST_F(MakeUpTools, PagesTurnOncePerSecondToolsOpenTheirListsAndFinishLeaves) {
     GoToPage(c.page);
     ASSERT_FALSE(N().panel_layer->IsVisible());
     const size_t clicks = Effects("btn_click.mp3");
-    Touch(N().*c.tool);
+    Touch(N().Tool(*c.tool));
     EXPECT_EQ(Effects("btn_click.mp3"), clicks + 1);
     EXPECT_EQ(ActiveCode(), c.category);
     EXPECT_TRUE(N().panel_layer->IsVisible());
@@ -238,7 +240,7 @@ TEST_F(MakeUpTools, LipTrailsAndSparklesThenEarringsFlyACopyAndPictureZeroHidesA
   GoToPage(6);
   {
     SCOPED_TRACE("the trail flies to the travel target and removes itself");
-    Touch(N().lipstick_tool);
+    Touch(N().Tool(Tool::kLipstick));
     Click(702);
     const auto trails = Systems(N().panel_layer, false);
     ASSERT_EQ(trails.size(), 1u);
@@ -259,7 +261,7 @@ TEST_F(MakeUpTools, LipTrailsAndSparklesThenEarringsFlyACopyAndPictureZeroHidesA
   {
     SCOPED_TRACE("lip gloss numbers from eleven");
     const size_t sparkles = Systems(view_, true).size();
-    Touch(N().lipgloss_tool);
+    Touch(N().Tool(Tool::kLipGloss));
     Click(803);
     EXPECT_EQ(LipsNo, 13);
     ASSERT_EQ(Systems(N().panel_layer, false).size(), 1u);
@@ -274,7 +276,7 @@ TEST_F(MakeUpTools, LipTrailsAndSparklesThenEarringsFlyACopyAndPictureZeroHidesA
     GoToPage(7);
     const size_t before = Systems(view_, true).size();
     const size_t sparkle_sounds = Effects("particle.mp3");
-    Touch(N().earrings_tool);
+    Touch(N().Tool(Tool::kEarrings));
     Click(905);
     EXPECT_EQ(EarringNo, 5);
     const zk::Sprite* copy = nullptr;

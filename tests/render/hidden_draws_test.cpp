@@ -112,7 +112,8 @@ TEST_F(HiddenDraws, OnlyAnOpaqueUnturnedCoverAtFullOpacityDropsWhatCameBefore) {
       {"a pixel short at the bottom", Rectangle(0, 1, kSide, kSide), plain, false, false},
       {"turned 10 degrees", Turned(Rectangle(-40, -40, kSide + 40, kSide + 40), 10), plain, false,
        false},
-      {"under a clip", cover, plain, true, false},
+      // Dropped at the flush rather than at once: the clip applies to both.
+      {"under a clip", cover, plain, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,9 +121,10 @@ TEST_F(HiddenDraws, OnlyAnOpaqueUnturnedCoverAtFullOpacityDropsWhatCameBefore) {
     const size_t draws_before = device_->DrawCount();
     renderer.BeginFrame();
     if (c.clipped) renderer.PushClip(Rect(0, 0, kSide, kSide));
-    // Two earlier draws of other materials, then the cover, then one on top.
-    renderer.AddQuad(Rectangle(1, 1, 9, 9), Material{small_.Get(), nullptr, {}});
-    renderer.AddQuad(Rectangle(1, 1, 9, 9), Material{dot_.Get(), nullptr, {}});
+    // Two earlier draws of other materials over the whole target (a cover
+    // short of it leaves them a strip), then the cover, then one on top.
+    renderer.AddQuad(Rectangle(0, 0, kSide, kSide), Material{small_.Get(), nullptr, {}});
+    renderer.AddQuad(Rectangle(0, 0, kSide, kSide), Material{dot_.Get(), nullptr, {}});
     renderer.AddQuad(c.quad, c.material);
     renderer.AddQuad(Rectangle(3, 3, 5, 5), Material{small_.Get(), nullptr, {}});
     if (c.clipped) renderer.PopClip();

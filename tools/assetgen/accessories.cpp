@@ -7,6 +7,7 @@
 #include "Classes/MakeupCatalogue.h"
 #include "tools/assetgen/doll_geometry.h"
 #include "tools/assetgen/generators.h"
+#include "tools/assetgen/makeup_art.h"
 
 namespace assetgen {
 namespace {
@@ -155,7 +156,8 @@ namespace {
 
 // Draws dress-up doll layer `layer` with item numbers (a, b).
 void DrawDollItem(cairo_t* cr, DollLayer layer, int a, int b) {
-  const FaceGeom& g = kDollHead;
+  // The head's layers are drawn as on the make-up portrait, on the doll's head.
+  if (const FaceArt* art = DollFaceArt(layer)) return art->draw(cr, kDollHead, a, b);
   switch (layer) {
     case DollLayer::kSandal:
       DrawSandal(cr, a);
@@ -174,51 +176,6 @@ void DrawDollItem(cairo_t* cr, DollLayer layer, int a, int b) {
       break;
     case DollLayer::kCrown:
       DrawCrown(cr, a);
-      break;
-    case DollLayer::kEarrings:
-      DrawEarrings(cr, g, a);
-      break;
-    case DollLayer::kHair:
-      DrawHairFront(cr, g, a);
-      break;
-    case DollLayer::kHairBack:
-      DrawHairBack(cr, g, a);
-      break;
-    case DollLayer::kEyeShadow:
-      DrawEyeShadow(cr, g, a);
-      break;
-    case DollLayer::kEyeShadowShine:
-      DrawEyeShine(cr, g);
-      break;
-    case DollLayer::kEyebrow:
-      DrawEyebrows(cr, g, a);
-      break;
-    case DollLayer::kEye:
-      DrawEyes(cr, g);
-      break;
-    case DollLayer::kEyeColour:
-      DrawLens(cr, g, a);
-      break;
-    case DollLayer::kLashesOpen:
-      DrawLashesOpen(cr, g, a, b);
-      break;
-    case DollLayer::kLashesClosed:
-      DrawLashesClosed(cr, g, a, b);
-      break;
-    case DollLayer::kLipstick:
-      DrawLips(cr, g, a);
-      break;
-    case DollLayer::kCheekGlow:
-      DrawBlush(cr, g, a);
-      break;
-    case DollLayer::kCheekGlowShine:
-      DrawCheekShine(cr, g);
-      break;
-    case DollLayer::kBindi:
-      DrawBindi(cr, g, a);
-      break;
-    case DollLayer::kNoseRing:
-      DrawNoseRing(cr, g, a);
       break;
     default:
       break;

@@ -6,6 +6,7 @@
 #include "Classes/MakeupCatalogue.h"
 #include "tools/assetgen/doll_geometry.h"
 #include "tools/assetgen/generators.h"
+#include "tools/assetgen/makeup_art.h"
 #include "tools/assetgen/makeup_geometry.h"
 
 namespace assetgen {
@@ -71,90 +72,27 @@ void DrawBaseDress(cairo_t* cr) {
   for (int i = 0; i < 6; ++i) Sparkle(cr, 220 + i * 80, 120 + (i % 2) * 60, 10, kGold, 0.8);
 }
 
-void DrawFaceItem(cairo_t* cr, FaceLayer layer, int a, int b) {
-  switch (layer) {
-    case FaceLayer::kBackHair:
-      DrawHairBack(cr, G(), a);
-      break;
-    case FaceLayer::kBaseDoll:
-      DrawShoulders(cr);
-      DrawNeck(
-          cr, G(),
-          (kPortraitHead.cy - kHeadRy * kPortraitHead.u - kPortraitShoulderY) / kPortraitHead.u +
-              30);  // reaching under the dress's neckline
-      DrawHead(cr, G());
-      break;
-    case FaceLayer::kBaseDress:
-      DrawBaseDress(cr);
-      break;
-    case FaceLayer::kEyeShadow:
-      DrawEyeShadow(cr, G(), a);
-      break;
-    case FaceLayer::kEyeGlow:
-      DrawEyeShine(cr, G());
-      break;
-    case FaceLayer::kNaturalEyebrows:
-    case FaceLayer::kEyebrows:
-      DrawEyebrows(cr, G(), a);
-      break;
-    case FaceLayer::kOpenEye:
-      DrawEyes(cr, G());
-      break;
-    case FaceLayer::kLens:
-      DrawLens(cr, G(), a);
-      break;
-    case FaceLayer::kNaturalLashes:
-    case FaceLayer::kOpenLashes:
-      DrawLashesOpen(cr, G(), a, b);
-      break;
-    case FaceLayer::kClosedLashes:
-      DrawLashesClosed(cr, G(), a, b);
-      break;
-    case FaceLayer::kNaturalLips:
-    case FaceLayer::kLips:
-      DrawLips(cr, G(), a);
-      break;
-    case FaceLayer::kBlush:
-      DrawBlush(cr, G(), a);
-      break;
-    case FaceLayer::kCheekHighlight:
-      DrawCheekShine(cr, G());
-      break;
-    case FaceLayer::kNecklace:
-      NeckFrame(cr);
-      DrawNecklace(cr, a);
-      break;
-    case FaceLayer::kBindi:
-      DrawBindi(cr, G(), a);
-      break;
-    case FaceLayer::kNoseRing:
-      DrawNoseRing(cr, G(), a);
-      break;
-    case FaceLayer::kFrontHair:
-      DrawHairFront(cr, G(), a);
-      break;
-    case FaceLayer::kEarrings:
-      DrawEarrings(cr, G(), a);
-      break;
-  }
-}
-
 void AddFacePicture(AssetStore& store, const FaceLayerInfo& info, const std::string& name, int a,
                     int b) {
   const catalogue::Point anchor =
       info.anchor == catalogue::FaceAnchor::kScreenCentre ? catalogue::Point{384, 512} : info.point;
   const WorldBox box = {0, 0, catalogue::kMakeupDollWidth, catalogue::kMakeupDollHeight};
-  const FaceLayer id = info.layer;
+  const FaceArt& art = FaceArtOf(info.layer);
+  auto draw = [&art, a, b](cairo_t* cr) { art.draw(cr, G(), a, b); };
   auto image =
-      RenderAnchored([=](cairo_t* cr) { DrawFaceItem(cr, id, a, b); }, anchor.x, anchor.y, box);
-  if (id == FaceLayer::kBaseDress || id == FaceLayer::kBaseDoll) {  // keep the design size
-    image = RenderBox([=](cairo_t* cr) { DrawFaceItem(cr, id, a, b); }, box);
-  }
+      art.design_size ? RenderBox(draw, box) : RenderAnchored(draw, anchor.x, anchor.y, box);
   if (info.source == catalogue::ImageSource::kSheetFrame) {
     store.KeepFrame(name, std::move(image));
   } else {
     store.AddPicture(name, image);
   }
+}
+
+constexpr bool IsNaturalLayer(FaceLayer layer) {
+  for (const catalogue::MakeupCategoryInfo& c : catalogue::kMakeupCategories) {
+    if (c.natural == layer) return true;
+  }
+  return false;
 }
 
 zk::formats::Image Region(int width, int height, Rgb colour) {
@@ -167,19 +105,32 @@ zk::formats::Image Region(int width, int height, Rgb colour) {
 
 }  // namespace
 
+void DrawPortraitBase(cairo_t* cr, const FaceGeom& g, int /*a*/, int /*b*/) {
+  DrawShoulders(cr);
+  DrawNeck(cr, g,
+           (g.cy - kHeadRy * g.u - kPortraitShoulderY) / g.u +
+               30);  // reaching under the dress's neckline
+  DrawHead(cr, g);
+}
+
+void DrawPortraitDress(cairo_t* cr, const FaceGeom& /*g*/, int /*a*/, int /*b*/) {
+  DrawBaseDress(cr);
+}
+
+void DrawPortraitNecklace(cairo_t* cr, const FaceGeom& /*g*/, int a, int /*b*/) {
+  NeckFrame(cr);
+  DrawNecklace(cr, a);
+}
+
 void AddMakeupFaceTasks(std::vector<Task>& tasks) {
   for (const auto& info : catalogue::kFaceLayers) {
     tasks.push_back(
         {"make-up face", [&info](AssetStore& store) {
            if (info.pattern.empty()) {
-             // Fixed pictures and the natural layers (item 1 of their category).
-             const bool lashes = info.layer == FaceLayer::kNaturalLashes;
-             const int a = 1, b = lashes ? 1 : 0;
-             if (info.layer == FaceLayer::kNaturalEyebrows ||
-                 info.layer == FaceLayer::kNaturalLips || lashes) {
-               return;  // the same picture as item 1 of the patterned layer, drawn there
-             }
-             AddFacePicture(store, info, std::string(info.start_image), a, b);
+             // A natural layer shows item 1 of its category, drawn by the
+             // category's own layer.
+             if (IsNaturalLayer(info.layer)) return;
+             AddFacePicture(store, info, std::string(info.start_image), 1, 0);
              return;
            }
            const auto* category = catalogue::FindMakeupCategory(info.shows);
@@ -193,7 +144,7 @@ void AddMakeupFaceTasks(std::vector<Task>& tasks) {
              return;
            }
            for (int n = category->first_item; n <= category->last_item; ++n) {
-             if (info.layer == FaceLayer::kBackHair && !catalogue::HasHairBack(n)) continue;
+             if (info.has_picture && !info.has_picture(n)) continue;
              AddFacePicture(store, info, catalogue::FormatPattern(info.pattern, n), n, 0);
            }
          }});

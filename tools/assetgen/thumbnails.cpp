@@ -7,6 +7,7 @@
 #include "tools/assetgen/doll_geometry.h"
 #include "tools/assetgen/generators.h"
 #include "tools/assetgen/item_views.h"
+#include "tools/assetgen/makeup_art.h"
 #include "tools/assetgen/makeup_geometry.h"
 
 namespace assetgen {
@@ -16,7 +17,6 @@ void DrawBackground(cairo_t* cr, int item, int width, int height);
 namespace {
 
 using catalogue::DressupCategory;
-using catalogue::MakeupCategory;
 
 // The scroll list is centred 10 pixels right of the side panel's centre at x 702,
 // so a card wider than 112 would reach past the right edge of the screen.
@@ -63,46 +63,11 @@ void MakeupThumb(AssetStore& store, const catalogue::MakeupPictureList& list, in
   const std::string name = catalogue::FormatPattern(list.button_pattern, n);
   if (store.Has(name)) return;  // shared with the dress-up lists
   const int size = list.spacing > 120 ? kLargeThumb : kSmallThumb;
-  const FaceGeom& g = kPortraitHead;
+  const ThumbDraw art = ThumbArtOf(list.category);
+  if (!art) return;  // drawn by the dress-up lists
   const int item = n + list.item_offset;
   const int set = list.eyelash_set;
-  WorldDraw draw;
-  switch (list.category) {
-    case MakeupCategory::kLensColour:
-      draw = [=](cairo_t* cr) {
-        DrawEyes(cr, g);
-        DrawLens(cr, g, item);
-      };
-      break;
-    case MakeupCategory::kEyelashes:
-      draw = [=](cairo_t* cr) { DrawLashesOpen(cr, g, set, item); };
-      break;
-    case MakeupCategory::kEyeShadow:
-      draw = [=](cairo_t* cr) {  // on the eyes, where it is worn
-        DrawEyeShadow(cr, g, item);
-        DrawEyes(cr, g);
-        DrawLens(cr, g, 1);
-      };
-      break;
-    case MakeupCategory::kBlush:
-      draw = [=](cairo_t* cr) {  // on the cheeks of a face
-        DrawHead(cr, g);
-        DrawBlush(cr, g, item);
-        DrawBlush(cr, g, item);
-      };
-      break;
-    case MakeupCategory::kLipColour:
-      draw = [=](cairo_t* cr) { DrawLips(cr, g, item); };
-      break;
-    case MakeupCategory::kBindi:
-      draw = [=](cairo_t* cr) { DrawBindi(cr, g, item); };
-      break;
-    case MakeupCategory::kNoseRing:
-      draw = [=](cairo_t* cr) { DrawNoseRing(cr, g, item); };
-      break;
-    default:
-      return;  // hairstyles, earrings and necklaces come from the dress-up lists
-  }
+  const WorldDraw draw = [art, item, set](cairo_t* cr) { art(cr, kPortraitHead, item, set); };
   store.AddPicture(name, Card(size, n, draw, {0, 0, 768, 1024}));
 }
 

@@ -11,17 +11,21 @@
 #include "Classes/MakeupCatalogue.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/generators.h"
+#include "tools/assetgen/makeup_art.h"
 
 namespace assetgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr Rgb kLabelOutline = {0.55, 0.15, 0.40};
+void LipstickTube(cairo_t* cr, Rgb colour);
 using catalogue::MakeupToolKind;
+
+}  // namespace
 
 // --- the tools, drawn in a 60 x 60 box at (15, 10) of a y-down card ---------
 
-void Hairbrush(cairo_t* cr) {
+void DrawHairbrush(cairo_t* cr) {
   const Rgb pink = {0.98, 0.5, 0.72};
   cairo_save(cr);
   cairo_translate(cr, 45, 40);
@@ -45,7 +49,7 @@ void Hairbrush(cairo_t* cr) {
   cairo_restore(cr);
 }
 
-void EyeWithLens(cairo_t* cr) {
+void DrawEyeWithLens(cairo_t* cr) {
   const double cx = 45, cy = 42;
   cairo_move_to(cr, cx - 27, cy);
   cairo_curve_to(cr, cx - 14, cy - 20, cx + 14, cy - 20, cx + 27, cy);
@@ -78,7 +82,7 @@ void EyeWithLens(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
-void CottonPad(cairo_t* cr) {
+void DrawCottonPad(cairo_t* cr) {
   EllipsePath(cr, 40, 46, 22, 20);
   FillSoft(cr, kWhite, {0.88, 0.94, 1}, 26, 66);
   Outline(cr, {0.5, 0.65, 0.85}, 2.2);
@@ -99,20 +103,21 @@ void CottonPad(cairo_t* cr) {
   Sparkle(cr, 24, 26, 6, kWhite);
 }
 
-void Palette(cairo_t* cr) {
+void DrawPalette(cairo_t* cr) {
   RoundedRect(cr, 16, 20, 58, 42, 10);
   FillAndOutline(cr, {0.75, 0.6, 0.95}, 20, 62, 2.2);
   cairo_new_path(cr);
   const Rgb pans[] = {{0.7, 0.45, 0.95}, {0.95, 0.55, 0.8}, {0.45, 0.7, 0.95}, {0.95, 0.8, 0.45}};
   for (int i = 0; i < 4; ++i) {
-    EllipsePath(cr, 30 + (i % 2) * 30, 32 + (i / 2) * 18, 10, 7);
+    const int row = i / 2;  // two pans a row
+    EllipsePath(cr, 30 + (i % 2) * 30, 32 + row * 18, 10, 7);
     FillSoft(cr, Lighter(pans[i], 0.3), pans[i], 24, 60);
     Outline(cr, Darker(pans[i], 0.35), 1.4);
   }
   Sparkle(cr, 26, 29, 4, kWhite);
 }
 
-void GlowSponge(cairo_t* cr) {
+void DrawGlowSponge(cairo_t* cr) {
   const Rgb c = {1, 0.82, 0.35};
   cairo_move_to(cr, 18, 58);
   cairo_curve_to(cr, 18, 40, 30, 26, 48, 22);
@@ -123,7 +128,8 @@ void GlowSponge(cairo_t* cr) {
   FillAndOutline(cr, c, 22, 62, 2.2);
   cairo_new_path(cr);
   for (int i = 0; i < 6; ++i) {
-    EllipsePath(cr, 30 + (i % 3) * 14, 40 + (i / 3) * 10, 2.2, 2.2);
+    const int row = i / 3;  // three holes a row
+    EllipsePath(cr, 30 + (i % 3) * 14, 40 + row * 10, 2.2, 2.2);
     SetColour(cr, Darker(c, 0.25), 0.6);
     cairo_fill(cr);
   }
@@ -131,7 +137,7 @@ void GlowSponge(cairo_t* cr) {
   Sparkle(cr, 22, 26, 6, kGold);
 }
 
-void BlushBrush(cairo_t* cr) {
+void DrawBlushBrush(cairo_t* cr) {
   EllipsePath(cr, 30, 50, 17, 12);  // the compact
   FillAndOutline(cr, kGold, 38, 62, 2);
   cairo_new_path(cr);
@@ -151,30 +157,11 @@ void BlushBrush(cairo_t* cr) {
   cairo_restore(cr);
 }
 
-void LipstickTube(cairo_t* cr, Rgb colour) {
-  cairo_save(cr);
-  cairo_translate(cr, 45, 38);
-  cairo_rotate(cr, 0.35);
-  RoundedRect(cr, -11, 6, 22, 24, 4);  // case
-  FillAndOutline(cr, {0.35, 0.25, 0.4}, 6, 30, 2);
-  cairo_new_path(cr);
-  RoundedRect(cr, -9, -2, 18, 10, 2);  // collar
-  FillAndOutline(cr, kGold, -2, 8, 1.6);
-  cairo_new_path(cr);
-  cairo_move_to(cr, -7, -2);  // the slanted bullet
-  cairo_line_to(cr, -7, -18);
-  cairo_curve_to(cr, -6, -24, 2, -28, 7, -26);
-  cairo_line_to(cr, 7, -2);
-  cairo_close_path(cr);
-  FillAndOutline(cr, colour, -26, -2, 1.8);
-  cairo_new_path(cr);
-  RoundedRect(cr, -4.5, -18, 3, 12, 1.5);
-  SetColour(cr, kWhite, 0.55);
-  cairo_fill(cr);
-  cairo_restore(cr);
+void DrawRedLipstick(cairo_t* cr) {
+  LipstickTube(cr, {0.9, 0.15, 0.35});
 }
 
-void GlossTube(cairo_t* cr) {
+void DrawGlossTube(cairo_t* cr) {
   const Rgb c = {1, 0.45, 0.7};
   cairo_save(cr);
   cairo_translate(cr, 45, 40);
@@ -196,7 +183,7 @@ void GlossTube(cairo_t* cr) {
   Sparkle(cr, 66, 18, 6, kWhite);
 }
 
-void EarringDrops(cairo_t* cr) {
+void DrawEarringDrops(cairo_t* cr) {
   for (int side : {-1, 1}) {
     const double x = 45 + side * 14;
     cairo_arc(cr, x, 20, 6, kPi * 0.9, kPi * 2.1);
@@ -216,7 +203,7 @@ void EarringDrops(cairo_t* cr) {
   }
 }
 
-void PendantNecklace(cairo_t* cr) {
+void DrawPendantNecklace(cairo_t* cr) {
   cairo_move_to(cr, 18, 16);
   cairo_curve_to(cr, 18, 44, 72, 44, 72, 16);
   SetColour(cr, kGoldDark);
@@ -240,7 +227,7 @@ void PendantNecklace(cairo_t* cr) {
   cairo_new_path(cr);
 }
 
-void BindiJewel(cairo_t* cr) {
+void DrawBindiJewel(cairo_t* cr) {
   // A forehead jewel: a teardrop gem under a crescent of small gold beads.
   for (int i = 0; i < 5; ++i) {
     const double a = kPi * (1.1 + 0.2 * i);
@@ -257,7 +244,7 @@ void BindiJewel(cairo_t* cr) {
   cairo_fill(cr);
 }
 
-void NoseRingHoop(cairo_t* cr) {
+void DrawNoseRingHoop(cairo_t* cr) {
   cairo_arc(cr, 45, 40, 19, kPi * 0.35, kPi * 2.15);
   SetColour(cr, kGoldDark);
   cairo_set_line_width(cr, 6);
@@ -267,6 +254,31 @@ void NoseRingHoop(cairo_t* cr) {
   cairo_stroke(cr);
   Gem(cr, 45, 59, 6, {0.95, 0.35, 0.6});
   Sparkle(cr, 62, 22, 6, kWhite);
+}
+
+namespace {
+
+void LipstickTube(cairo_t* cr, Rgb colour) {
+  cairo_save(cr);
+  cairo_translate(cr, 45, 38);
+  cairo_rotate(cr, 0.35);
+  RoundedRect(cr, -11, 6, 22, 24, 4);  // case
+  FillAndOutline(cr, {0.35, 0.25, 0.4}, 6, 30, 2);
+  cairo_new_path(cr);
+  RoundedRect(cr, -9, -2, 18, 10, 2);  // collar
+  FillAndOutline(cr, kGold, -2, 8, 1.6);
+  cairo_new_path(cr);
+  cairo_move_to(cr, -7, -2);  // the slanted bullet
+  cairo_line_to(cr, -7, -18);
+  cairo_curve_to(cr, -6, -24, 2, -28, 7, -26);
+  cairo_line_to(cr, 7, -2);
+  cairo_close_path(cr);
+  FillAndOutline(cr, colour, -26, -2, 1.8);
+  cairo_new_path(cr);
+  RoundedRect(cr, -4.5, -18, 3, 12, 1.5);
+  SetColour(cr, kWhite, 0.55);
+  cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 // --- cards --------------------------------------------------------------------
@@ -389,39 +401,6 @@ Padding PaddingFor(const catalogue::MakeupToolPlacement& tool) {
   return shift < 0 ? Padding{-2 * shift, 0} : Padding{0, 2 * shift};
 }
 
-struct CardLook {
-  MakeupToolKind kind;
-  void (*tool)(cairo_t*);
-  std::string_view label;
-};
-
-void RedLipstick(cairo_t* cr) {
-  LipstickTube(cr, {0.9, 0.15, 0.35});
-}
-
-constexpr CardLook kCards[] = {
-    {MakeupToolKind::kHairstyle, Hairbrush, "Hair"},
-    {MakeupToolKind::kEyeColour, EyeWithLens, "Eyes"},
-    {MakeupToolKind::kCleaner, CottonPad, "Clean"},
-    {MakeupToolKind::kEyeShadow, Palette, "Shadow"},
-    {MakeupToolKind::kEyeGlowSponge, GlowSponge, "Glow"},
-    {MakeupToolKind::kCheekSponge, GlowSponge, "Glow"},
-    {MakeupToolKind::kBlush, BlushBrush, "Blush"},
-    {MakeupToolKind::kLipstick, RedLipstick, "Lips"},
-    {MakeupToolKind::kLipGloss, GlossTube, "Gloss"},
-    {MakeupToolKind::kEarrings, EarringDrops, "Earrings"},
-    {MakeupToolKind::kNecklace, PendantNecklace, "Necklace"},
-    {MakeupToolKind::kBindi, BindiJewel, "Bindi"},
-    {MakeupToolKind::kNoseRing, NoseRingHoop, "Nose ring"},
-};
-
-const CardLook* LookOf(MakeupToolKind kind) {
-  for (const auto& look : kCards) {
-    if (look.kind == kind) return &look;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void AddMakeupToolPictures(AssetStore& s) {
@@ -434,13 +413,13 @@ void AddMakeupToolPictures(AssetStore& s) {
       s.AddPicture(name, Pencil(digit, pad.top, pad.bottom));
     } else if (tool.kind == MakeupToolKind::kMascara) {
       s.AddPicture(name, Mascara(ItemColour(digit), pad.top, pad.bottom));
-    } else if (const CardLook* look = LookOf(tool.kind)) {
-      s.AddPicture(name, Card(look->tool, look->label, pad.top, pad.bottom));
+    } else if (const ToolCardArt* card = ToolCardOf(tool.kind)) {
+      s.AddPicture(name, Card(card->tool, card->label, pad.top, pad.bottom));
     }
   }
   // Held: the card stays behind with its tool taken, in the same place.
-  s.AddPicture(catalogue::kGlowToolHeldImage, Card(GlowSponge, "Glow", 0, 0, true));
-  s.AddPicture(catalogue::kCleanerHeldImage, Card(CottonPad, "Clean", 0, 0, true));
+  s.AddPicture(catalogue::kGlowToolHeldImage, Card(DrawGlowSponge, "Glow", 0, 0, true));
+  s.AddPicture(catalogue::kCleanerHeldImage, Card(DrawCottonPad, "Clean", 0, 0, true));
   s.AddPicture(catalogue::kGlowSpongeImage, Sponge({1, 0.85, 0.4}));
   s.AddPicture(catalogue::kRemoverSpongeImage, Sponge({0.6, 0.85, 1}));
 }

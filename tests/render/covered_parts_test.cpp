@@ -1,0 +1,127 @@
+// Drawing pictures in cells and cutting away what opaque pictures drawn
+// later cover changes no pixel: a scene with a picture partly under an
+// opaque one, one wholly under it, a translucent picture on top, a turned
+// opaque one, one opaque only from a cell's edge on and a frame-shaped
+// picture (scaled and flipped too) comes out as
+// it does drawn whole, read back from a headless GL surface.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/scene.h"
+#include "engine/render/batch_renderer.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/sprite.h"
+#include "tests/render/gl_render_test_support.h"
+
+namespace zk {
+namespace {
+
+using render_testing::GlRenderTest;
+
+// side x side, colour from the position; alpha from `alpha_at(x, y)`.
+template <typename AlphaAt>
+formats::Image Picture(int side, AlphaAt alpha_at) {
+  formats::Image image;
+  image.width = image.height = side;
+  image.rgba.resize(static_cast<size_t>(side) * side * 4);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      uint8_t* p = &image.rgba[(static_cast<size_t>(y) * side + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 255 / side);
+      p[1] = static_cast<uint8_t>(y * 255 / side);
+      p[2] = static_cast<uint8_t>(255 - x * 3);
+      p[3] = alpha_at(x, y);
+    }
+  }
+  return image;
+}
+
+class CoveredParts : public GlRenderTest {
+ protected:
+  void SetUp() override {
+    GlRenderTest::SetUp();
+    if (IsSkipped()) return;
+    WritePng("opaque.png", Picture(8, [](int, int) { return uint8_t{255}; }));
+    WritePng("translucent.png", Picture(40, [](int, int) { return uint8_t{180}; }));
+    // Opaque inside a soft 4-pixel border: partly clear cells round an
+    // opaque middle.
+    WritePng("bordered.png", Picture(64, [](int x, int y) {
+               const bool border = x < 4 || y < 4 || x >= 60 || y >= 60;
+               return border ? uint8_t{120} : uint8_t{255};
+             }));
+    // Translucent up to a cell's edge, opaque from there: linear filtering
+    // blends the last translucent column into the next cell once scaled.
+    WritePng("half.png",
+             Picture(64, [](int x, int) { return x < 16 ? uint8_t{120} : uint8_t{255}; }));
+    // A translucent frame 12 pixels wide round a clear middle.
+    WritePng("frame.png", Picture(64, [](int x, int y) {
+               const bool frame = x < 12 || y < 12 || x >= 52 || y >= 52;
+               return frame ? uint8_t{200} : uint8_t{0};
+             }));
+  }
+  void TearDown() override {
+    Sprite::SetSplitIntoCells(true);
+    GlRenderTest::TearDown();
+  }
+  Sprite* Add(Scene* scene, const char* file, Vec2 at, float scale = 1, float rotation = 0) {
+    Sprite* s = Sprite::Create(file);
+    EXPECT_NE(s, nullptr);
+    if (!s) return nullptr;
+    s->SetPosition(at);
+    s->SetScale(scale);
+    s->SetRotation(rotation);
+    scene->AddChild(s);
+    return s;
+  }
+  BatchRenderer& Renderer() { return dynamic_cast<BatchRenderer&>(Director::Get().GetRenderer()); }
+  formats::Image Shot(bool saving) {
+    Sprite::SetSplitIntoCells(saving);
+    Renderer().SetCullCovered(saving);
+    Frames(1);
+    std::optional<formats::Image> shot = CaptureSurface();
+    EXPECT_TRUE(shot.has_value());
+    return shot ? *shot : formats::Image{};
+  }
+};
+
+TEST_F(CoveredParts, CellsAndCutCoversLeaveEveryPixelAsDrawnWhole) {
+  Scene* scene = Scene::Create();
+  Sprite* background = Add(scene, "opaque.png", {0, 0});
+  ASSERT_NE(background, nullptr);
+  background->SetAnchorPoint({0, 0});
+  background->SetScaleXY(kWidth / 8.0f, kHeight / 8.0f);
+  Add(scene, "translucent.png", {34, 44});   // partly under the bordered picture
+  Add(scene, "opaque.png", {64, 48}, 2.5f);  // wholly under its opaque middle
+  Sprite* bordered = Add(scene, "bordered.png", {64, 48});
+  Add(scene, "frame.png", {104, 44});  // over its right edge
+  Sprite* flipped = Add(scene, "frame.png", {20, 20}, 1.5f);
+  ASSERT_NE(flipped, nullptr);
+  flipped->SetFlippedX(true);
+  flipped->SetFlippedY(true);
+  Add(scene, "half.png", {100, 76}, 1.5f);    // opaque only from its second cell on
+  Add(scene, "opaque.png", {22, 72}, 4, 20);  // turned: hides nothing
+  Add(scene, "translucent.png", {70, 52});    // lets the bordered picture show
+  Director::Get().RunWithScene(scene);
+
+  const formats::Image saved = Shot(true);
+  const uint32_t hidden = Renderer().QuadsHidden();
+  const formats::Image whole = Shot(false);
+  ASSERT_NE(bordered, nullptr);
+  // A middle band of three, above and below one each.
+  EXPECT_EQ(bordered->GetLocalParts().size(), 5u);
+  EXPECT_EQ(flipped->GetLocalParts().size(), 4u) << "the clear middle left out";
+  // The picture under the bordered one's opaque middle, and the frame's
+  // right band under the opaque part of the half-opaque one.
+  EXPECT_EQ(hidden, 2u);
+  EXPECT_EQ(Renderer().QuadsHidden(), 0u);
+  ASSERT_EQ(saved.rgba.size(), whole.rgba.size());
+  int differing = 0;
+  for (size_t i = 0; i < saved.rgba.size(); ++i) {
+    if (std::abs(saved.rgba[i] - whole.rgba[i]) > 1) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace zk
