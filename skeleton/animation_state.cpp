@@ -10,9 +10,17 @@ namespace zk::skel {
 
 namespace {
 
-void ApplyBoneTimeline(const BoneTimeline& tl, Skeleton& skeleton, float time) {
+// Whether the property keys two values (x and y), else one.
+bool IsPair(BoneProperty property) {
+  return property == BoneProperty::kTranslate || property == BoneProperty::kScale ||
+         property == BoneProperty::kShear;
+}
+
+void ApplyBoneTimeline(const BoneTimeline& tl, Skeleton& skeleton, float time, uint32_t& cursor) {
   float v[2];
-  if (!tl.keys.Sample(time, v)) return;
+  const bool sampled = IsPair(tl.property) ? tl.keys.SampleChannels<2>(time, v, cursor)
+                                           : tl.keys.SampleChannels<1>(time, v, cursor);
+  if (!sampled) return;
   Bone& bone = skeleton.Bones()[static_cast<size_t>(tl.bone)];
   const BoneData& s = *bone.data;
   switch (tl.property) {
@@ -52,18 +60,17 @@ void ApplyBoneTimeline(const BoneTimeline& tl, Skeleton& skeleton, float time) {
   }
 }
 
-void ApplyAttachmentTimeline(const AttachmentTimeline& tl, Skeleton& skeleton, float time) {
+void ApplyAttachmentTimeline(const AttachmentTimeline& tl, Skeleton& skeleton, float time,
+                             uint32_t& cursor) {
   if (tl.times.empty() || time < tl.times.front()) return;
-  const size_t i = static_cast<size_t>(std::upper_bound(tl.times.begin(), tl.times.end(), time) -
-                                       tl.times.begin()) -
-                   1;
+  const size_t i = KeyAtOrBefore(tl.times.data(), tl.times.size(), time, cursor);
   Slot& slot = skeleton.Slots()[static_cast<size_t>(tl.slot)];
   slot.attachment = tl.names[i] ? skeleton.GetAttachment(tl.slot, *tl.names[i]) : nullptr;
 }
 
-void ApplyColorTimeline(const ColorTimeline& tl, Skeleton& skeleton, float time) {
+void ApplyColorTimeline(const ColorTimeline& tl, Skeleton& skeleton, float time, uint32_t& cursor) {
   float v[4];
-  if (!tl.keys.Sample(time, v)) return;
+  if (!tl.keys.Sample(time, v, cursor)) return;
   Color4F& color = skeleton.Slots()[static_cast<size_t>(tl.slot)].color;
   switch (tl.kind) {
     case ColorTimeline::Kind::kRgba:
@@ -78,13 +85,38 @@ void ApplyColorTimeline(const ColorTimeline& tl, Skeleton& skeleton, float time)
   }
 }
 
+size_t TimelineCount(const Animation& animation) {
+  return animation.bone_timelines.size() + animation.attachment_timelines.size() +
+         animation.color_timelines.size();
+}
+
+// `cursors` holds one per timeline, or is null: then every search starts at the first key.
+void Apply(const Animation& animation, Skeleton& skeleton, float time, uint32_t* cursors) {
+  uint32_t scratch = 0;
+  size_t next = 0;
+  auto cursor = [&]() -> uint32_t& {
+    if (cursors == nullptr) return scratch = 0;
+    return cursors[next++];
+  };
+  for (const BoneTimeline& tl : animation.bone_timelines)
+    ApplyBoneTimeline(tl, skeleton, time, cursor());
+  for (const AttachmentTimeline& tl : animation.attachment_timelines)
+    ApplyAttachmentTimeline(tl, skeleton, time, cursor());
+  for (const ColorTimeline& tl : animation.color_timelines)
+    ApplyColorTimeline(tl, skeleton, time, cursor());
+}
+
 }  // namespace
 
 void ApplyAnimation(const Animation& animation, Skeleton& skeleton, float time) {
-  for (const BoneTimeline& tl : animation.bone_timelines) ApplyBoneTimeline(tl, skeleton, time);
-  for (const AttachmentTimeline& tl : animation.attachment_timelines)
-    ApplyAttachmentTimeline(tl, skeleton, time);
-  for (const ColorTimeline& tl : animation.color_timelines) ApplyColorTimeline(tl, skeleton, time);
+  Apply(animation, skeleton, time, nullptr);
+}
+
+void ApplyAnimation(const Animation& animation, Skeleton& skeleton, float time,
+                    KeyCursors& cursors) {
+  const size_t n = TimelineCount(animation);
+  if (cursors.size() != n) cursors.assign(n, 0);
+  Apply(animation, skeleton, time, cursors.data());
 }
 
 float TrackEntry::AnimationTime() const {
@@ -101,7 +133,7 @@ TrackEntry* AnimationState::SetAnimation(size_t track, std::string_view name, bo
     return nullptr;
   }
   if (track >= tracks_.size()) tracks_.resize(track + 1);
-  tracks_[track] = {animation, loop, 0};
+  tracks_[track] = {animation, loop, 0, KeyCursors(TimelineCount(*animation), 0)};
   return &tracks_[track];
 }
 
@@ -128,7 +160,7 @@ void AnimationState::Apply(Skeleton& skeleton) const {
   skeleton.SetBonesToSetupPose();
   for (const TrackEntry& entry : tracks_) {
     if (entry.animation != nullptr)
-      ApplyAnimation(*entry.animation, skeleton, entry.AnimationTime());
+      ApplyAnimation(*entry.animation, skeleton, entry.AnimationTime(), entry.cursors);
   }
 }
 

@@ -4,6 +4,7 @@
 // caller then recomputes the world transform.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,12 +17,21 @@ namespace zk::skel {
 // keys add to the setup values, scale keys multiply the setup scale.
 void ApplyAnimation(const Animation& animation, Skeleton& skeleton, float time);
 
+// Where each timeline's key search of one animation ended last (see
+// KeyAtOrBefore), kept between frames by whoever plays it: the same pose as
+// above, found with fewer comparisons. Sized on first use, no allocation after.
+using KeyCursors = std::vector<uint32_t>;
+void ApplyAnimation(const Animation& animation, Skeleton& skeleton, float time,
+                    KeyCursors& cursors);
+
 struct TrackEntry {
   const Animation* animation = nullptr;
   bool loop = false;
   float time = 0;
   // Time within the animation: wrapped when looping, held at the end otherwise.
   float AnimationTime() const;
+  // Only speeds up the next Apply; never changes a pose.
+  mutable KeyCursors cursors;
 };
 
 class AnimationState {

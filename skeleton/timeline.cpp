@@ -36,34 +36,27 @@ float SolveBezierTime(float t0, float cx1, float cx2, float t1, float time) {
   return s;
 }
 
-// The cubic Hermite piece through (0, y0) and (1, y1) with slopes m0, m1
-// (per piece length), at f in [0, 1].
-float Hermite(float y0, float m0, float y1, float m1, float f) {
-  const float f2 = f * f, f3 = f2 * f;
-  return (2 * f3 - 3 * f2 + 1) * y0 + (f3 - 2 * f2 + f) * m0 + (-2 * f3 + 3 * f2) * y1 +
-         (f3 - f2) * m1;
-}
-
 // Fills one channel's pieces; false when they would stray from the curve
 // (a control point on a key's time makes the curve start vertically).
-bool PreparePieces(float t0, float v0, const Curve::Bezier& b, float t1, float v1, float* value,
-                   float* slope) {
+// `knots` takes the (value, slope) pair of each piece's start, then the end's.
+bool PreparePieces(float t0, float v0, const Curve::Bezier& b, float t1, float v1, float* knots) {
   const float cx1 = std::clamp(b.cx1, t0, t1), cx2 = std::clamp(b.cx2, t0, t1);
   const float span = t1 - t0, piece = span / Curve::kPieces;
   for (int k = 0; k <= Curve::kPieces; ++k) {
     const float s = SolveBezierTime(t0, cx1, cx2, t1, t0 + span * k / Curve::kPieces);
     const float dx = CubicSlope(t0, cx1, cx2, t1, s);
     if (!(dx > 1e-3f * span)) return false;
-    value[k] = Cubic(v0, b.cy1, b.cy2, v1, s);
-    slope[k] = CubicSlope(v0, b.cy1, b.cy2, v1, s) / dx * piece;
+    float* knot = knots + 2 * static_cast<size_t>(k);
+    knot[0] = Cubic(v0, b.cy1, b.cy2, v1, s);
+    knot[1] = CubicSlope(v0, b.cy1, b.cy2, v1, s) / dx * piece;
   }
   const float tolerance = Curve::kPieceTolerance * std::max({1.0f, std::fabs(v0), std::fabs(v1),
                                                              std::fabs(b.cy1), std::fabs(b.cy2)});
   for (int k = 0; k < Curve::kPieces; ++k) {
-    const int i = k;
+    const float* y = knots + 2 * static_cast<size_t>(k);
     for (float f : {0.25f, 0.5f, 0.75f}) {
       const float exact = SampleBezier(t0, v0, b, t1, v1, t0 + (static_cast<float>(k) + f) * piece);
-      const float pieced = Hermite(value[i], slope[i], value[i + 1], slope[i + 1], f);
+      const float pieced = Hermite(y[0], y[1], y[2], y[3], f);
       if (!(std::fabs(pieced - exact) <= tolerance)) return false;
     }
   }
@@ -86,7 +79,7 @@ void CurveTimeline::AddKey(float time, const float* values) {
 }
 
 void CurveTimeline::PrepareCurves() {
-  constexpr size_t kPerChannel = 2 * (Curve::kPieces + 1);
+  constexpr size_t kPerChannel = 2 * (static_cast<size_t>(Curve::kPieces) + 1);
   const size_t n = static_cast<size_t>(channels_);
   pieces_.clear();
   for (size_t i = 0; i + 1 < times_.size(); ++i) {
@@ -98,9 +91,8 @@ void CurveTimeline::PrepareCurves() {
     pieces_.resize(at + n * kPerChannel);
     bool ready = true;
     for (size_t c = 0; c < n && ready; ++c) {
-      float* value = &pieces_[at + c * kPerChannel];
       ready = PreparePieces(t0, values_[i * n + c], curve.bezier[c], t1, values_[(i + 1) * n + c],
-                            value, value + Curve::kPieces + 1);
+                            &pieces_[at + c * kPerChannel]);
     }
     if (ready) {
       curve.pieces = static_cast<int>(at);
@@ -108,41 +100,6 @@ void CurveTimeline::PrepareCurves() {
       pieces_.resize(at);
     }
   }
-}
-
-bool CurveTimeline::Sample(float time, float* out) const {
-  if (times_.empty() || time < times_.front()) return false;
-  const size_t n = static_cast<size_t>(channels_);
-  // Index of the last key at or before `time`.
-  const size_t i =
-      static_cast<size_t>(std::upper_bound(times_.begin(), times_.end(), time) - times_.begin()) -
-      1;
-  const float* a = &values_[i * n];
-  if (i + 1 == times_.size() || curves_[i].kind == CurveKind::kStepped) {
-    std::copy(a, a + n, out);
-    return true;
-  }
-  const float* b = &values_[(i + 1) * n];
-  const float t0 = times_[i], t1 = times_[i + 1];
-  const Curve& curve = curves_[i];
-  if (curve.pieces >= 0) {
-    const float u = std::clamp((time - t0) / (t1 - t0), 0.0f, 1.0f) * Curve::kPieces;
-    const size_t k = std::min(static_cast<size_t>(u), static_cast<size_t>(Curve::kPieces - 1));
-    const float f = u - static_cast<float>(k);
-    const float* y = &pieces_[static_cast<size_t>(curve.pieces)];
-    for (size_t c = 0; c < n; ++c, y += 2 * (Curve::kPieces + 1)) {
-      const float* m = y + Curve::kPieces + 1;
-      out[c] = Hermite(y[k], m[k], y[k + 1], m[k + 1], f);
-    }
-    return true;
-  }
-  if (curve.kind == CurveKind::kBezier) {
-    for (size_t c = 0; c < n; ++c) out[c] = SampleBezier(t0, a[c], curve.bezier[c], t1, b[c], time);
-    return true;
-  }
-  const float f = t1 > t0 ? (time - t0) / (t1 - t0) : 1.0f;
-  for (size_t c = 0; c < n; ++c) out[c] = a[c] + (b[c] - a[c]) * f;
-  return true;
 }
 
 }  // namespace zk::skel

@@ -2,9 +2,11 @@
 // bone's rotate/translate/scale timelines, world transform), next to the
 // world transform alone; and the same for the doll's own skeleton file
 // ("Zelki_char_ps.json" of the generated pack) with its idle animation.
-// Aims: at most 20 µs per frame, and at most 2x the world transform alone.
+// Aims: at most 20 µs per frame, and at most 2x the world transform alone
+// (frame_per_world_transform of the "FrameBesideWorldTransform" rows).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,6 +71,58 @@ void AnimationFrame(benchmark::State& st, const std::shared_ptr<zk::skel::Skelet
   st.counters["bones"] = static_cast<double>(data->bones.size());
 }
 
+// A frame beside the world transform alone in one benchmark: blocks of each
+// alternate (which goes first turns every iteration), so that both figures
+// see the same machine at the same moments, and the ratio holds on a busy
+// machine where two separate benchmarks drift apart. Time is per block of
+// frames; the counters are per frame.
+void FrameBesideWorldTransform(benchmark::State& st,
+                               const std::shared_ptr<zk::skel::SkeletonData>& data) {
+  if (!data) return st.SkipWithError("no skeleton");
+  using Clock = std::chrono::steady_clock;
+  constexpr int kBlock = 200;
+  zk::skel::Skeleton still(data), posed(data);
+  zk::skel::AnimationState state(data);
+  state.SetAnimation(0, "still", true);
+  auto world_transforms = [&] {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      still.UpdateWorldTransform();
+      benchmark::DoNotOptimize(still.Bones().back().world_x);
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  auto frames = [&] {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBlock; ++i) {
+      state.Update(1.0f / 60);
+      state.Apply(posed);
+      posed.UpdateWorldTransform();
+      benchmark::DoNotOptimize(posed.Bones().back().world_x);
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  double frame_s = 0, world_s = 0;
+  bool frames_first = false;
+  for (auto _ : st) {
+    double frame = 0;
+    if ((frames_first = !frames_first)) {
+      frame = frames();
+      world_s += world_transforms();
+    } else {
+      world_s += world_transforms();
+      frame = frames();
+    }
+    frame_s += frame;
+    st.SetIterationTime(frame);
+  }
+  const double n = static_cast<double>(st.iterations()) * kBlock;
+  st.counters["bones"] = static_cast<double>(data->bones.size());
+  st.counters["frame_us"] = frame_s / n * 1e6;
+  st.counters["world_transform_us"] = world_s / n * 1e6;
+  st.counters["frame_per_world_transform"] = world_s > 0 ? frame_s / world_s : 0;
+}
+
 std::shared_ptr<zk::skel::SkeletonData> LoadDoll() {
   std::ifstream in(std::string(ZK_ASSET_DIR) + "/Zelki_char_ps.json");
   std::stringstream text;
@@ -100,5 +154,15 @@ void BM_DollAnimationFrame(benchmark::State& st) {
   AnimationFrame(st, LoadDoll());
 }
 BENCHMARK(BM_DollAnimationFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameBesideWorldTransform(benchmark::State& st) {
+  FrameBesideWorldTransform(st, Load());
+}
+BENCHMARK(BM_FrameBesideWorldTransform)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DollFrameBesideWorldTransform(benchmark::State& st) {
+  FrameBesideWorldTransform(st, LoadDoll());
+}
+BENCHMARK(BM_DollFrameBesideWorldTransform)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/file_utils.h"
+#include "engine/platform/usable_cores.h"
 #include "engine/render/texture.h"
 
 namespace zk {
@@ -187,7 +188,7 @@ class DecodePool {
 }  // namespace
 
 unsigned PicturePrefetch::WorkerCount() {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned cores = UsableCores();
   return std::min(cores - 1, kMaxWorkers);
 }
 

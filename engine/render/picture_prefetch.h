@@ -29,9 +29,10 @@ class PicturePrefetch {
   // At most this many workers, however many cores the machine has: decoding
   // beyond it is bound by memory bandwidth, and the GL thread is one more.
   static constexpr unsigned kMaxWorkers = 8;
-  // The pool size for this machine: one worker per core but one (the GL
-  // thread decodes too while it waits), bounded; zero on a single core, where
-  // the caller's thread does it all.
+  // The pool size for this process: one worker per core it may run on but
+  // one (the GL thread decodes too while it waits), bounded; zero on a single
+  // core, where the caller's thread does it all. Counted from the affinity
+  // mask: workers beyond the usable cores only take turns with the GL thread.
   static unsigned WorkerCount();
   // Workers that serve a list of `pictures`: the pool, never more than the list.
   static unsigned WorkerCountFor(size_t pictures);

@@ -3,6 +3,7 @@
 // direct load, bad and missing files logged once, pictures nobody asked for
 // dropped, and sealed sheets opened off the GL thread. Runs under TSan too.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -323,6 +324,29 @@ TEST_F(TexturePrefetchTest, WorkersComeFromTheHardwareWithinBounds) {
             std::max(1u, std::thread::hardware_concurrency()));
   EXPECT_LE(PicturePrefetch::WorkerCountFor(2), 2u);
   EXPECT_EQ(PicturePrefetch::WorkerCountFor(0), 0u);
+}
+
+// A process pinned to a few cores of a larger machine (taskset, a phone's
+// cores switched off) gets one worker per core it may use but one, not one
+// per core of the machine: more would only take turns with the GL thread.
+TEST_F(TexturePrefetchTest, WorkersFollowTheCoresTheProcessMayRunOn) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  std::vector<int> allowed;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) allowed.push_back(cpu);
+  }
+  for (size_t cores : {size_t{1}, size_t{2}, size_t{3}}) {
+    if (cores > allowed.size()) break;
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (size_t i = 0; i < cores; ++i) CPU_SET(allowed[i], &some);
+    // The calling thread's mask is the one counted; restored below.
+    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+    const unsigned workers = PicturePrefetch::WorkerCount();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(workers, static_cast<unsigned>(cores) - 1) << cores << " cores";
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "skeleton/animation_state.h"
 #include "skeleton/timeline.h"
@@ -262,6 +264,86 @@ TEST(PreparedBezierTest, PiecesFollowTheSolvedCurveEverywhere) {
       ASSERT_TRUE(timeline.Sample(time, &sampled));
       EXPECT_NEAR(sampled, SampleBezier(c.t0, c.v0, c.b, c.t1, c.v1, time), tolerance) << time;
     }
+  }
+}
+
+}  // namespace
+}  // namespace zk::skel
+
+namespace zk::skel {
+namespace {
+
+// The key search started from the last key found gives what a binary search
+// from scratch gives, whichever way time moves and wherever the cursor was.
+TEST(KeyCursorTest, FindsWhatASearchFromScratchFinds) {
+  struct Case {
+    const char* name;
+    std::vector<float> times;
+    std::vector<float> visits;  // in order, with one cursor throughout
+  } cases[] = {
+      {"a single key", {0.5f}, {0.5f, 0.7f, 9, 0.5f}},
+      {"forward in small steps", {0, 1, 2}, {0, 0.4f, 0.8f, 1.2f, 1.6f, 2, 2.4f}},
+      {"exactly on each key", {0, 1, 2, 3}, {0, 1, 2, 3, 2, 1, 0}},
+      {"a loop wrapping", {0, 0.5f, 1, 1.5f, 2}, {1.9f, 2, 0, 0.1f, 1.99f, 0.01f}},
+      {"seeking backwards", {0, 1, 2, 3, 4}, {3.5f, 0.5f, 2.5f, 1.5f, 0}},
+      {"jumping several keys ahead", {0, 1, 2, 3, 4, 5}, {0.5f, 4.5f, 5, 5.5f}},
+      {"keys on the same time", {0, 1, 1, 1, 2}, {0.5f, 1, 1.5f, 1, 0.99f, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint32_t cursor = 0;
+    for (float time : c.visits) {
+      const size_t expected =
+          static_cast<size_t>(std::upper_bound(c.times.begin(), c.times.end(), time) -
+                              c.times.begin()) -
+          1;
+      EXPECT_EQ(KeyAtOrBefore(c.times.data(), c.times.size(), time, cursor), expected) << time;
+      EXPECT_EQ(cursor, expected) << time;
+    }
+  }
+  // A cursor left past the end (another animation's) starts over.
+  const float times[] = {0, 1, 2};
+  uint32_t stale = 7;
+  EXPECT_EQ(KeyAtOrBefore(times, 3, 1.5f, stale), 1u);
+}
+
+// Played on a track (cursors kept between frames) an animation poses the
+// skeleton exactly as posing it afresh at the same time does: through a
+// loop's wrap and after starting it again from the beginning.
+TEST(KeyCursorTest, TrackPosesMatchFreshPosesFrameByFrame) {
+  const auto data = MustRead(R"({"skeleton": {"spine": "4.1.0"},
+    "bones": [{"name": "root"}, {"name": "b", "parent": "root", "rotation": 10, "x": 5}],
+    "slots": [{"name": "eye", "bone": "b", "attachment": "open"}],
+    "skins": [{"name": "default", "attachments": {"eye": {"open": {}, "closed": {}}}}],
+    "animations": {"walk": {
+      "bones": {"b": {
+        "rotate": [{"value": 0, "curve": [0.2, 0, 0.3, 40]}, {"time": 0.5, "value": 40},
+                   {"time": 1, "value": 0, "curve": "stepped"}, {"time": 1.5, "value": 20}],
+        "translate": [{"x": 0}, {"time": 0.25, "x": 3}, {"time": 0.75, "x": -3}, {"time": 1.5}]}},
+      "slots": {"eye": {
+        "attachment": [{"time": 0.3, "name": "closed"}, {"time": 0.6, "name": "open"}],
+        "alpha": [{"value": 1}, {"time": 1.5, "value": 0}]}}}}})");
+  ASSERT_NE(data, nullptr);
+  const Animation& walk = *data->FindAnimation("walk");
+  Skeleton played(data), fresh(data);
+  AnimationState state(data);
+  ASSERT_NE(state.SetAnimation(0, "walk", true), nullptr);
+  for (int frame = 0; frame < 300; ++frame) {
+    SCOPED_TRACE(frame);
+    if (frame == 200) {  // back to the start
+      ASSERT_NE(state.SetAnimation(0, "walk", true), nullptr);
+    }
+    state.Update(frame % 7 == 0 ? 0.1f : 1.0f / 60);
+    played.SetSlotsToSetupPose();
+    state.Apply(played);
+    fresh.SetToSetupPose();
+    ApplyAnimation(walk, fresh, state.GetCurrent(0)->AnimationTime());
+    const Bone& a = *played.FindBone("b");
+    const Bone& b = *fresh.FindBone("b");
+    ASSERT_EQ(a.rotation, b.rotation);
+    ASSERT_EQ(a.x, b.x);
+    ASSERT_EQ(played.FindSlot("eye")->color.a, fresh.FindSlot("eye")->color.a);
+    ASSERT_EQ(played.FindSlot("eye")->attachment, fresh.FindSlot("eye")->attachment);
   }
 }
 
