@@ -12,7 +12,7 @@ namespace {
 
 // The most covers one flush remembers and the most pieces one quad is cut
 // into: beyond them a quad is drawn with more of it than needed, never less.
-constexpr size_t kMaxCovers = 32;
+constexpr size_t kMaxCovers = 64;
 constexpr size_t kMaxPieces = 48;
 
 // Corners bottom-left, bottom-right, top-left, top-right: unturned and
