@@ -10,10 +10,16 @@
 
 namespace zk {
 
+namespace {
+bool ReachesEveryEdge(const WindowBox& box, int width, int height) {
+  return box.x0 <= 0 && box.y0 <= 0 && box.x1 >= static_cast<float>(width) &&
+         box.y1 >= static_cast<float>(height);
+}
+}  // namespace
+
 bool HidesWholeTarget(const Quad& quad, const Material& material, int width, int height) {
   const std::optional<WindowBox> cover = OpaqueCover(quad, material, nullptr, 0);
-  return cover && cover->x0 <= 0 && cover->y0 <= 0 && cover->x1 >= static_cast<float>(width) &&
-         cover->y1 >= static_cast<float>(height);
+  return cover && ReachesEveryEdge(*cover, width, height);
 }
 
 void OrthoProjection(float width, float height, float out[16]) {
@@ -110,10 +116,12 @@ void BatchRenderer::AddQuad(const Quad& quad, const Material& material) {
   if (std::fabs(ax * by - ay * bx) < 1e-6f) return;
   // Held draws go to the current target under the current clip, so with no
   // clip a quad covering the whole target hides them all.
-  if (!vertices_.empty() && clips_.empty() &&
-      (material.texture == nullptr || material.texture->GetDevice() == device_.get())) {
+  const bool may_hide_all = !vertices_.empty() && clips_.empty();
+  std::optional<WindowBox> cover;
+  if (cull_covered_ || may_hide_all) cover = OpaqueCover(quad, material, device_.get(), 0);
+  if (may_hide_all && cover) {
     const TargetState& target = targets_.back();
-    if (HidesWholeTarget(quad, material, target.width, target.height)) {
+    if (ReachesEveryEdge(*cover, target.width, target.height)) {
       quads_hidden_ += static_cast<uint32_t>(vertices_.size() / 4);
       vertices_.clear();
       batches_.clear();
@@ -122,8 +130,11 @@ void BatchRenderer::AddQuad(const Quad& quad, const Material& material) {
     }
   }
   if (cull_covered_) {
-    covers_.push_back(OpaqueCover(quad, material, device_.get()));
-    holds_cover_ = holds_cover_ || (covers_.back() && covers_.size() > 1);
+    if (cover && (cover->x1 - cover->x0) * (cover->y1 - cover->y0) < kMinCoverPixels) {
+      cover.reset();
+    }
+    covers_.push_back(cover);
+    holds_cover_ = holds_cover_ || (cover && covers_.size() > 1);
   }
   const size_t first = vertices_.size() / 4;
   if (batches_.empty() || !(batches_.back().material == material)) {

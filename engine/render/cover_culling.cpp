@@ -12,7 +12,7 @@ namespace {
 
 // The most covers one flush remembers and the most pieces one quad is cut
 // into: beyond them a quad is drawn with more of it than needed, never less.
-constexpr size_t kMaxCovers = 256;
+constexpr size_t kMaxCovers = 64;
 constexpr size_t kMaxPieces = 48;
 
 // Corners bottom-left, bottom-right, top-left, top-right: unturned and
@@ -141,16 +141,19 @@ size_t CullCovered(std::span<const Quad> quads, std::span<const std::optional<Wi
   const size_t first_shown = shown->size();
   size_t dropped = 0;
   std::vector<Cover> later;  // the covers of the quads after the current one, largest first
+  WindowBox reach{};         // around all of them
   std::vector<WindowBox> pieces, next;
   for (size_t i = quads.size(); i-- > 0;) {
     const Quad& quad = quads[i];
     const auto source = static_cast<uint32_t>(i);
     const WindowBox bounds = BoundsOf(quad);
     bool touched = false;
-    for (const Cover& c : later) {
-      if (Overlap(c.box, bounds)) {
-        touched = true;
-        break;
+    if (!later.empty() && Overlap(reach, bounds)) {
+      for (const Cover& c : later) {
+        if (Overlap(c.box, bounds)) {
+          touched = true;
+          break;
+        }
       }
     }
     if (!touched) {
@@ -193,12 +196,20 @@ size_t CullCovered(std::span<const Quad> quads, std::span<const std::optional<Wi
         shown->push_back({quad, source});
       }
     }
-    if (covers[i] && later.size() < kMaxCovers) {
+    if (covers[i]) {
+      // The largest covers are kept: they hide the most.
       const WindowBox& b = *covers[i];
       const Cover cover{b, (b.x1 - b.x0) * (b.y1 - b.y0)};
-      later.insert(std::upper_bound(later.begin(), later.end(), cover,
-                                    [](const Cover& x, const Cover& y) { return x.area > y.area; }),
-                   cover);
+      if (later.size() == kMaxCovers && later.back().area < cover.area) later.pop_back();
+      if (later.size() < kMaxCovers) {
+        later.insert(
+            std::upper_bound(later.begin(), later.end(), cover,
+                             [](const Cover& x, const Cover& y) { return x.area > y.area; }),
+            cover);
+        reach = later.size() == 1 ? b
+                                  : WindowBox{std::min(reach.x0, b.x0), std::min(reach.y0, b.y0),
+                                              std::max(reach.x1, b.x1), std::max(reach.y1, b.y1)};
+      }
     }
   }
   std::reverse(shown->begin() + static_cast<ptrdiff_t>(first_shown), shown->end());

@@ -8,7 +8,6 @@
 
 #include "engine/core/log.h"
 #include "engine/formats/visible_bounds.h"
-#include "engine/render/cover_culling.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
 
@@ -157,9 +156,10 @@ namespace {
 std::atomic<bool> g_draw_visible_part{true};
 std::atomic<bool> g_split_into_cells{true};
 // A picture is cut into cells when that leaves out at least a sixth of it
-// or gives an opaque part of this many pixels.
+// or gives an opaque part of this many texture pixels: small pictures (a
+// button, a sparkle) stay one quad, which the CPU handles fastest.
 constexpr float kWorthCutting = 5.0f / 6;
-constexpr float kMinCoverArea = kMinCoverPixels;
+constexpr float kMinCoverArea = 64 * 64;
 
 Rect Intersection(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.origin.x, b.origin.x), y0 = std::max(a.origin.y, b.origin.y);

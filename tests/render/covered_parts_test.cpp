@@ -19,22 +19,27 @@ namespace {
 
 using render_testing::GlRenderTest;
 
-// side x side, colour from the position; alpha from `alpha_at(x, y)`.
+// width x height, colour from the position; alpha from `alpha_at(x, y)`.
 template <typename AlphaAt>
-formats::Image Picture(int side, AlphaAt alpha_at) {
+formats::Image Picture(int width, int height, AlphaAt alpha_at) {
   formats::Image image;
-  image.width = image.height = side;
-  image.rgba.resize(static_cast<size_t>(side) * side * 4);
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      uint8_t* p = &image.rgba[(static_cast<size_t>(y) * side + x) * 4];
-      p[0] = static_cast<uint8_t>(x * 255 / side);
-      p[1] = static_cast<uint8_t>(y * 255 / side);
+  image.width = width;
+  image.height = height;
+  image.rgba.resize(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 255 / width);
+      p[1] = static_cast<uint8_t>(y * 255 / height);
       p[2] = static_cast<uint8_t>(255 - x * 3);
       p[3] = alpha_at(x, y);
     }
   }
   return image;
+}
+template <typename AlphaAt>
+formats::Image Picture(int side, AlphaAt alpha_at) {
+  return Picture(side, side, alpha_at);
 }
 
 class CoveredParts : public GlRenderTest {
@@ -45,15 +50,15 @@ class CoveredParts : public GlRenderTest {
     WritePng("opaque.png", Picture(8, [](int, int) { return uint8_t{255}; }));
     WritePng("translucent.png", Picture(40, [](int, int) { return uint8_t{180}; }));
     // Opaque inside a soft 4-pixel border: partly clear cells round an
-    // opaque middle.
-    WritePng("bordered.png", Picture(64, [](int x, int y) {
-               const bool border = x < 4 || y < 4 || x >= 60 || y >= 60;
+    // opaque middle large enough to be cut apart.
+    WritePng("bordered.png", Picture(96, [](int x, int y) {
+               const bool border = x < 4 || y < 4 || x >= 92 || y >= 92;
                return border ? uint8_t{120} : uint8_t{255};
              }));
     // Translucent up to a cell's edge, opaque from there: linear filtering
     // blends the last translucent column into the next cell once scaled.
     WritePng("half.png",
-             Picture(64, [](int x, int) { return x < 16 ? uint8_t{120} : uint8_t{255}; }));
+             Picture(96, 64, [](int x, int) { return x < 16 ? uint8_t{120} : uint8_t{255}; }));
     // A translucent frame 12 pixels wide round a clear middle.
     WritePng("frame.png", Picture(64, [](int x, int y) {
                const bool frame = x < 12 || y < 12 || x >= 52 || y >= 52;
