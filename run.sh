@@ -9,22 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup >/dev/null
 
-if [ ! -f build/release/build.ninja ]; then
-  echo "run.sh: configuring the release build"
-  if ! log=$(cmake --preset release 2>&1); then
-    echo "$log" >&2
-    echo "run.sh: the configure failed (above; scripts/setup installs the packages it needs)." >&2
-    echo "run.sh: rerun it with: cmake --preset release" >&2
-    exit 1
-  fi
-fi
-# Ninja shows one line per step, or one updating line on a terminal, and the
-# failing command with its compiler output.
-if ! cmake --build --preset release --target zelkiana zk_assets -- -j "$(nproc)"; then
-  echo "run.sh: the build failed (the error is above)." >&2
-  echo "run.sh: rerun it with: cmake --build --preset release --target zelkiana zk_assets" >&2
-  exit 1
-fi
+# shellcheck source=scripts/lib/release-build.sh
+source scripts/lib/release-build.sh
+zk_release_build zelkiana zk_assets || exit 1
 
 runner=build/release/desktop/zelkiana
 if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,6 +1,7 @@
 #include "skeleton/skeleton_animation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
@@ -32,7 +33,7 @@ BlendFunc BlendFor(BlendMode mode) {
 }
 
 uint8_t ToByte(float v) {
-  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  return static_cast<uint8_t>(std::floor(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f));
 }
 
 std::string DirectoryOf(const std::string& file) {

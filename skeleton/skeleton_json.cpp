@@ -237,8 +237,12 @@ class JsonReader {
     skin.name = name;
     for (const auto& [slot_name, attachments] : slots.items()) {
       const int slot = data_->FindSlotIndex(slot_name);
-      if (slot < 0)
-        return Fail("skin \"" + name + "\": slot \"" + slot_name + "\" not found"), false;
+      if (slot < 0) {
+        std::string why = "skin \"" + name + "\": slot \"";
+        why += slot_name;
+        why += "\" not found";
+        return Fail(why), false;
+      }
       if (!attachments.is_object()) return Fail("skin \"" + name + "\" is malformed"), false;
       for (const auto& [key, a] : attachments.items()) {
         const std::string type = Str(a, "type", "region");

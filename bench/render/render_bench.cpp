@@ -250,8 +250,9 @@ constexpr int kSpriteTexture = 64;  // pixels; drawn at half size
 constexpr float kSpriteSide = 32;
 
 formats::Image Dot() {
-  formats::Image image{kSpriteTexture, kSpriteTexture,
-                       std::vector<uint8_t>(kSpriteTexture * kSpriteTexture * 4)};
+  formats::Image image{
+      kSpriteTexture, kSpriteTexture,
+      std::vector<uint8_t>(static_cast<size_t>(kSpriteTexture) * kSpriteTexture * 4)};
   for (int y = 0; y < kSpriteTexture; ++y) {
     for (int x = 0; x < kSpriteTexture; ++x) {
       const float dx = x - 31.5f, dy = y - 31.5f;
@@ -269,6 +270,7 @@ std::vector<Vec2> SpritePositions(int n) {
   std::uniform_real_distribution<float> x(0, kSaveWidth - kSpriteSide);
   std::uniform_real_distribution<float> y(0, kSaveHeight - kSpriteSide);
   std::vector<Vec2> out;
+  out.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) out.push_back({x(random), y(random)});
   return out;
 }

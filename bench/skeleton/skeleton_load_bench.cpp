@@ -16,11 +16,14 @@ std::string SkeletonOfBones(int count) {
   std::string bones, slots, timelines;
   for (int i = 0; i < count; ++i) {
     const std::string name = "b" + std::to_string(i);
-    const std::string sep = i ? ", " : "";
-    bones += sep + R"({"name": ")" + name + '"' +
-             (i ? R"(, "parent": "b)" + std::to_string(i - 1) + '"' : std::string()) + "}";
-    slots += sep + R"({"name": "s)" + std::to_string(i) + R"(", "bone": ")" + name + "\"}";
-    timelines += sep + '"' + name + R"(": {"rotate": [{"value": 0}, {"time": 1, "value": 9}]})";
+    const char* sep = i ? ", " : "";
+    bones.append(sep).append(R"({"name": ")").append(name).append("\"");
+    if (i) bones.append(R"(, "parent": "b)").append(std::to_string(i - 1)).append("\"");
+    bones.append("}");
+    slots.append(sep).append(R"({"name": "s)").append(std::to_string(i));
+    slots.append(R"(", "bone": ")").append(name).append("\"}");
+    timelines.append(sep).append("\"").append(name);
+    timelines.append(R"(": {"rotate": [{"value": 0}, {"time": 1, "value": 9}]})");
   }
   return R"({"bones": [)" + bones + R"(], "slots": [)" + slots +
          R"(], "animations": {"a": {"bones": {)" + timelines + "}}}}";

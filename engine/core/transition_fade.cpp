@@ -1,6 +1,7 @@
 #include "engine/core/transition_fade.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/director.h"
 
@@ -52,7 +53,8 @@ void TransitionFade::Update(float dt) {
     in_->SetVisible(true);
     alpha = half > 0 ? 1 - (elapsed_ - half) / half : 0;
   }
-  curtain_->SetOpacity(static_cast<uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255 + 0.5f));
+  curtain_->SetOpacity(
+      static_cast<uint8_t>(std::floor(std::clamp(alpha, 0.0f, 1.0f) * 255 + 0.5f)));
   if (elapsed_ + 1e-6f >= duration_) {
     finished_ = true;
     Director::Get().ReplaceScene(in_);

@@ -113,13 +113,12 @@ void SettingsStore::LoadIfNeeded() {
   bool valid = doc.is_object();
   if (valid) {
     for (const auto& [key, value] : doc.items()) {
+      // No stored integer holds it: a value the file cannot have come from.
+      const bool too_large = value.is_number_unsigned() &&
+                             value.get<uint64_t>() > uint64_t{std::numeric_limits<int64_t>::max()};
       if (value.is_boolean()) {
         loaded[key] = value.get<bool>();
-      } else if (value.is_number_unsigned() &&
-                 value.get<uint64_t>() > uint64_t{std::numeric_limits<int64_t>::max()}) {
-        valid = false;  // no stored integer holds it
-        break;
-      } else if (value.is_number_integer()) {
+      } else if (value.is_number_integer() && !too_large) {
         loaded[key] = value.get<int64_t>();
       } else if (value.is_number_float()) {
         loaded[key] = value.get<double>();

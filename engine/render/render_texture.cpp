@@ -110,14 +110,14 @@ bool RenderTexture::SaveToFile(const std::string& name, Format format, SaveCallb
   Retain();  // until the callback has run
   if (!IsPlainFileName(name)) {
     LogError("RenderTexture: refusing to save to \"%s\": not a plain file name", name.c_str());
-    Director::Get().Post([this, callback] {
+    Director::Get().Post([this, callback = std::move(callback)] {
       if (callback) callback(this, "", false);
       Release();
     });
     return false;
   }
   Director::Get().RunAfterNextDraw(
-      [this, name, format, callback] { FinishSave(name, format, callback); });
+      [this, name, format, callback = std::move(callback)] { FinishSave(name, format, callback); });
   return true;
 }
 

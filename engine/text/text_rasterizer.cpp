@@ -129,7 +129,9 @@ class Layout {
       size_t end = paragraph.find(U' ', i);
       if (end == std::u32string::npos) end = paragraph.size();
       std::u32string word = paragraph.substr(i, end - i);
-      std::u32string candidate = line.empty() ? word : line + U' ' + word;
+      std::u32string candidate = line;
+      if (!candidate.empty()) candidate += U' ';
+      candidate += word;
       if (!line.empty() && Width(candidate) > max_width) {
         lines.push_back(line);
         line = word;

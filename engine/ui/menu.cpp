@@ -164,10 +164,10 @@ void MenuItemToggle::OnEnabledChanged() {
 // ---- Menu ----
 
 Menu* Menu::Create(std::vector<MenuItem*> items) {
-  return CreateWith<Menu>([&](Menu* m) { return m->InitWithItems(std::move(items)); });
+  return CreateWith<Menu>([&](Menu* m) { return m->InitWithItems(items); });
 }
 
-bool Menu::InitWithItems(std::vector<MenuItem*> items) {
+bool Menu::InitWithItems(const std::vector<MenuItem*>& items) {
   SetIgnoreAnchorPointForPosition(true);
   SetAnchorPoint({0.5f, 0.5f});
   SetContentSize(Director::Get().GetWinSize());

@@ -115,7 +115,7 @@ class Menu : public Node {
   ~Menu() override;
 
  private:
-  bool InitWithItems(std::vector<MenuItem*> items);
+  bool InitWithItems(const std::vector<MenuItem*>& items);
   MenuItem* ItemAt(Vec2 world) const;
 
   EventListenerTouchOneByOne* listener_ = nullptr;  // retained

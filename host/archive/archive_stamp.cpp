@@ -148,7 +148,7 @@ std::optional<ArchiveIdentity> IdentifyArchive(const std::string& archive_path) 
 
   EVP_MD_CTX* digest = EVP_MD_CTX_new();
   bool ok = digest && EVP_DigestInit_ex(digest, EVP_sha256(), nullptr) == 1;
-  std::string buffer(64 * 1024, '\0');
+  std::string buffer(size_t{64} * 1024, '\0');
   for (uint64_t at = 0; ok && at < identity.size;) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(buffer.size(), identity.size - at));
     ok = ReadAt(in.fd, at, buffer.data(), n) && EVP_DigestUpdate(digest, buffer.data(), n) == 1;
@@ -197,7 +197,7 @@ std::optional<std::vector<StampedFile>> MatchingStamp(const std::string& folder,
     if (n < 0) return std::nullopt;
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > 64 * 1024 * 1024) return std::nullopt;
+    if (text.size() > size_t{64} * 1024 * 1024) return std::nullopt;
   }
   std::istringstream lines(text);
   std::string line;

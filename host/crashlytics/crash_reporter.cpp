@@ -39,7 +39,7 @@ constexpr size_t kLogCount = 32, kLogSize = 256;
 constexpr size_t kUserSize = 128;
 constexpr size_t kPathSize = 1024;
 // Room for the handler and backtrace()'s unwinder, beside a guard page.
-constexpr size_t kSignalStackSize = 128 * 1024;
+constexpr size_t kSignalStackSize = size_t{128} * 1024;
 
 // Kept apart from the reporter record, which initialisation clears.
 char g_report_dir[kPathSize];
@@ -110,10 +110,11 @@ const char* SignalName(int sig) {
 void WriteReport(int sig) {
   char path[kPathSize + 64];
   char number[24];
-  size_t dir_len = strlen(g_report_dir);
-  if (dir_len == 0) return;  // no folder named by the host
-  memcpy(path, g_report_dir, dir_len);
-  memcpy(path + dir_len, "/crash-", 8);
+  if (g_report_dir[0] == '\0') return;  // no folder named by the host
+  // g_report_dir always ends within kPathSize; the name adds less than 64.
+  path[0] = '\0';
+  strcat(path, g_report_dir);
+  strcat(path, "/crash-");
   FormatUnsigned(number, static_cast<unsigned long>(getpid()));
   strcat(path, number);
   strcat(path, ".txt");

@@ -22,6 +22,14 @@ void Forget(std::string& secret) {
   secret.clear();
 }
 
+// Results without a text.
+CallResult Ok() {
+  return {CallStatus::kOk, std::nullopt};
+}
+CallResult Failed() {
+  return {CallStatus::kFailed, std::nullopt};
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(DesktopSettings settings, UnzipDone on_unzip_done, SaveDone on_save_done)
@@ -80,9 +88,7 @@ void DesktopHost::StartUnpack(std::string password) {
 }
 
 CallResult DesktopHost::CallStatic(HostMethod method, const HostArg& arg) {
-  const CallResult ok{CallStatus::kOk, std::nullopt};
-  const CallResult failed{CallStatus::kFailed, std::nullopt};
-  if (!ArgumentFits(method, arg)) return failed;
+  if (!ArgumentFits(method, arg)) return Failed();
 
   switch (method) {
     case HostMethod::kGetCashPath:
@@ -93,16 +99,16 @@ CallResult DesktopHost::CallStatic(HostMethod method, const HostArg& arg) {
       } else {
         StartUnpack(std::get<std::string>(arg));
       }
-      return ok;
+      return Ok();
     case HostMethod::kShowMoreButton: {
       std::lock_guard lock(mutex_);
       more_button_ = {true, std::get<int32_t>(arg)};
-      return ok;
+      return Ok();
     }
     case HostMethod::kHideMoreButton: {
       std::lock_guard lock(mutex_);
       more_button_.shown = false;
-      return ok;
+      return Ok();
     }
     case HostMethod::kSaveImageToLibrary: {
       std::string saved = ExportPicture(settings_.writable_dir + "/" + kPictureName,
@@ -111,7 +117,7 @@ CallResult DesktopHost::CallStatic(HostMethod method, const HostArg& arg) {
         // Host calls come on the engine thread, where the message box belongs.
         ShowMessageBox(kGalleryFailedMessage, "");
         if (on_save_done_) on_save_done_(false);
-        return failed;
+        return Failed();
       }
       Logf(LogLevel::kInfo, "host", "picture saved to %s", saved.c_str());
       {
@@ -119,17 +125,17 @@ CallResult DesktopHost::CallStatic(HostMethod method, const HostArg& arg) {
         last_saved_ = saved;
       }
       if (on_save_done_) on_save_done_(true);
-      return ok;
+      return Ok();
     }
     case HostMethod::kOpenShareActivityWithScore: {
       std::string shared =
           ExportPicture(settings_.writable_dir + "/" + kPictureName, settings_.share_dir, "share");
-      if (shared.empty()) return failed;
+      if (shared.empty()) return Failed();
       Logf(LogLevel::kInfo, "host", "share sheet: picture at %s (score %lld)", shared.c_str(),
            static_cast<long long>(std::get<int64_t>(arg)));
       std::lock_guard lock(mutex_);
       last_shared_ = shared;
-      return ok;
+      return Ok();
     }
   }
   return {CallStatus::kMethodNotFound, std::nullopt};

@@ -134,6 +134,7 @@ TEST_F(DirectorTest, PostedFunctionsFromOtherThreadsRunOnTheEngineThread) {
   std::atomic<int> ran{0};
   std::atomic<int> wrong_thread{0};
   std::vector<std::thread> threads;
+  threads.reserve(4);
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&] {
       for (int i = 0; i < 100; ++i) {

@@ -123,6 +123,7 @@ TEST(SchedulerTest, FunctionsPostedFromOtherThreadsRunOnTheNextUpdate) {
   Scheduler s;
   int counter = 0;  // touched only by posted functions, on this thread
   std::vector<std::thread> threads;
+  threads.reserve(4);
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&] {
       for (int i = 0; i < 500; ++i) s.PerformInEngineThread([&] { ++counter; });

@@ -534,7 +534,7 @@ INSTANTIATE_TEST_SUITE_P(Codecs, OversizeImageTest, ::testing::ValuesIn(kOversiz
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(OversizeImageTest, PicturesAtTheLimitDecode) {
-  const ImageSizeLimit limit{32, 32 * 16};
+  const ImageSizeLimit limit{32, uint64_t{32} * 16};
   LogCapture log;
   EXPECT_TRUE(DecodePng(EncodePng(Gradient(32, 16)), "a.png", limit).has_value());
   EXPECT_TRUE(DecodeJpeg(EncodeJpeg(Gradient(16, 32)), "b.jpg", limit).has_value());

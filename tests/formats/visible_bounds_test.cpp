@@ -13,7 +13,7 @@ Image WithPixels(const std::vector<std::pair<int, int>>& shown) {
   Image image;
   image.width = 7;
   image.height = 5;
-  image.rgba.assign(7 * 5 * 4, 0);
+  image.rgba.assign(size_t{7} * 5 * 4, 0);
   for (auto [x, y] : shown) image.rgba[(static_cast<size_t>(y) * 7 + x) * 4 + 3] = 1;
   return image;
 }

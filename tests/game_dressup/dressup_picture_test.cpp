@@ -120,10 +120,12 @@ class PictureTest : public DressupTest {
   void SetUp() override {
     DressupTest::SetUp();
     std::string error;
-    auto view = zk::EglView::Create({768, 1024}, "dressup", {}, &error);
+    auto view = zk::EglView::Create(ViewSize(), "dressup", {}, &error);
     if (!view) ZK_SKIP_WITHOUT_PLATFORM("EGL cannot be initialised here: " + error);
     zk::Director::Get().SetView(std::move(view));
   }
+  // The window the pictures are drawn in.
+  virtual zk::Size ViewSize() const { return {768, 1024}; }
   // Freezes the idle animation and drops the background particles, so two
   // frames differ only where the screen changed.
   void Still() {
@@ -228,14 +230,11 @@ TEST_F(PictureTest, RecolouredDressTurnsWhileItsGoldPartsKeepTheirColours) {
 class WornSandalTest : public PictureTest,
                        public ::testing::WithParamInterface<game_testing::WindowSize> {
  protected:
+  zk::Size ViewSize() const override { return {GetParam().width, GetParam().height}; }
   void SetUp() override {
-    DressupTest::SetUp();
-    const zk::Size size{GetParam().width, GetParam().height};
-    std::string error;
-    auto view = zk::EglView::Create(size, "dressup", {}, &error);
-    if (!view) ZK_SKIP_WITHOUT_PLATFORM("EGL cannot be initialised here: " + error);
-    zk::Director::Get().SetView(std::move(view));
-    zk::Director::Get().SetWinSize(size);
+    PictureTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    zk::Director::Get().SetWinSize(ViewSize());
   }
   // Pixels inside `box` (window, origin bottom-left) where a and b differ.
   static int Changed(const Rgb& a, const Rgb& b, const zk::Rect& box) {

@@ -14,7 +14,7 @@ Image Filled(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 }
 
 uint8_t* Pixel(Image& image, int x, int y) {
-  return &image.rgba[static_cast<size_t>((y * image.width + x) * 4)];
+  return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
 }
 
 TEST(GoldenCompareTest, ChannelAndShareToleranceAreInclusiveLimits) {

@@ -59,8 +59,9 @@ void KillDuring(Work work, std::mt19937& random, std::chrono::microseconds max_d
 std::vector<ZipEntry> Entries() {
   std::vector<ZipEntry> entries;
   for (int i = 0; i < 24; ++i) {
-    std::string data(64 * 1024 + static_cast<size_t>(i) * 977, '\0');
-    for (size_t k = 0; k < data.size(); ++k) data[k] = static_cast<char>((k * 31 + i * 7) % 251);
+    std::string data(size_t{64} * 1024 + static_cast<size_t>(i) * 977, '\0');
+    for (size_t k = 0; k < data.size(); ++k)
+      data[k] = static_cast<char>((k * 31 + static_cast<size_t>(i) * 7) % 251);
     entries.push_back({"Resources/part_" + std::to_string(i) + ".png", data});
   }
   return entries;

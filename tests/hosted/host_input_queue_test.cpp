@@ -54,6 +54,7 @@ TEST(HostInputQueueTest, EventsFromManyThreadsKeepEachThreadsOrder) {
   HostInputQueue queue;
   constexpr int kThreads = 4, kEach = 500;
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&queue, t] {
       for (int i = 0; i < kEach; ++i) {
@@ -67,7 +68,7 @@ TEST(HostInputQueueTest, EventsFromManyThreadsKeepEachThreadsOrder) {
     });
   }
   std::vector<HostEvent> drained;
-  while (drained.size() < static_cast<size_t>(kThreads * kEach)) {
+  while (drained.size() < static_cast<size_t>(kThreads) * kEach) {
     for (const HostEvent& e : queue.Drain()) drained.push_back(e);
   }
   for (auto& t : threads) t.join();
@@ -141,6 +142,7 @@ TEST(HostInputQueueTest, AFullQueueDropsPressesButNeverAQueuedPressesReleaseOrAL
 TEST(HostInputQueueTest, AStormFromManyThreadsStaysBounded) {
   HostInputQueue queue;
   std::vector<std::thread> threads;
+  threads.reserve(4);
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&queue, t] {
       // Each finger presses, moves twice and lifts; eight fingers a thread.

@@ -76,6 +76,7 @@ TEST_F(HostedThreadsTest, ConfigureFromEightThreadsUpToAndAcrossTheFirstSurface)
   engine_.Configure(Dir(-1));
   std::atomic<int> started{0};
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       started.fetch_add(1);
@@ -108,6 +109,7 @@ TEST_F(HostedThreadsTest, SurfaceCreatedOffTheLivingGlThreadIsRefused) {
   engine_.SurfaceChanged(32, 32);
   engine_.DrawFrame();
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([this] {
       for (int i = 0; i < kCallsPerThread / 10; ++i) engine_.SurfaceCreated();

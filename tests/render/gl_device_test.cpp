@@ -62,7 +62,8 @@ TEST_F(GlDeviceFrames, IdleFramesNeitherGrowMemoryNorReallocateVertexBuffers) {
   EXPECT_EQ(Director::Get().GetRenderer().DrawCalls(), 300u);
   // Without a flush per frame the driver kept every frame's commands: about
   // 150 KB a frame here, 45 MB over these frames.
-  EXPECT_LT(after, before + 8 * 1024 * 1024) << "resident memory grew by " << (after - before);
+  EXPECT_LT(after, before + size_t{8} * 1024 * 1024)
+      << "resident memory grew by " << (after - before);
 }
 
 // After a new context the device makes its buffers again and sets every

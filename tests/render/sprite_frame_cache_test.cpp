@@ -122,7 +122,7 @@ class AnimateTest : public render_testing::RenderTest {
     scene->AddChild(sprite_);
     Frames(1);
   }
-  Animate* Make(std::vector<std::string> files, float delay, bool restore) {
+  Animate* Make(const std::vector<std::string>& files, float delay, bool restore) {
     Animation* animation = Animation::Create();
     for (const std::string& f : files) EXPECT_TRUE(animation->AddSpriteFrameWithFile(f));
     animation->SetDelayPerUnit(delay);

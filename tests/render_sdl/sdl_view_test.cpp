@@ -95,7 +95,7 @@ TEST_P(SdlViewOffscreen, DrawnSpriteReadsBackInItsColour) {
   ASSERT_EQ(Director::Get().GetWinSize(), Size(kW, kH));
 
   const std::vector<uint8_t> rgba = [] {
-    std::vector<uint8_t> px(20 * 10 * 4);
+    std::vector<uint8_t> px(size_t{20} * 10 * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
       px[i] = 230, px[i + 1] = 120, px[i + 2] = 20, px[i + 3] = 255;
     }

@@ -14,13 +14,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/scripts/read_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using zk::script_testing::ReadFile;
 
 const fs::path kScripts = fs::path(ZK_SOURCE_DIR) / "scripts";
 
@@ -64,13 +66,6 @@ std::vector<std::string> ScriptNames() {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 struct Outcome {

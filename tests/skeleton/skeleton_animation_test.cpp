@@ -214,7 +214,7 @@ class SkeletonFilesTest : public SkeletonNodeTest {
     SkeletonNodeTest::TearDown();
   }
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = (dir_ / name).string();
+    std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }

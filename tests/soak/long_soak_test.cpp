@@ -8,7 +8,7 @@ class LongSoakTest : public soak::SoakTest {};
 TEST_F(LongSoakTest, AnHourOfRandomPlayKeepsEveryInvariant) {
   soak::Monkey::Options options;
   options.seed = soak::EnvNumber("ZK_SOAK_SEED", 7919);
-  options.frames = soak::EnvNumber("ZK_SOAK_FRAMES", 60 * 60 * 60);
+  options.frames = soak::EnvNumber("ZK_SOAK_FRAMES", uint64_t{60} * 60 * 60);
   StartGame(options.seed);
   const soak::MonkeyResult result = Play(options);
   std::printf("seed %llu, %zu steps, %llu frames\n%s",

@@ -8,7 +8,7 @@ class ShortSoakTest : public soak::SoakTest {};
 TEST_F(ShortSoakTest, ThreeMinutesOfRandomPlayKeepEveryInvariant) {
   soak::Monkey::Options options;
   options.seed = soak::EnvNumber("ZK_SOAK_SEED", 20240611);
-  options.frames = 3 * 60 * 60;
+  options.frames = uint64_t{3} * 60 * 60;
   StartGame(options.seed);
   const soak::MonkeyResult result = Play(options);
   std::printf("seed %llu, %zu steps, %llu frames\n%s",

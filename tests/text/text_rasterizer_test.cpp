@@ -161,7 +161,7 @@ TEST_F(TextRasterizerTest, EmptyTextHasNoBoxAndBadUtf8StillDraws) {
 TEST(TextRasterizerErrorsTest, UnusableFontFileGivesNothingAndOneLine) {
   auto junk = std::filesystem::temp_directory_path() / "zk_text_junk_font.ttf";
   std::ofstream(junk) << "this is not a font";
-  for (std::string file : {std::string("/nonexistent/zk-font.ttf"), junk.string()}) {
+  for (const std::string& file : {std::string("/nonexistent/zk-font.ttf"), junk.string()}) {
     LogCapture log;
     EXPECT_FALSE(RasterizeText({"Hello", file, 20, {}, {}, {}}).has_value());
     ASSERT_EQ(log.Lines().size(), 1u) << file;

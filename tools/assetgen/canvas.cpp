@@ -16,7 +16,7 @@ cairo_surface_t* SurfaceFromImage(const zk::formats::Image& image) {
   unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   for (int y = 0; y < image.height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
     for (int x = 0; x < image.width; ++x) {
       const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
       const uint32_t a = p[3];
@@ -122,7 +122,7 @@ zk::formats::Image Canvas::ToImage() const {
   const unsigned char* data = cairo_image_surface_get_data(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
   for (int y = 0; y < height_; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
     for (int x = 0; x < width_; ++x) {
       const uint32_t px = row[x];
       const uint32_t a = px >> 24;
@@ -181,7 +181,7 @@ zk::formats::Image RenderAnchored(const WorldDraw& draw, double anchor_x, double
   if (px.empty) {
     zk::formats::Image empty;
     empty.width = empty.height = 4;
-    empty.rgba.assign(4 * 4 * 4, 0);
+    empty.rgba.assign(size_t{4} * 4 * 4, 0);
     return empty;
   }
   // World bounds of what was drawn, with a pixel of margin for soft edges.

@@ -63,11 +63,13 @@ bool WriteContactSheet(const AssetStore& store, const std::string& path) {
   }
   for (int i = 0; i < 4; ++i) {
     const auto face = RenderBox([=](cairo_t* c) { DrawMadeUpFace(c, i); }, {150, 250, 680, 900});
-    PaintFitted(cr, face, 1000 + (i % 2) * 460, (i / 2) * 450, 450, 440);
+    const int column = i % 2, row = i / 2;
+    PaintFitted(cr, face, 1000 + column * 460, row * 450, 450, 440);
   }
   for (size_t i = 0; i < thumbs.size(); ++i) {
-    PaintFitted(cr, thumbs[i], static_cast<double>(i % kColumns) * kCell,
-                900 + static_cast<double>(i / kColumns) * kCell, kCell, kCell);
+    const size_t column = i % kColumns, row = i / kColumns;
+    PaintFitted(cr, thumbs[i], static_cast<double>(column) * kCell,
+                900 + static_cast<double>(row) * kCell, kCell, kCell);
   }
   const auto bytes = zk::formats::EncodePng(canvas.ToImage());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

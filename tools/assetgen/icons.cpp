@@ -176,10 +176,10 @@ void DressIcon(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void FaceIcon(cairo_t* cr, double cx, double cy, double s) {
-  const FaceGeom& g = kDollHead;
   DrawFitted(
       cr,
-      [&g](cairo_t* c) {
+      [](cairo_t* c) {
+        const FaceGeom& g = kDollHead;
         DrawHead(c, g);
         DrawEyeShadow(c, g, 3);
         DrawEyes(c, g);

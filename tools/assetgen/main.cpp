@@ -60,6 +60,7 @@ void RunTasks(const std::vector<Task>& tasks, assetgen::AssetStore& store, int j
     }
   };
   std::vector<std::thread> threads;
+  threads.reserve(static_cast<size_t>(jobs));
   for (int i = 0; i < jobs; ++i) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
 }

@@ -121,6 +121,7 @@ zk::formats::SheetFrame FrameRecord(const Placed& placed) {
 bool BuildMakeupSheets(AssetStore& store) {
   const auto frames = store.Frames();
   std::vector<Trimmed> order;
+  order.reserve(frames.size());
   for (const auto& [name, image] : frames) order.push_back(Trim(name, image));
   // Tallest first packs shelves tightly; the name breaks ties so output is stable.
   std::stable_sort(order.begin(), order.end(), [](const Trimmed& a, const Trimmed& b) {

@@ -38,7 +38,7 @@ std::vector<uint8_t> EncodeMp3(const std::vector<float>& samples) {
       n >= 0 ? lame_encode_flush(lame, out.data() + n, static_cast<int>(out.size()) - n) : -1;
   lame_close(lame);
   if (n < 0 || tail < 0) return {};
-  out.resize(static_cast<size_t>(n + tail));
+  out.resize(static_cast<size_t>(n) + static_cast<size_t>(tail));
   return out;
 }
 

@@ -44,7 +44,7 @@ ProgramState* CreateHueProgramState(std::shared_ptr<const float> angle) {
   }
   ProgramState* state = ProgramState::Create(program);
   if (!state) return nullptr;
-  state->SetUniformCallback(kHueUniform, [angle](ShaderProgram* p, Uniform* u) {
+  state->SetUniformCallback(kHueUniform, [angle = std::move(angle)](ShaderProgram* p, Uniform* u) {
     const std::array<float, 9> m = HueRotationMatrix(*angle);
     p->SetUniformMatrix3(u, m.data());
   });

@@ -187,7 +187,7 @@ std::vector<uint8_t> EncodeCompactPng(const Image& image) {
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* row = At(image, 0, y);
     for (int x = 0; x < image.width; ++x)
-      std::copy_n(row + x * 4, 3, &rgb[static_cast<size_t>(x) * 3]);
+      std::copy_n(row + static_cast<size_t>(x) * 4, 3, &rgb[static_cast<size_t>(x) * 3]);
     png_write_row(png, rgb.data());
   }
   png_write_end(png, info);
