@@ -65,7 +65,7 @@ configure() {  # preset [cmake arguments]
 stage_lint() {
   local ok=0
   git ls-files -z '*.cpp' '*.h' '*.cc' '*.hpp' | xargs -0 clang-format --dry-run -Werror || ok=1
-  configure release || return 1
+  configure tidy || return 1
   ./scripts/tidy ${ZK_TIDY:+--"$ZK_TIDY"} -j "$jobs" || ok=1
   return $ok
 }

@@ -43,6 +43,10 @@ function(zk_test name)
   # under test keeps the build's optimisation in the libraries it links.
   target_compile_options(${name} PRIVATE -O0)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if(ZK_UNITY_SUITES)
+    # Eight files a batch: a few batches a suite keep every core busy.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   if(TARGET zk_suite_prefix AND NOT ARG_OWN_PREFIX)
     target_precompile_headers(${name} REUSE_FROM zk_suite_prefix)
     target_compile_options(${name} PRIVATE -Winvalid-pch)

@@ -16,7 +16,7 @@ bool IsPair(BoneProperty property) {
          property == BoneProperty::kShear;
 }
 
-void ApplyBoneTimeline(const BoneTimeline& tl, Skeleton& skeleton, float time, uint32_t& cursor) {
+void ApplyBoneTimeline(const BoneTimeline& tl, Skeleton& skeleton, float time, KeyCursor& cursor) {
   float v[2];
   const bool sampled = IsPair(tl.property) ? tl.keys.SampleChannels<2>(time, v, cursor)
                                            : tl.keys.SampleChannels<1>(time, v, cursor);
@@ -61,14 +61,15 @@ void ApplyBoneTimeline(const BoneTimeline& tl, Skeleton& skeleton, float time, u
 }
 
 void ApplyAttachmentTimeline(const AttachmentTimeline& tl, Skeleton& skeleton, float time,
-                             uint32_t& cursor) {
+                             KeyCursor& cursor) {
   if (tl.times.empty() || time < tl.times.front()) return;
-  const size_t i = KeyAtOrBefore(tl.times.data(), tl.times.size(), time, cursor);
+  const size_t i = KeyAtOrBefore(tl.times.data(), tl.times.size(), time, cursor.key);
   Slot& slot = skeleton.Slots()[static_cast<size_t>(tl.slot)];
   slot.attachment = tl.names[i] ? skeleton.GetAttachment(tl.slot, *tl.names[i]) : nullptr;
 }
 
-void ApplyColorTimeline(const ColorTimeline& tl, Skeleton& skeleton, float time, uint32_t& cursor) {
+void ApplyColorTimeline(const ColorTimeline& tl, Skeleton& skeleton, float time,
+                        KeyCursor& cursor) {
   float v[4];
   if (!tl.keys.Sample(time, v, cursor)) return;
   Color4F& color = skeleton.Slots()[static_cast<size_t>(tl.slot)].color;
@@ -91,11 +92,11 @@ size_t TimelineCount(const Animation& animation) {
 }
 
 // `cursors` holds one per timeline, or is null: then every search starts at the first key.
-void Apply(const Animation& animation, Skeleton& skeleton, float time, uint32_t* cursors) {
-  uint32_t scratch = 0;
+void Apply(const Animation& animation, Skeleton& skeleton, float time, KeyCursor* cursors) {
+  KeyCursor scratch;
   size_t next = 0;
-  auto cursor = [&]() -> uint32_t& {
-    if (cursors == nullptr) return scratch = 0;
+  auto cursor = [&]() -> KeyCursor& {
+    if (cursors == nullptr) return scratch = KeyCursor{};
     return cursors[next++];
   };
   for (const BoneTimeline& tl : animation.bone_timelines)
@@ -114,9 +115,11 @@ void ApplyAnimation(const Animation& animation, Skeleton& skeleton, float time) 
 
 void ApplyAnimation(const Animation& animation, Skeleton& skeleton, float time,
                     KeyCursors& cursors) {
-  const size_t n = TimelineCount(animation);
-  if (cursors.size() != n) cursors.assign(n, 0);
-  Apply(animation, skeleton, time, cursors.data());
+  if (cursors.animation != &animation) {
+    cursors.timelines.assign(TimelineCount(animation), KeyCursor{});
+    cursors.animation = &animation;
+  }
+  Apply(animation, skeleton, time, cursors.timelines.data());
 }
 
 float TrackEntry::AnimationTime() const {
@@ -133,7 +136,9 @@ TrackEntry* AnimationState::SetAnimation(size_t track, std::string_view name, bo
     return nullptr;
   }
   if (track >= tracks_.size()) tracks_.resize(track + 1);
-  tracks_[track] = {animation, loop, 0, KeyCursors(TimelineCount(*animation), 0)};
+  // The cursors are made here, so that no frame allocates them.
+  tracks_[track] = {
+      animation, loop, 0, {animation, std::vector<KeyCursor>(TimelineCount(*animation))}};
   return &tracks_[track];
 }
 

@@ -17,10 +17,14 @@ namespace zk::skel {
 // keys add to the setup values, scale keys multiply the setup scale.
 void ApplyAnimation(const Animation& animation, Skeleton& skeleton, float time);
 
-// Where each timeline's key search of one animation ended last (see
-// KeyAtOrBefore), kept between frames by whoever plays it: the same pose as
-// above, found with fewer comparisons. Sized on first use, no allocation after.
-using KeyCursors = std::vector<uint32_t>;
+// Where each timeline of one animation was sampled last (see KeyCursor),
+// kept between frames by whoever plays it: the same pose as above, found
+// with fewer steps. Made for its animation on first use (and again for
+// another animation), no allocation after.
+struct KeyCursors {
+  const Animation* animation = nullptr;
+  std::vector<KeyCursor> timelines;
+};
 void ApplyAnimation(const Animation& animation, Skeleton& skeleton, float time,
                     KeyCursors& cursors);
 

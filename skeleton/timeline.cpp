@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zk::skel {
 
@@ -99,6 +100,45 @@ void CurveTimeline::PrepareCurves() {
     } else {
       pieces_.resize(at);
     }
+  }
+}
+
+bool CurveTimeline::Seek(float time, KeyCursor& cursor) const {
+  if (times_.empty() || time < times_.front()) return false;
+  const size_t n = static_cast<size_t>(channels_);
+  const size_t i = KeyAtOrBefore(times_.data(), times_.size(), time, cursor.key);
+  const Curve& curve = curves_[i];
+  cursor.from = times_[i];
+  cursor.a = &values_[i * n];
+  if (i + 1 == times_.size()) {
+    // Held from the last key on; a time that is not a number is held without
+    // covering it, so it is looked up again (and held again) every time.
+    cursor.until = std::numeric_limits<float>::infinity();
+    cursor.mode = KeyCursor::kHold;
+    return true;
+  }
+  // The next key is later than `time` (the search found the last key at or
+  // before it), so the stretch is never empty.
+  cursor.until = times_[i + 1];
+  cursor.b = &values_[(i + 1) * n];
+  if (curve.kind == CurveKind::kStepped) {
+    cursor.mode = KeyCursor::kHold;
+  } else if (curve.pieces >= 0) {
+    cursor.mode = KeyCursor::kPieces;
+    cursor.b = &pieces_[static_cast<size_t>(curve.pieces)];
+  } else if (curve.kind == CurveKind::kBezier) {
+    cursor.mode = KeyCursor::kSolve;
+  } else {
+    cursor.mode = KeyCursor::kLinear;
+  }
+  return true;
+}
+
+void CurveTimeline::SampleSolved(float time, const KeyCursor& cursor, float* out) const {
+  const Curve& curve = curves_[cursor.key];
+  for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
+    out[c] =
+        SampleBezier(cursor.from, cursor.a[c], curve.bezier[c], cursor.until, cursor.b[c], time);
   }
 }
 

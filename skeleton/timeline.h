@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -47,11 +48,13 @@ float SampleBezier(float t0, float v0, const Curve::Bezier& b, float t1, float v
 // starts at `cursor`, the index it found last time, and leaves its result
 // there: a playing animation's time mostly stays between the same two keys
 // or moves on by one, so a frame compares once or twice. Backwards (a loop
-// wrapping, a seek) it searches the keys before the cursor.
-[[gnu::always_inline]] inline size_t KeyAtOrBefore(const float* times, size_t n, float time,
-                                                   uint32_t& cursor) {
+// wrapping, a seek) it searches the keys before the cursor. A time that is
+// not a number finds the last key, as std::upper_bound does.
+inline size_t KeyAtOrBefore(const float* times, size_t n, float time, uint32_t& cursor) {
   size_t i = cursor;
-  if (i >= n || times[i] > time) {
+  if (std::isnan(time)) {
+    i = n - 1;
+  } else if (i >= n || times[i] > time) {
     i = static_cast<size_t>(std::upper_bound(times, times + std::min(i, n), time) - times) - 1;
   } else if (i + 1 < n && times[i + 1] <= time) {
     ++i;
@@ -62,6 +65,20 @@ float SampleBezier(float t0, float v0, const Curve::Bezier& b, float t1, float v
   cursor = static_cast<uint32_t>(i);
   return i;
 }
+
+// Where one timeline's sampling stands between frames: the key found last
+// (see KeyAtOrBefore) and what sampling needs until the next key, so that a
+// frame whose time is still short of that key reads its values at once,
+// without looking at the timeline's keys. Filled by CurveTimeline::Sample;
+// valid for that timeline only, while it is unchanged.
+struct KeyCursor {
+  enum Mode : int32_t { kHold, kLinear, kPieces, kSolve };
+  float from = 1, until = 0;  // the time it covers, [from, until): nothing before the first sample
+  Mode mode = kHold;
+  uint32_t key = 0;
+  const float* a = nullptr;  // the key's values
+  const float* b = nullptr;  // the next key's values, or the Bezier's pieces
+};
 
 // Keys with `channels` values each, sorted by time.
 class CurveTimeline {
@@ -82,18 +99,24 @@ class CurveTimeline {
 
   // Writes Channels() values; false (nothing written) before the first key.
   bool Sample(float time, float* out) const {
-    uint32_t cursor = 0;
+    KeyCursor cursor;
     return Sample(time, out, cursor);
   }
-  // The same, the key search starting from and leaving its result in
-  // `cursor` (see KeyAtOrBefore). Inline: a frame samples every timeline.
-  bool Sample(float time, float* out, uint32_t& cursor) const;
+  // The same, starting from and leaving in `cursor` where the timeline was
+  // sampled last (the same values as a search from scratch). Inline: a frame
+  // samples every timeline.
+  bool Sample(float time, float* out, KeyCursor& cursor) const;
   // The same for a caller that knows how many values it takes, so that the
   // loops unroll; false (nothing written) when that is not Channels().
   template <int kChannels>
-  bool SampleChannels(float time, float* out, uint32_t& cursor) const;
+  bool SampleChannels(float time, float* out, KeyCursor& cursor) const;
 
  private:
+  // Points `cursor` at the key at or before `time`; false before the first key.
+  bool Seek(float time, KeyCursor& cursor) const;
+  // A curve the pieces could not follow, solved at `time`.
+  void SampleSolved(float time, const KeyCursor& cursor, float* out) const;
+
   int channels_;
   std::vector<float> times_;
   std::vector<float> values_;
@@ -111,39 +134,48 @@ inline float Hermite(float y0, float m0, float y1, float m1, float f) {
 
 template <int kChannels>
 [[gnu::always_inline]] inline bool CurveTimeline::SampleChannels(float time, float* out,
-                                                                 uint32_t& cursor) const {
-  if (channels_ != kChannels || times_.empty() || time < times_.front()) return false;
+                                                                 KeyCursor& cursor) const {
+  if (channels_ != kChannels) return false;
+  // Outside the stretch the cursor covers (or not a number): find the key.
+  if (!(time >= cursor.from && time < cursor.until) && !Seek(time, cursor)) return false;
   constexpr size_t n = kChannels;
-  const size_t i = KeyAtOrBefore(times_.data(), times_.size(), time, cursor);
-  const float* a = &values_[i * n];
-  const Curve& curve = curves_[i];
-  if (i + 1 == times_.size() || curve.kind == CurveKind::kStepped) {
-    for (size_t c = 0; c < n; ++c) out[c] = a[c];
-    return true;
-  }
-  const float t0 = times_[i], t1 = times_[i + 1];
-  if (curve.pieces >= 0) {
-    const float u = std::clamp((time - t0) / (t1 - t0), 0.0f, 1.0f) * Curve::kPieces;
-    const int k = std::min(static_cast<int>(u), Curve::kPieces - 1);
-    const float f = u - static_cast<float>(k);
-    const float* y = &pieces_[static_cast<size_t>(curve.pieces) + 2 * static_cast<size_t>(k)];
-    for (size_t c = 0; c < n; ++c, y += 2 * (static_cast<size_t>(Curve::kPieces) + 1)) {
-      out[c] = Hermite(y[0], y[1], y[2], y[3], f);
+  const float* a = cursor.a;
+
+  switch (cursor.mode) {
+    case KeyCursor::kHold:
+      for (size_t c = 0; c < n; ++c) out[c] = a[c];
+      return true;
+    case KeyCursor::kLinear: {
+      const float* b = cursor.b;
+      const float f = (time - cursor.from) / (cursor.until - cursor.from);
+      for (size_t c = 0; c < n; ++c) out[c] = a[c] + (b[c] - a[c]) * f;
+      return true;
     }
-    return true;
+    case KeyCursor::kPieces: {
+      const float u = std::clamp((time - cursor.from) / (cursor.until - cursor.from), 0.0f, 1.0f) *
+                      Curve::kPieces;
+      const int k = std::min(static_cast<int>(u), Curve::kPieces - 1);
+      const float f = u - static_cast<float>(k);
+      const float* y = cursor.b + 2 * static_cast<size_t>(k);
+      for (size_t c = 0; c < n; ++c, y += 2 * (static_cast<size_t>(Curve::kPieces) + 1)) {
+        out[c] = Hermite(y[0], y[1], y[2], y[3], f);
+      }
+      return true;
+    }
+    case KeyCursor::kSolve: {
+      // Through a copy: handing `out` itself to a call would keep the
+      // caller's values in memory on every path, not only this rare one.
+      float solved[n];
+      SampleSolved(time, cursor, solved);
+      for (size_t c = 0; c < n; ++c) out[c] = solved[c];
+      return true;
+    }
   }
-  const float* b = &values_[(i + 1) * n];
-  if (curve.kind == CurveKind::kBezier) {
-    for (size_t c = 0; c < n; ++c) out[c] = SampleBezier(t0, a[c], curve.bezier[c], t1, b[c], time);
-    return true;
-  }
-  const float f = t1 > t0 ? (time - t0) / (t1 - t0) : 1.0f;
-  for (size_t c = 0; c < n; ++c) out[c] = a[c] + (b[c] - a[c]) * f;
-  return true;
+  return false;
 }
 
 [[gnu::always_inline]] inline bool CurveTimeline::Sample(float time, float* out,
-                                                         uint32_t& cursor) const {
+                                                         KeyCursor& cursor) const {
   switch (channels_) {
     case 1:
       return SampleChannels<1>(time, out, cursor);

@@ -76,11 +76,20 @@ struct PicturePrefetch::Batch {
     std::optional<formats::Image> image;
     // Runs on a worker (or the caller): running out of memory on one picture
     // refuses that picture, never ends the game through an uncaught throw.
+    bool out_of_memory = false;
     try {
       image = Read(r.key);
     } catch (const std::bad_alloc&) {
       image.reset();
-      LogError("Picture refused: %s (out of memory while decoding)", r.key.c_str());
+      out_of_memory = true;
+    }
+    if (out_of_memory) {
+      // The line needs memory too, and another worker may hold what is left
+      // at this moment: without it the picture is refused all the same.
+      try {
+        LogError("Picture refused: %s (out of memory while decoding)", r.key.c_str());
+      } catch (const std::bad_alloc&) {
+      }
     }
     {
       std::lock_guard lock(mutex);

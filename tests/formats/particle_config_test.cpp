@@ -3,6 +3,7 @@
 
 #include "engine/formats/particle_config.h"
 #include "tests/formats/log_capture.h"
+#include "tests/formats/plist_values.h"
 
 namespace zk::formats {
 namespace {
@@ -10,9 +11,7 @@ namespace {
 using testing::LogCapture;
 using Bytes = std::vector<uint8_t>;
 
-PlistValue V(PlistValue::Storage s) {
-  return PlistValue(std::move(s));
-}
+using testing::V;
 PlistValue Real(double d) {
   return V(d);
 }

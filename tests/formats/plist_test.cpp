@@ -4,6 +4,7 @@
 
 #include "engine/formats/plist.h"
 #include "tests/formats/log_capture.h"
+#include "tests/formats/plist_values.h"
 
 namespace zk::formats {
 namespace {
@@ -14,9 +15,7 @@ std::span<const uint8_t> AsBytes(std::string_view s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-PlistValue V(PlistValue::Storage s) {
-  return PlistValue(std::move(s));
-}
+using testing::V;
 
 std::string Wrap(std::string_view body) {
   return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + std::string(body) + "</plist>";

@@ -5,6 +5,7 @@
 #include "engine/formats/image.h"
 #include "engine/formats/plist.h"
 #include "engine/formats/sprite_sheet.h"
+#include "tests/formats/plist_values.h"
 
 namespace zk::formats::testing {
 namespace {
@@ -41,9 +42,7 @@ std::vector<uint8_t> SheetPvr(const std::vector<uint8_t>& pvr) {
   return out;
 }
 
-PlistValue V(PlistValue::Storage s) {
-  return PlistValue(std::move(s));
-}
+using testing::V;
 
 }  // namespace
 

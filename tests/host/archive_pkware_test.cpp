@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 // Letters and digits only, like the real archive password: safe on a shell line.
 constexpr const char* kZipCryptoPassword = "Zc0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL";
 
-struct SourceFile {
+struct PkwareFile {
   const char* name;
   std::string data;
 };
 
-std::vector<SourceFile> SourceFiles() {
+std::vector<PkwareFile> PkwareFiles() {
   std::string big(200000, '\0');
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 7919) % 251);
   return {{"Resources/Default~ipad.png", "\x89PNG picture bytes"},
@@ -57,7 +57,7 @@ class PkwareArchiveTest : public ArchiveUnpackerTest {
     }
     const fs::path source = tmp_ / "source";
     std::string names;
-    for (const SourceFile& f : SourceFiles()) {
+    for (const PkwareFile& f : PkwareFiles()) {
       fs::create_directories((source / f.name).parent_path());
       std::ofstream(source / f.name, std::ios::binary) << f.data;
       names += std::string(" ") + f.name;
@@ -73,7 +73,7 @@ class PkwareArchiveTest : public ArchiveUnpackerTest {
 
 TEST_F(PkwareArchiveTest, RightPasswordUnpacksEveryFile) {
   ASSERT_TRUE(Unpack(kZipCryptoPassword));
-  for (const SourceFile& f : SourceFiles()) {
+  for (const PkwareFile& f : PkwareFiles()) {
     EXPECT_EQ(ReadWholeFile(Cache() / f.name), f.data) << f.name;
   }
   EXPECT_EQ(

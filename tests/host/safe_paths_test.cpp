@@ -14,12 +14,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-struct NameCase {
+struct PathCase {
   std::string name;
   bool safe;
 };
 
-class EntryNameTest : public ::testing::TestWithParam<NameCase> {};
+class EntryNameTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(EntryNameTest, AcceptsOnlyNamesThatStayInside) {
   EXPECT_EQ(IsSafeEntryName(GetParam().name), GetParam().safe) << GetParam().name;
@@ -29,15 +29,15 @@ INSTANTIATE_TEST_SUITE_P(
     Names, EntryNameTest,
     ::testing::Values(
         // Ordinary names, including dots that are not "." or ".." parts.
-        NameCase{"Resources/Default~ipad.png", true}, NameCase{"Resources/", true},
-        NameCase{"a", true}, NameCase{".hidden/x", true}, NameCase{"...", true},
-        NameCase{"a/..b", true}, NameCase{"..\x83\x8f\x83\x8f", true}, NameCase{"a/b../c", true},
+        PathCase{"Resources/Default~ipad.png", true}, PathCase{"Resources/", true},
+        PathCase{"a", true}, PathCase{".hidden/x", true}, PathCase{"...", true},
+        PathCase{"a/..b", true}, PathCase{"..\x83\x8f\x83\x8f", true}, PathCase{"a/b../c", true},
         // Names that leave the folder or cannot be written as given.
-        NameCase{"", false}, NameCase{"/", false}, NameCase{"/etc/passwd", false},
-        NameCase{"..", false}, NameCase{"../x", false}, NameCase{"a/../../x", false},
-        NameCase{"a/..", false}, NameCase{".", false}, NameCase{"./x", false},
-        NameCase{"a//b", false}, NameCase{"a\\b", false}, NameCase{"C:x", false},
-        NameCase{"a\0b"s, false}));
+        PathCase{"", false}, PathCase{"/", false}, PathCase{"/etc/passwd", false},
+        PathCase{"..", false}, PathCase{"../x", false}, PathCase{"a/../../x", false},
+        PathCase{"a/..", false}, PathCase{".", false}, PathCase{"./x", false},
+        PathCase{"a//b", false}, PathCase{"a\\b", false}, PathCase{"C:x", false},
+        PathCase{"a\0b"s, false}));
 
 class MakeDirectoriesTest : public ::testing::Test {
  protected:

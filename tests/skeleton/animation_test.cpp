@@ -16,7 +16,7 @@ namespace {
 using testing::LogCapture;
 using testing::MustRead;
 
-constexpr float kEps = 1e-3f;
+constexpr float kTimelineEps = 1e-3f;
 
 // Setup pose: rotation 10, x 5, scale 2 x 1. "moves" keys all three.
 constexpr const char* kMoves = R"({"skeleton": {"spine": "4.1.0"},
@@ -40,11 +40,11 @@ TEST_P(TimelineSamplingTest, KeysCombineWithTheSetupPose) {
   Skeleton skeleton(data);
   ApplyAnimation(*data->FindAnimation("moves"), skeleton, GetParam().time);
   const Bone& b = *skeleton.FindBone("b");
-  EXPECT_NEAR(b.rotation, GetParam().rotation, kEps);
-  EXPECT_NEAR(b.x, GetParam().x, kEps);
-  EXPECT_NEAR(b.y, GetParam().y, kEps);
-  EXPECT_NEAR(b.scale_x, GetParam().scale_x, kEps);
-  EXPECT_NEAR(b.scale_y, GetParam().scale_y, kEps);
+  EXPECT_NEAR(b.rotation, GetParam().rotation, kTimelineEps);
+  EXPECT_NEAR(b.x, GetParam().x, kTimelineEps);
+  EXPECT_NEAR(b.y, GetParam().y, kTimelineEps);
+  EXPECT_NEAR(b.scale_x, GetParam().scale_x, kTimelineEps);
+  EXPECT_NEAR(b.scale_y, GetParam().scale_y, kTimelineEps);
 }
 
 // Rotation adds to 10, translation adds to (5, 0), scale multiplies (2, 1);
@@ -78,7 +78,7 @@ TEST_P(BezierCurveTest, SamplesTheCurveBetweenKeys) {
   ASSERT_NE(data, nullptr);
   Skeleton skeleton(data);
   ApplyAnimation(data->animations[0], skeleton, GetParam().time);
-  EXPECT_NEAR(skeleton.FindBone("b")->rotation, GetParam().rotation, kEps);
+  EXPECT_NEAR(skeleton.FindBone("b")->rotation, GetParam().rotation, kTimelineEps);
 }
 
 // With control times at thirds the curve runs linearly in time, so
@@ -134,7 +134,7 @@ TEST_P(LoopingTest, TrackTimeWrapsOrHolds) {
   // Several small steps, as frames deliver them.
   for (float t = 0; t < GetParam().elapsed - 1e-4f; t += 0.25f) state.Update(0.25f);
   state.Apply(skeleton);
-  EXPECT_NEAR(skeleton.FindBone("b")->x, GetParam().x, kEps);
+  EXPECT_NEAR(skeleton.FindBone("b")->x, GetParam().x, kTimelineEps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, LoopingTest,
@@ -185,16 +185,16 @@ TEST(SlotTimelineTest, ColourKeysInterpolatePerChannel) {
   Skeleton skeleton(data);
   const Slot& eye = *skeleton.FindSlot("eye");
   ApplyAnimation(*data->FindAnimation("blink"), skeleton, 0.5f);
-  EXPECT_NEAR(eye.color.r, 0.5f, kEps);
-  EXPECT_NEAR(eye.color.g, (1 + 0x20 / 255.0f) / 2, kEps);
-  EXPECT_NEAR(eye.color.b, (1 + 0x40 / 255.0f) / 2, kEps);
-  EXPECT_NEAR(eye.color.a, (1 + 0x80 / 255.0f) / 2, kEps);
+  EXPECT_NEAR(eye.color.r, 0.5f, kTimelineEps);
+  EXPECT_NEAR(eye.color.g, (1 + 0x20 / 255.0f) / 2, kTimelineEps);
+  EXPECT_NEAR(eye.color.b, (1 + 0x40 / 255.0f) / 2, kTimelineEps);
+  EXPECT_NEAR(eye.color.a, (1 + 0x80 / 255.0f) / 2, kTimelineEps);
   // rgb keeps the alpha, alpha keeps the colour.
   skeleton.SetSlotsToSetupPose();
   ApplyAnimation(*data->FindAnimation("fade"), skeleton, 0.75f);
-  EXPECT_NEAR(eye.color.r, 1, kEps);
-  EXPECT_NEAR(eye.color.g, 0, kEps);
-  EXPECT_NEAR(eye.color.a, 0.25f, kEps);
+  EXPECT_NEAR(eye.color.r, 1, kTimelineEps);
+  EXPECT_NEAR(eye.color.g, 0, kTimelineEps);
+  EXPECT_NEAR(eye.color.a, 0.25f, kTimelineEps);
 }
 
 TEST(AnimationStateTest, HigherTracksOverrideAndUnknownNamesAreLogged) {
@@ -345,6 +345,85 @@ TEST(KeyCursorTest, TrackPosesMatchFreshPosesFrameByFrame) {
     ASSERT_EQ(played.FindSlot("eye")->color.a, fresh.FindSlot("eye")->color.a);
     ASSERT_EQ(played.FindSlot("eye")->attachment, fresh.FindSlot("eye")->attachment);
   }
+}
+
+}  // namespace
+}  // namespace zk::skel
+
+namespace zk::skel {
+namespace {
+
+// A timeline sampled with one cursor kept throughout gives exactly what
+// sampling afresh gives, on every kind of curve, whichever way time moves:
+// on keys, between them, before the first, after the last, back and forth.
+TEST(KeyCursorTest, SamplingFromTheCursorMatchesSamplingAfresh) {
+  struct Key {
+    float time, value;
+    CurveKind kind;
+    Curve::Bezier bezier;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"a single key", {{0.5f, 3, CurveKind::kLinear, {}}}},
+      {"linear",
+       {{0, 0, CurveKind::kLinear, {}},
+        {1, 10, CurveKind::kLinear, {}},
+        {2, -4, CurveKind::kLinear, {}}}},
+      {"stepped",
+       {{0, 1, CurveKind::kStepped, {}},
+        {1, 5, CurveKind::kStepped, {}},
+        {2, 9, CurveKind::kLinear, {}}}},
+      {"prepared Bezier",
+       {{0, 0, CurveKind::kBezier, {0.5f, 0, 0.5f, 90}}, {1, 90, CurveKind::kLinear, {}}}},
+      {"Bezier solved every time",
+       {{0, 0, CurveKind::kBezier, {0, 20, 1, 20}}, {2, 20, CurveKind::kLinear, {}}}},
+      {"keys on the same time",
+       {{0, 0, CurveKind::kLinear, {}},
+        {1, 4, CurveKind::kLinear, {}},
+        {1, 8, CurveKind::kLinear, {}},
+        {2, 0, CurveKind::kLinear, {}}}},
+  };
+  const float visits[] = {-1,    0,     0.25f, 0.5f,  0.75f, 1,    1.5f, 2, 2.5f,    0.1f,
+                          1.99f, 0.99f, 1,     1.01f, -0.5f, 0.5f, 0.5f, 3, 0.0001f, 2};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurveTimeline timeline;
+    for (const Key& k : c.keys) timeline.AddKey(k.time, &k.value);
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+      timeline.CurveAt(i).kind = c.keys[i].kind;
+      timeline.CurveAt(i).bezier[0] = c.keys[i].bezier;
+    }
+    timeline.PrepareCurves();
+    KeyCursor cursor;
+    for (float time : visits) {
+      float fresh = -123, kept = -123;
+      const bool sampled = timeline.Sample(time, &fresh);
+      EXPECT_EQ(timeline.Sample(time, &kept, cursor), sampled) << time;
+      EXPECT_EQ(kept, fresh) << time;
+    }
+  }
+}
+
+// Cursors made for one animation and handed to another start over for it,
+// rather than read the first one's keys.
+TEST(KeyCursorTest, CursorsOfAnotherAnimationStartOver) {
+  const auto data = MustRead(kMoves);
+  ASSERT_NE(data, nullptr);
+  // The same timelines and key times, other values.
+  std::string other_json = kMoves;
+  other_json.replace(other_json.find(R"("x": 10)"), 7, R"("x": 70)");
+  const auto other = MustRead(other_json);
+  ASSERT_NE(other, nullptr);
+  Skeleton played(data), fresh(data);
+  KeyCursors cursors;
+  ApplyAnimation(*other->FindAnimation("moves"), played, 0.5f, cursors);
+  played.SetToSetupPose();
+  ApplyAnimation(*data->FindAnimation("moves"), played, 0.6f, cursors);
+  ApplyAnimation(*data->FindAnimation("moves"), fresh, 0.6f);
+  EXPECT_EQ(played.FindBone("b")->x, fresh.FindBone("b")->x);
+  EXPECT_EQ(cursors.animation, data->FindAnimation("moves"));
 }
 
 }  // namespace

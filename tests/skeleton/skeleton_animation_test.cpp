@@ -17,7 +17,7 @@ namespace {
 using testing::LogCapture;
 using testing::MustRead;
 
-constexpr float kEps = 1e-3f;
+constexpr float kPoseEps = 1e-3f;
 
 class RecordingRenderer : public Renderer {
  public:
@@ -105,15 +105,15 @@ TEST_F(SkeletonNodeTest, QuadsFollowBonesNodePlacementAndOpacity) {
   // The 20 x 10 body centred on the root, doubled by the node's scale.
   const Vec2 expected[4] = {{980, 1990}, {1020, 1990}, {980, 2010}, {1020, 2010}};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(body.v[i].x, expected[i].x, kEps) << i;
-    EXPECT_NEAR(body.v[i].y, expected[i].y, kEps) << i;
+    EXPECT_NEAR(body.v[i].x, expected[i].x, kPoseEps) << i;
+    EXPECT_NEAR(body.v[i].y, expected[i].y, kPoseEps) << i;
   }
   EXPECT_EQ(body.v[0].color.a, 128);
   EXPECT_EQ(body.v[0].color.r, 5);  // 10 at half opacity, premultiplied
   // The hand's centre is the arm bone's origin.
   const Quad& hand = renderer.quads[1];
-  EXPECT_NEAR((hand.v[0].x + hand.v[3].x) / 2, 1200, kEps);
-  EXPECT_NEAR((hand.v[0].y + hand.v[3].y) / 2, 2100, kEps);
+  EXPECT_NEAR((hand.v[0].x + hand.v[3].x) / 2, 1200, kPoseEps);
+  EXPECT_NEAR((hand.v[0].y + hand.v[3].y) / 2, 2100, kPoseEps);
   EXPECT_EQ(renderer.materials[0].blend, BlendFunc::AlphaPremultiplied());
   // Without an atlas the quads go out untextured, batched under one material.
   EXPECT_EQ(renderer.materials[0], renderer.materials[1]);
@@ -167,15 +167,15 @@ TEST_F(SkeletonNodeTest, FollowersReadThisFramesPoseThroughTheDirector) {
   Director::Get().MainLoop(0.25f);
   Director::Get().MainLoop(0.25f);
   // Half way: rotation 10 + 10, x 100 + 30; world values in the node's own space.
-  EXPECT_NEAR(reader->rotation, 20, kEps);
-  EXPECT_NEAR(reader->scale_x, 1.2f, kEps);
-  EXPECT_NEAR(reader->scale_y, 0.8f, kEps);
-  EXPECT_NEAR(reader->world.x, 130, kEps);
-  EXPECT_NEAR(reader->world.y, 50, kEps);
+  EXPECT_NEAR(reader->rotation, 20, kPoseEps);
+  EXPECT_NEAR(reader->scale_x, 1.2f, kPoseEps);
+  EXPECT_NEAR(reader->scale_y, 0.8f, kPoseEps);
+  EXPECT_NEAR(reader->world.x, 130, kPoseEps);
+  EXPECT_NEAR(reader->world.y, 50, kPoseEps);
   // Looping: 1.25 s in is 0.25 s in.
   for (int i = 0; i < 3; ++i) Director::Get().MainLoop(0.25f);
-  EXPECT_NEAR(reader->rotation, 15, kEps);
-  EXPECT_NEAR(reader->world.x, 115, kEps);
+  EXPECT_NEAR(reader->rotation, 15, kPoseEps);
+  EXPECT_NEAR(reader->world.x, 115, kPoseEps);
 }
 
 TEST_F(SkeletonNodeTest, ListsAnimationsAndRejectsUnknownNames) {
@@ -229,7 +229,7 @@ TEST_F(SkeletonFilesTest, LoadsJsonAtlasAndPageImages) {
   SkeletonAnimation* doll = SkeletonAnimation::CreateWithFiles(json, atlas, 0.5f);
   ASSERT_NE(doll, nullptr);
   EXPECT_EQ(loaded_, (std::vector<std::string>{(dir_ / "doll.png").string()}));
-  EXPECT_NEAR(doll->FindBone("arm")->world_x, 50, kEps);
+  EXPECT_NEAR(doll->FindBone("arm")->world_x, 50, kPoseEps);
   EXPECT_EQ(doll->GetData().attachments[0].page, 0);
 }
 
