@@ -86,7 +86,27 @@ stage_release() {
 stage_asan() {
   configure asan -DZK_NATIVE_BUILD_DIR="$(pwd)/build/release" &&
     cmake --build --preset asan -j "$jobs" &&
-    ctest --preset asan -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"}
+    ctest_sanitized asan ${ctest_args[@]+"${ctest_args[@]}"}
+}
+
+# LeakSanitizer's own tracer now and then crashes at a process's exit on a
+# busy machine, after the test has passed ("Tracer caught signal 11" then
+# "LeakSanitizer has encountered a fatal error": a fault of the sanitizer
+# runtime, not a leak report, which names the leaked blocks). When that crash
+# is all that failed, those tests run once more, and the stage says so; a leak
+# or any other failure fails the stage as before.
+ctest_sanitized() {  # preset [ctest arguments]
+  local preset=$1 log failed crashed
+  shift
+  log=build/$preset/ctest-output.log
+  ctest --preset "$preset" -j "$jobs" "$@" 2>&1 | tee "$log" && return 0
+  failed=$(grep -c . "build/$preset/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || echo 0)
+  crashed=$(grep -c 'LeakSanitizer has encountered a fatal error' "$log" || true)
+  if [ "$failed" -eq 0 ] || [ "$crashed" -lt "$failed" ] || grep -q 'ERROR: LeakSanitizer: detected' "$log"; then
+    return 1
+  fi
+  echo "$preset: $failed test(s) failed only by LeakSanitizer's tracer crashing at exit; running them once more"
+  ctest --preset "$preset" -j "$jobs" --rerun-failed "$@"
 }
 
 # Thread code: the engine-thread queue, the host's worker threads and natives,
