@@ -89,12 +89,14 @@ stage_asan() {
     ctest_sanitized asan ${ctest_args[@]+"${ctest_args[@]}"}
 }
 
-# LeakSanitizer's own tracer now and then crashes at a process's exit on a
-# busy machine, after the test has passed ("Tracer caught signal 11" then
-# "LeakSanitizer has encountered a fatal error": a fault of the sanitizer
-# runtime, not a leak report, which names the leaked blocks). When that crash
-# is all that failed, those tests run once more, and the stage says so; a leak
-# or any other failure fails the stage as before.
+# LeakSanitizer's own tracer can crash at a process's exit after the test has
+# passed ("Tracer caught signal 11" then "LeakSanitizer has encountered a
+# fatal error": a fault of the sanitizer runtime, not a leak report, which
+# names the leaked blocks). The one cause found, its record of the GL driver's
+# dynamic TLS (bogus with this glibc; a GL test crashed so under CTest every
+# time), is off in the asan test preset (LSAN_OPTIONS=intercept_tls_get_addr=0).
+# Should the crash still be all that failed, those tests run once more, and
+# the stage says so; a leak or any other failure fails the stage as before.
 ctest_sanitized() {  # preset [ctest arguments]
   local preset=$1 log failed crashed
   shift
