@@ -261,27 +261,18 @@ class HandWrittenFrame {
   std::vector<Prepared> draws_;
 };
 
-void SteadyFrameGles2(benchmark::State& state) {
-  pack_bench::UsePack();
-  pack_bench::SetupErrors().clear();
-  std::string error;
-  std::unique_ptr<zk::EglView> owned = zk::EglView::Create({kWidth, kHeight}, "bench", {}, &error);
-  if (!owned) {
-    pack_bench::Finish();
-    return state.SkipWithError(("EGL: " + error).c_str());
-  }
-  zk::EglView* view = owned.get();
-  zk::Director& director = zk::Director::Get();
-  director.SetView(std::move(owned));
+// The dress-up screen of an empty look, as a player first sees it.
+zk::Scene* DressupOfAnEmptyLook() {
   ResetLook();
-  zk::Scene* scene = DressupView::createScene();
-  if (!scene || !pack_bench::SetupErrors().empty()) {
-    pack_bench::Finish();
-    return state.SkipWithError("the screen did not build");
-  }
-  director.RunWithScene(scene);
-  // Past the list's 1.5 s scroll and the particles' warm-up.
-  for (int i = 0; i < 240; ++i) director.MainLoop(1.0f / 60);
+  return DressupView::createScene();
+}
+
+void SteadyFrameGles2(benchmark::State& state) {
+  const trimmed_frame_bench::SteadyScreen screen =
+      trimmed_frame_bench::StartSteadyScreen(state, DressupOfAnEmptyLook);
+  if (!screen.view) return;
+  zk::EglView* view = screen.view;
+  zk::Scene* scene = screen.scene;
 
   {
     FrameRecorder recorder;

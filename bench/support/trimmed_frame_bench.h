@@ -35,15 +35,22 @@ inline constexpr std::array<Drawing, 4> kDrawings = {
     {{false, false, false}, {true, false, false}, {true, true, false}, {true, true, true}}};
 enum : size_t { kWhole, kRect, kCells, kAll };
 
-inline void TrimmedBesideWholeQuads(benchmark::State& state, pack_bench::SceneBuilder build) {
-  using Clock = std::chrono::steady_clock;
+// A screen running on a headless GLES2 view of the 768 x 1024 layout, past its
+// start-up animations (list scroll, button growth, particles): the view and
+// the scene, or a null view with the benchmark skipped and why.
+struct SteadyScreen {
+  zk::EglView* view = nullptr;
+  zk::Scene* scene = nullptr;
+};
+inline SteadyScreen StartSteadyScreen(benchmark::State& state, pack_bench::SceneBuilder build) {
   pack_bench::UsePack();
   pack_bench::SetupErrors().clear();
   std::string error;
   std::unique_ptr<zk::EglView> owned = zk::EglView::Create({768, 1024}, "bench", {}, &error);
   if (!owned) {
     pack_bench::Finish();
-    return state.SkipWithError(("EGL: " + error).c_str());
+    state.SkipWithError(("EGL: " + error).c_str());
+    return {};
   }
   zk::EglView* view = owned.get();
   zk::Director& director = zk::Director::Get();
@@ -51,11 +58,20 @@ inline void TrimmedBesideWholeQuads(benchmark::State& state, pack_bench::SceneBu
   zk::Scene* scene = build();
   if (!scene || !pack_bench::SetupErrors().empty()) {
     pack_bench::Finish();
-    return state.SkipWithError("the screen did not build");
+    state.SkipWithError("the screen did not build");
+    return {};
   }
   director.RunWithScene(scene);
-  // Past the start-up animations (list scroll, button growth, particles).
   for (int i = 0; i < 240; ++i) director.MainLoop(1.0f / 60);
+  return {view, scene};
+}
+
+inline void TrimmedBesideWholeQuads(benchmark::State& state, pack_bench::SceneBuilder build) {
+  using Clock = std::chrono::steady_clock;
+  const SteadyScreen screen = StartSteadyScreen(state, build);
+  if (!screen.view) return;
+  zk::EglView* view = screen.view;
+  zk::Scene* scene = screen.scene;
   zk::BatchRenderer& renderer = view->GetBatchRenderer();
   std::array<uint32_t, kDrawings.size()> calls{}, quads{};
   auto frame_ms = [&](size_t which) {
