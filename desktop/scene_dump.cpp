@@ -140,9 +140,9 @@ class CoverFinder : public Renderer {
       const Node* node = nodes_[part.source];
       drew_.insert(node);
       hidden_.erase(node);
-      areas_[node] += AreaInside(
-          {{v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[3].x, v[3].y}, {v[2].x, v[2].y}},
-          clips_[part.source]);
+      areas_[node] +=
+          AreaInside({{v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[3].x, v[3].y}, {v[2].x, v[2].y}},
+                     clips_[part.source]);
     }
     for (const Node* n : nodes_) {
       if (!drew_.count(n)) hidden_.insert(n);

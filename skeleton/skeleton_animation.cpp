@@ -159,7 +159,7 @@ void SkeletonAnimation::Draw(Renderer& renderer, const Affine& world) {
 }
 
 const std::vector<Quad>& SkeletonAnimation::CellsOf(const RegionAttachment& att,
-                                                     const Texture* texture) {
+                                                    const Texture* texture) {
   auto found = cells_.find(&att);
   if (found != cells_.end()) return found->second;
   std::vector<Quad> cells;

@@ -25,7 +25,8 @@ PixelRect CoverageGrid::LargestOpaqueWithin(const PixelRect& rect) const {
   int best = 0, best_c0 = 0, best_c1 = -1, best_r0 = 0, best_r1 = -1;
   for (int r = r0; r <= r1; ++r) {
     for (int i = 0; i < span; ++i) {
-      height[static_cast<size_t>(i)] = At(c0 + i, r) == kOpaque ? height[static_cast<size_t>(i)] + 1 : 0;
+      height[static_cast<size_t>(i)] =
+          At(c0 + i, r) == kOpaque ? height[static_cast<size_t>(i)] + 1 : 0;
     }
     stack.clear();
     for (int i = 0; i <= span; ++i) {

@@ -94,7 +94,6 @@ struct Cover {
   float area;
 };
 
-
 // The largest upright box centred in the parallelogram with corners q0, q1
 // (along one edge) and q2 (along the other). Half its sides (hx, hy) must
 // keep each corner inside: in the parallelogram's own coordinates

@@ -81,7 +81,8 @@ std::vector<TexelPiece> TurnedCellPieces(const formats::CoverageGrid& grid, floa
   for (size_t s = 0; s < slabs.size(); ++s) {
     const Slab& slab = slabs[s];
     const Slab* above = s > 0 && slabs[s - 1].y1 == slab.y0 ? &slabs[s - 1] : nullptr;
-    const Slab* below = s + 1 < slabs.size() && slabs[s + 1].y0 == slab.y1 ? &slabs[s + 1] : nullptr;
+    const Slab* below =
+        s + 1 < slabs.size() && slabs[s + 1].y0 == slab.y1 ? &slabs[s + 1] : nullptr;
     for (const Run& run : slab.runs) {
       const std::vector<float> top = EdgeCorners(run, above);
       const std::vector<float> bottom = EdgeCorners(run, below);
@@ -97,8 +98,7 @@ std::vector<TexelPiece> TurnedCellPieces(const formats::CoverageGrid& grid, floa
           pieces.push_back(Triangle(top[i], slab.y0, top[i + 1], slab.y0, bottom[j], slab.y1));
           ++i;
         } else {
-          pieces.push_back(
-              Triangle(bottom[j], slab.y1, bottom[j + 1], slab.y1, top[i], slab.y0));
+          pieces.push_back(Triangle(bottom[j], slab.y1, bottom[j + 1], slab.y1, top[i], slab.y0));
           ++j;
         }
       }
@@ -134,8 +134,8 @@ std::vector<Quad> TurnedCellQuads(const Quad& quad, const formats::CoverageGrid&
   for (const TexelPiece& p : pieces) {
     // The parallelogram on the first three corners: a rectangle's area,
     // twice a triangle's.
-    const float twice = std::fabs((p.x[1] - p.x[0]) * (p.y[2] - p.y[0]) -
-                                  (p.x[2] - p.x[0]) * (p.y[1] - p.y[0]));
+    const float twice =
+        std::fabs((p.x[1] - p.x[0]) * (p.y[2] - p.y[0]) - (p.x[2] - p.x[0]) * (p.y[1] - p.y[0]));
     kept += p.x[3] == p.x[2] && p.y[3] == p.y[2] ? twice / 2 : twice;
   }
   constexpr float kWorthCutting = 5.0f / 6;

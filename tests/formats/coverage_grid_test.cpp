@@ -81,8 +81,9 @@ CoverageGrid GridOf(const std::string& letters, int cell) {
       ++grid.rows;
       continue;
     }
-    grid.cells.push_back(ch == 'o' ? CoverageGrid::kOpaque
-                                   : ch == 'p' ? CoverageGrid::kPartial : CoverageGrid::kClear);
+    grid.cells.push_back(ch == 'o'   ? CoverageGrid::kOpaque
+                         : ch == 'p' ? CoverageGrid::kPartial
+                                     : CoverageGrid::kClear);
   }
   grid.columns = static_cast<int>(grid.cells.size()) / grid.rows;
   return grid;

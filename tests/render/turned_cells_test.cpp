@@ -24,8 +24,9 @@ CoverageGrid GridOf(const std::string& letters, int cell) {
       ++grid.rows;
       continue;
     }
-    grid.cells.push_back(ch == 'o' ? CoverageGrid::kOpaque
-                                   : ch == 'p' ? CoverageGrid::kPartial : CoverageGrid::kClear);
+    grid.cells.push_back(ch == 'o'   ? CoverageGrid::kOpaque
+                         : ch == 'p' ? CoverageGrid::kPartial
+                                     : CoverageGrid::kClear);
   }
   grid.columns = static_cast<int>(grid.cells.size()) / grid.rows;
   return grid;
@@ -61,8 +62,8 @@ bool WithinEdge(float x, float y, std::pair<float, float> a, std::pair<float, fl
   const float cross = (b.first - a.first) * (y - a.second) - (b.second - a.second) * (x - a.first);
   if (std::fabs(cross) > 1e-4f) return false;
   const float dot = (x - a.first) * (b.first - a.first) + (y - a.second) * (b.second - a.second);
-  const float length = (b.first - a.first) * (b.first - a.first) +
-                       (b.second - a.second) * (b.second - a.second);
+  const float length =
+      (b.first - a.first) * (b.first - a.first) + (b.second - a.second) * (b.second - a.second);
   return dot > 1e-4f && dot < length - 1e-4f;
 }
 
@@ -90,7 +91,8 @@ TEST(TurnedCellsTest, PiecesCoverTheCellsThatShowAndMeetCornerToCorner) {
     // any: sampled at points off every edge.
     for (int r = 0; r < grid.rows; ++r) {
       for (int col = 0; col < grid.columns; ++col) {
-        for (const auto& [dx, dy] : {std::pair{1.3f, 1.1f}, std::pair{2.9f, 3.2f}, std::pair{0.7f, 3.6f}}) {
+        for (const auto& [dx, dy] :
+             {std::pair{1.3f, 1.1f}, std::pair{2.9f, 3.2f}, std::pair{0.7f, 3.6f}}) {
           const float x = static_cast<float>(col * 4) + dx, y = static_cast<float>(r * 4) + dy;
           int holding = 0;
           for (const TexelPiece& p : pieces) holding += Inside(p, x, y) ? 1 : 0;
