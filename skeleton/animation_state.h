@@ -4,6 +4,7 @@
 // caller then recomputes the world transform.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,28 @@ void ApplyAnimation(const Animation& animation, Skeleton& skeleton, float time);
 // with fewer steps. Made for its animation on first use (and again for
 // another animation), no allocation after.
 struct KeyCursors {
+  KeyCursors() = default;
+  explicit KeyCursors(const Animation& animation) { Reset(animation); }
+  // Fits the cursors and the order below to `animation`, all starting over.
+  void Reset(const Animation& animation);
+
   const Animation* animation = nullptr;
+  // One per timeline: the bone timelines in `bone_order`'s order, then the
+  // attachment and colour timelines in the animation's order.
   std::vector<KeyCursor> timelines;
+  // The bone timelines grouped by property (runs[p] to runs[p + 1] are the
+  // ones of property p), so that each group is sampled in a loop of its
+  // own with its channel count and target known. Grouping leaves the pose
+  // as the animation's order gives it, as groups write distinct fields; an
+  // animation where it would not (a bone keyed by "translate" after
+  // "translatex", say) keeps its own order in one group of mixed properties.
+  struct Keyed {
+    const BoneTimeline* timeline;  // one of the animation's
+    size_t bone;
+  };
+  std::vector<Keyed> bone_order;
+  static constexpr size_t kGroups = 11;  // ten properties, then the mixed group
+  std::array<uint32_t, kGroups + 1> runs{};
 };
 void ApplyAnimation(const Animation& animation, Skeleton& skeleton, float time,
                     KeyCursors& cursors);

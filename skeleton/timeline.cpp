@@ -107,38 +107,42 @@ bool CurveTimeline::Seek(float time, KeyCursor& cursor) const {
   if (times_.empty() || time < times_.front()) return false;
   const size_t n = static_cast<size_t>(channels_);
   const size_t i = KeyAtOrBefore(times_.data(), times_.size(), time, cursor.key);
-  const Curve& curve = curves_[i];
+  const float* a = &values_[i * n];
   cursor.from = times_[i];
-  cursor.a = &values_[i * n];
+  cursor.mode = KeyCursor::kLinear;
+  cursor.scale = 0;
+  std::copy(a, a + n, cursor.base.begin());
+  std::fill(cursor.slope.begin(), cursor.slope.end(), 0.0f);
   if (i + 1 == times_.size()) {
     // Held from the last key on; a time that is not a number is held without
     // covering it, so it is looked up again (and held again) every time.
     cursor.until = std::numeric_limits<float>::infinity();
-    cursor.mode = KeyCursor::kHold;
     return true;
   }
   // The next key is later than `time` (the search found the last key at or
   // before it), so the stretch is never empty.
+  const Curve& curve = curves_[i];
+  const float* b = &values_[(i + 1) * n];
   cursor.until = times_[i + 1];
-  cursor.b = &values_[(i + 1) * n];
-  if (curve.kind == CurveKind::kStepped) {
-    cursor.mode = KeyCursor::kHold;
-  } else if (curve.pieces >= 0) {
+  if (curve.kind == CurveKind::kStepped) return true;
+  cursor.scale = 1 / (cursor.until - cursor.from);
+  if (curve.pieces >= 0) {
     cursor.mode = KeyCursor::kPieces;
-    cursor.b = &pieces_[static_cast<size_t>(curve.pieces)];
+    cursor.pieces = &pieces_[static_cast<size_t>(curve.pieces)];
   } else if (curve.kind == CurveKind::kBezier) {
     cursor.mode = KeyCursor::kSolve;
   } else {
-    cursor.mode = KeyCursor::kLinear;
+    for (size_t c = 0; c < n; ++c) cursor.slope[c] = b[c] - a[c];
   }
   return true;
 }
 
 void CurveTimeline::SampleSolved(float time, const KeyCursor& cursor, float* out) const {
   const Curve& curve = curves_[cursor.key];
+  const float* a = KeyValues(cursor.key);
+  const float* b = KeyValues(cursor.key + 1);
   for (size_t c = 0; c < static_cast<size_t>(channels_); ++c) {
-    out[c] =
-        SampleBezier(cursor.from, cursor.a[c], curve.bezier[c], cursor.until, cursor.b[c], time);
+    out[c] = SampleBezier(cursor.from, a[c], curve.bezier[c], cursor.until, b[c], time);
   }
 }
 

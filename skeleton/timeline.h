@@ -72,12 +72,17 @@ inline size_t KeyAtOrBefore(const float* times, size_t n, float time, uint32_t& 
 // without looking at the timeline's keys. Filled by CurveTimeline::Sample;
 // valid for that timeline only, while it is unchanged.
 struct KeyCursor {
-  enum Mode : int32_t { kHold, kLinear, kPieces, kSolve };
+  // kLinear also holds a key (a stepped curve, the last key): its slope is 0.
+  enum Mode : int32_t { kLinear, kPieces, kSolve };
   float from = 1, until = 0;  // the time it covers, [from, until): nothing before the first sample
-  Mode mode = kHold;
+  // 1 / (until - from), so that a frame multiplies; 0 where a key is held.
+  float scale = 0;
+  Mode mode = kLinear;
   uint32_t key = 0;
-  const float* a = nullptr;  // the key's values
-  const float* b = nullptr;  // the next key's values, or the Bezier's pieces
+  const float* pieces = nullptr;  // the Bezier's pieces (kPieces)
+  // kLinear: value = base + slope * (time - from) * scale, per channel, kept
+  // here so that a frame reads one cursor and nothing of the timeline.
+  std::array<float, Curve::kMaxChannels> base{}, slope{};
 };
 
 // Keys with `channels` values each, sorted by time.
@@ -109,7 +114,12 @@ class CurveTimeline {
   // The same for a caller that knows how many values it takes, so that the
   // loops unroll; false (nothing written) when that is not Channels().
   template <int kChannels>
-  bool SampleChannels(float time, float* out, KeyCursor& cursor) const;
+  bool SampleChannels(float time, float* out, KeyCursor& cursor) const {
+    return channels_ == kChannels && SampleKnownChannels<kChannels>(time, out, cursor);
+  }
+  // The same for a caller that has made sure Channels() is kChannels.
+  template <int kChannels>
+  bool SampleKnownChannels(float time, float* out, KeyCursor& cursor) const;
 
  private:
   // Points `cursor` at the key at or before `time`; false before the first key.
@@ -133,45 +143,41 @@ inline float Hermite(float y0, float m0, float y1, float m1, float f) {
 }
 
 template <int kChannels>
-[[gnu::always_inline]] inline bool CurveTimeline::SampleChannels(float time, float* out,
-                                                                 KeyCursor& cursor) const {
-  if (channels_ != kChannels) return false;
-  // Outside the stretch the cursor covers (or not a number): find the key.
-  if (!(time >= cursor.from && time < cursor.until) && !Seek(time, cursor)) return false;
+[[gnu::always_inline]] inline bool CurveTimeline::SampleKnownChannels(float time, float* out,
+                                                                      KeyCursor& cursor) const {
   constexpr size_t n = kChannels;
-  const float* a = cursor.a;
-
-  switch (cursor.mode) {
-    case KeyCursor::kHold:
-      for (size_t c = 0; c < n; ++c) out[c] = a[c];
-      return true;
-    case KeyCursor::kLinear: {
-      const float* b = cursor.b;
-      const float f = (time - cursor.from) / (cursor.until - cursor.from);
-      for (size_t c = 0; c < n; ++c) out[c] = a[c] + (b[c] - a[c]) * f;
-      return true;
-    }
-    case KeyCursor::kPieces: {
-      const float u = std::clamp((time - cursor.from) / (cursor.until - cursor.from), 0.0f, 1.0f) *
-                      Curve::kPieces;
-      const int k = std::min(static_cast<int>(u), Curve::kPieces - 1);
-      const float f = u - static_cast<float>(k);
-      const float* y = cursor.b + 2 * static_cast<size_t>(k);
-      for (size_t c = 0; c < n; ++c, y += 2 * (static_cast<size_t>(Curve::kPieces) + 1)) {
-        out[c] = Hermite(y[0], y[1], y[2], y[3], f);
-      }
-      return true;
-    }
-    case KeyCursor::kSolve: {
-      // Through a copy: handing `out` itself to a call would keep the
-      // caller's values in memory on every path, not only this rare one.
-      float solved[n];
-      SampleSolved(time, cursor, solved);
-      for (size_t c = 0; c < n; ++c) out[c] = solved[c];
+  // Outside the stretch the cursor covers (or not a number): find the key.
+  if (!(time >= cursor.from && time < cursor.until)) [[unlikely]] {
+    if (!Seek(time, cursor)) return false;
+    // A held key, also at a time that is infinite or not a number (which
+    // the arithmetic below would turn into not a number).
+    if (cursor.scale == 0) {
+      for (size_t c = 0; c < n; ++c) out[c] = cursor.base[c];
       return true;
     }
   }
-  return false;
+  // Where in the stretch, from 0 (time is at or after `from`).
+  const float f = (time - cursor.from) * cursor.scale;
+  if (cursor.mode == KeyCursor::kLinear) [[likely]] {
+    for (size_t c = 0; c < n; ++c) out[c] = cursor.base[c] + cursor.slope[c] * f;
+    return true;
+  }
+  if (cursor.mode == KeyCursor::kPieces) {
+    const float u = std::min(f, 1.0f) * Curve::kPieces;
+    const int k = std::min(static_cast<int>(u), Curve::kPieces - 1);
+    const float g = u - static_cast<float>(k);
+    const float* y = cursor.pieces + 2 * static_cast<size_t>(k);
+    for (size_t c = 0; c < n; ++c, y += 2 * (static_cast<size_t>(Curve::kPieces) + 1)) {
+      out[c] = Hermite(y[0], y[1], y[2], y[3], g);
+    }
+    return true;
+  }
+  // Through a copy: handing `out` itself to a call would keep the caller's
+  // values in memory on every path, not only this rare one.
+  float solved[n];
+  SampleSolved(time, cursor, solved);
+  for (size_t c = 0; c < n; ++c) out[c] = solved[c];
+  return true;
 }
 
 [[gnu::always_inline]] inline bool CurveTimeline::Sample(float time, float* out,

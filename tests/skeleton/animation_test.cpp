@@ -428,3 +428,95 @@ TEST(KeyCursorTest, CursorsOfAnotherAnimationStartOver) {
 
 }  // namespace
 }  // namespace zk::skel
+
+namespace zk::skel {
+namespace {
+
+// A track samples the bone timelines grouped by property, yet poses the
+// bones as the animation's own order does: where a later timeline of a bone
+// writes a field an earlier one wrote, the later one wins; a timeline whose
+// channel count does not fit its property poses nothing.
+TEST(KeyCursorTest, GroupedTimelinesPoseAsTheAnimationsOrder) {
+  auto keys = [](int channels, std::vector<float> values) {
+    CurveTimeline timeline(channels);
+    timeline.AddKey(0, values.data());
+    timeline.PrepareCurves();
+    return timeline;
+  };
+  struct Timeline {
+    const char* bone;
+    BoneProperty property;
+    int channels;
+    std::vector<float> values;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Timeline> timelines;
+    float a_x, a_y, a_rotation, b_x, b_scale_x;
+  } cases[] = {
+      {"translate x after translate",
+       {{"a", BoneProperty::kTranslate, 2, {3, 2}}, {"a", BoneProperty::kTranslateX, 1, {7}}},
+       5 + 7,
+       2,
+       10,
+       0,
+       1},
+      {"translate after translate x",
+       {{"a", BoneProperty::kTranslateX, 1, {7}},
+        {"b", BoneProperty::kScaleX, 1, {4}},
+        {"a", BoneProperty::kTranslate, 2, {3, 2}}},
+       5 + 3,
+       2,
+       10,
+       0,
+       4},
+      {"scale y after scale on another bone's",
+       {{"a", BoneProperty::kScaleY, 1, {2}},
+        {"b", BoneProperty::kScale, 2, {3, 2}},
+        {"a", BoneProperty::kRotate, 1, {20}},
+        {"b", BoneProperty::kTranslate, 2, {1, 1}}},
+       5,
+       0,
+       10 + 20,
+       1,
+       3},
+      {"a rotation with two channels",
+       {{"a", BoneProperty::kRotate, 2, {40, 50}}, {"b", BoneProperty::kTranslateX, 1, {6}}},
+       5,
+       0,
+       10,
+       6,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto data = MustRead(R"({"bones": [{"name": "a", "rotation": 10, "x": 5},
+                                             {"name": "b", "parent": "a"}]})");
+    ASSERT_NE(data, nullptr);
+    Animation animation;
+    animation.name = "mixed";
+    for (const Timeline& t : c.timelines) {
+      animation.bone_timelines.push_back(
+          {data->FindBoneIndex(t.bone), t.property, keys(t.channels, t.values)});
+    }
+    data->animations.push_back(std::move(animation));
+    Skeleton played(data), fresh(data);
+    AnimationState state(data);
+    ASSERT_NE(state.SetAnimation(0, "mixed", false), nullptr);
+    state.Update(0.5f);
+    state.Apply(played);
+    ApplyAnimation(data->animations.back(), fresh, 0.5f);
+    for (Skeleton* skeleton : {&played, &fresh}) {
+      const Bone& a = *skeleton->FindBone("a");
+      const Bone& b = *skeleton->FindBone("b");
+      EXPECT_FLOAT_EQ(a.x, c.a_x);
+      EXPECT_FLOAT_EQ(a.y, c.a_y);
+      EXPECT_FLOAT_EQ(a.rotation, c.a_rotation);
+      EXPECT_FLOAT_EQ(b.x, c.b_x);
+      EXPECT_FLOAT_EQ(b.scale_x, c.b_scale_x);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zk::skel
