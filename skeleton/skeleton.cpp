@@ -53,16 +53,6 @@ Matrix Inherited(const Matrix& p, Inherit mode) {
 
 }  // namespace
 
-void Bone::SetToSetupPose() {
-  x = data->x;
-  y = data->y;
-  rotation = data->rotation;
-  scale_x = data->scale_x;
-  scale_y = data->scale_y;
-  shear_x = data->shear_x;
-  shear_y = data->shear_y;
-}
-
 float Bone::WorldRotationX() const {
   return std::atan2(c, a) * kRadToDeg;
 }

@@ -19,7 +19,16 @@ struct Bone {
   // (a·px + b·py + world_x, c·px + d·py + world_y).
   float a = 1, b = 0, c = 0, d = 1, world_x = 0, world_y = 0;
 
-  void SetToSetupPose();
+  // Inline: every frame starts from the setup pose, bone by bone.
+  void SetToSetupPose() {
+    x = data->x;
+    y = data->y;
+    rotation = data->rotation;
+    scale_x = data->scale_x;
+    scale_y = data->scale_y;
+    shear_x = data->shear_x;
+    shear_y = data->shear_y;
+  }
   Vec2 LocalToWorld(Vec2 p) const {
     return {a * p.x + b * p.y + world_x, c * p.x + d * p.y + world_y};
   }

@@ -1,6 +1,7 @@
 #include "skeleton/timeline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -37,28 +38,39 @@ float SolveBezierTime(float t0, float cx1, float cx2, float t1, float time) {
   return s;
 }
 
-// Fills one channel's pieces; false when they would stray from the curve
-// (a control point on a key's time makes the curve start vertically).
-// `knots` takes the (value, slope) pair of each piece's start, then the end's.
-bool PreparePieces(float t0, float v0, const Curve::Bezier& b, float t1, float v1, float* knots) {
+// Fills one channel's pieces, four coefficients each; false when they would
+// stray from the curve (a control point on a key's time makes the curve
+// start vertically).
+bool PreparePieces(float t0, float v0, const Curve::Bezier& b, float t1, float v1, float* pieces) {
   const float cx1 = std::clamp(b.cx1, t0, t1), cx2 = std::clamp(b.cx2, t0, t1);
   const float span = t1 - t0, piece = span / Curve::kPieces;
-  for (int k = 0; k <= Curve::kPieces; ++k) {
-    const float s = SolveBezierTime(t0, cx1, cx2, t1, t0 + span * k / Curve::kPieces);
+  // The curve's value and slope (per piece length) where each piece starts,
+  // then where the last one ends.
+  std::array<float, Curve::kPieces + 1> value{}, slope{};
+  for (size_t k = 0; k < value.size(); ++k) {
+    const float s =
+        SolveBezierTime(t0, cx1, cx2, t1, t0 + span * static_cast<float>(k) / Curve::kPieces);
     const float dx = CubicSlope(t0, cx1, cx2, t1, s);
     if (!(dx > 1e-3f * span)) return false;
-    float* knot = knots + 2 * static_cast<size_t>(k);
-    knot[0] = Cubic(v0, b.cy1, b.cy2, v1, s);
-    knot[1] = CubicSlope(v0, b.cy1, b.cy2, v1, s) / dx * piece;
+    value[k] = Cubic(v0, b.cy1, b.cy2, v1, s);
+    slope[k] = CubicSlope(v0, b.cy1, b.cy2, v1, s) / dx * piece;
+  }
+  // The cubic through both ends with both slopes (Hermite's), as a polynomial.
+  for (size_t k = 0; k < static_cast<size_t>(Curve::kPieces); ++k) {
+    const float y0 = value[k], m0 = slope[k], y1 = value[k + 1], m1 = slope[k + 1];
+    float* c = pieces + 4 * k;
+    c[0] = y0;
+    c[1] = m0;
+    c[2] = 3 * (y1 - y0) - 2 * m0 - m1;
+    c[3] = 2 * (y0 - y1) + m0 + m1;
   }
   const float tolerance = Curve::kPieceTolerance * std::max({1.0f, std::fabs(v0), std::fabs(v1),
                                                              std::fabs(b.cy1), std::fabs(b.cy2)});
   for (int k = 0; k < Curve::kPieces; ++k) {
-    const float* y = knots + 2 * static_cast<size_t>(k);
-    for (float f : {0.25f, 0.5f, 0.75f}) {
+    const float* c = pieces + 4 * static_cast<size_t>(k);
+    for (float f : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
       const float exact = SampleBezier(t0, v0, b, t1, v1, t0 + (static_cast<float>(k) + f) * piece);
-      const float pieced = Hermite(y[0], y[1], y[2], y[3], f);
-      if (!(std::fabs(pieced - exact) <= tolerance)) return false;
+      if (!(std::fabs(CubicPiece(c, f) - exact) <= tolerance)) return false;
     }
   }
   return true;
@@ -80,7 +92,7 @@ void CurveTimeline::AddKey(float time, const float* values) {
 }
 
 void CurveTimeline::PrepareCurves() {
-  constexpr size_t kPerChannel = 2 * (static_cast<size_t>(Curve::kPieces) + 1);
+  constexpr size_t kPerChannel = 4 * static_cast<size_t>(Curve::kPieces);
   const size_t n = static_cast<size_t>(channels_);
   pieces_.clear();
   for (size_t i = 0; i + 1 < times_.size(); ++i) {

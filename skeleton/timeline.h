@@ -25,16 +25,16 @@ struct Curve {
   // What a frame reads first, together.
   CurveKind kind = CurveKind::kLinear;
   // Filled by CurveTimeline::PrepareCurves: the Bezier's value as cubic
-  // pieces in time (value and slope at evenly spaced times), so a frame
-  // reads it without solving the curve for the time. Only where the pieces
-  // stay within kPieceTolerance of the curve everywhere they were checked;
-  // otherwise the curve is solved every time.
+  // pieces in time (each through the curve's value and slope at its two
+  // ends, evenly spaced), so a frame reads it without solving the curve for
+  // the time. Only where the pieces stay within kPieceTolerance of the curve
+  // everywhere they were checked; otherwise the curve is solved every time.
   static constexpr int kPieces = 32;
   static constexpr float kPieceTolerance = 1e-4f;
-  // Per channel kPieces + 1 (value, slope) pairs, from here in the
-  // timeline's piece table (a piece's four numbers side by side); -1 when the
-  // curve has no pieces. Kept out of line so that the keys stay small and a
-  // frame touches only its own.
+  // Per channel kPieces polynomials of four coefficients (see CubicPiece),
+  // from here in the timeline's piece table; -1 when the curve has no
+  // pieces. Kept out of line so that the keys stay small and a frame
+  // touches only its own.
   int pieces = -1;
   std::array<Bezier, kMaxChannels> bezier{};
 };
@@ -134,12 +134,10 @@ class CurveTimeline {
   std::vector<float> pieces_;  // see Curve::pieces
 };
 
-// The cubic Hermite piece through (0, y0) and (1, y1) with slopes m0, m1
-// (per piece length), at f in [0, 1].
-inline float Hermite(float y0, float m0, float y1, float m1, float f) {
-  const float f2 = f * f, f3 = f2 * f;
-  return (2 * f3 - 3 * f2 + 1) * y0 + (f3 - 2 * f2 + f) * m0 + (-2 * f3 + 3 * f2) * y1 +
-         (f3 - f2) * m1;
+// One piece's value at f in [0, 1] from its coefficients c[0] + c[1]·f +
+// c[2]·f² + c[3]·f³ (Horner's form: six operations).
+inline float CubicPiece(const float* c, float f) {
+  return ((c[3] * f + c[2]) * f + c[1]) * f + c[0];
 }
 
 template <int kChannels>
@@ -166,9 +164,9 @@ template <int kChannels>
     const float u = std::min(f, 1.0f) * Curve::kPieces;
     const int k = std::min(static_cast<int>(u), Curve::kPieces - 1);
     const float g = u - static_cast<float>(k);
-    const float* y = cursor.pieces + 2 * static_cast<size_t>(k);
-    for (size_t c = 0; c < n; ++c, y += 2 * (static_cast<size_t>(Curve::kPieces) + 1)) {
-      out[c] = Hermite(y[0], y[1], y[2], y[3], g);
+    const float* piece = cursor.pieces + 4 * static_cast<size_t>(k);
+    for (size_t c = 0; c < n; ++c, piece += 4 * static_cast<size_t>(Curve::kPieces)) {
+      out[c] = CubicPiece(piece, g);
     }
     return true;
   }
