@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/usable_cores.h"
 #include "host/archive/archive_stamp.h"
 #include "host/archive/safe_paths.h"
 #include "host/archive/unpack_leftovers.h"
@@ -526,7 +527,7 @@ void ExtractShares(zip_t* archive, Extraction& x) noexcept {
 }
 
 unsigned WorkerCount(unsigned max_workers, size_t file_count) {
-  unsigned wanted = max_workers != 0 ? max_workers : std::thread::hardware_concurrency();
+  unsigned wanted = max_workers != 0 ? max_workers : DefaultUnpackWorkers();
   wanted = std::clamp(wanted, 1u, kMaxUnpackWorkers);
   return static_cast<unsigned>(std::min<size_t>(wanted, std::max<size_t>(file_count, 1)));
 }
@@ -665,6 +666,10 @@ std::string WithoutTrailingSlashes(std::string path) {
 }
 
 }  // namespace
+
+unsigned DefaultUnpackWorkers() {
+  return std::clamp(UsableCores(), 1u, kMaxUnpackWorkers);
+}
 
 bool UnpackArchive(const std::string& archive_path, const std::string& password,
                    const std::string& destination_in, unsigned max_workers,

@@ -27,8 +27,13 @@ inline constexpr unsigned kMaxUnpackWorkers = 8;
 // the same destination are removed first.
 //
 // Entries are extracted by up to `max_workers` threads, each with its own
-// handle on the archive; 0 means one per hardware thread. Either way at most
+// handle on the archive; 0 means DefaultUnpackWorkers(). Either way at most
 // kMaxUnpackWorkers.
+// One worker per core the process may run on (its affinity mask: a phone's
+// background cpuset or a process pinned to two cores gets what it can really
+// use), at most kMaxUnpackWorkers.
+unsigned DefaultUnpackWorkers();
+
 bool UnpackArchive(const std::string& archive_path, const std::string& password,
                    const std::string& destination, unsigned max_workers = 0,
                    const UnpackLimits& limits = UnpackLimits{});

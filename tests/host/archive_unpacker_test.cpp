@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <filesystem>
 #include <fstream>
@@ -191,6 +192,27 @@ std::vector<ZipEntry> ManyEntries() {
   }
   entries.push_back({"empty.txt", ""});
   return entries;
+}
+
+TEST(DefaultUnpackWorkersTest, OnePerCoreTheProcessMayRunOn) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  std::vector<int> allowed;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &all)) allowed.push_back(cpu);
+  }
+  for (size_t cores : {size_t{1}, size_t{2}, size_t{3}}) {
+    if (cores > allowed.size()) break;
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (size_t i = 0; i < cores; ++i) CPU_SET(allowed[i], &some);
+    // The calling thread's mask is the one counted; restored below.
+    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+    const unsigned workers = DefaultUnpackWorkers();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(workers, static_cast<unsigned>(cores)) << cores << " cores";
+  }
+  EXPECT_LE(DefaultUnpackWorkers(), kMaxUnpackWorkers);
 }
 
 class WorkerCountTest : public ArchiveUnpackerTest,
