@@ -74,9 +74,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 // Walks the tree in the renderer's order and finds what the renderer draws
 // of each node: quads dropped because an opaque picture drawn later covers
 // the whole window (see HidesWholeTarget), and the parts later opaque quads
-// cover cut away as each flush does (see CullCovered). A clipping scroll view
-// flushes what is held before it, and nothing drawn under its clip hides
-// anything outside it. On the way it adds up each node's drawn area: the
+// cover cut away as each flush does (see CullCovered). What a clipping scroll
+// view draws stays held with the rest, and a cover drawn under its clip hides
+// only what lies inside the clip. On the way it adds up each node's drawn area: the
 // pixels of what is left of its quads inside the window and any clip
 // (overlaps counted as often as they are drawn). Nodes with nothing left
 // count as hidden.
@@ -92,7 +92,6 @@ class CoverFinder : public Renderer {
     if (!node->IsVisible()) return;
     auto* scroll = dynamic_cast<const ui::ScrollView*>(node);
     const bool barrier = scroll && scroll->IsClippingEnabled();
-    if (barrier) Flush();
     if (barrier) clip_.push_back(Intersect(clip_.back(), scroll->ViewRectInWorld()));
     clipped_ += barrier ? 1 : 0;
     auto* mutable_node = const_cast<Node*>(node);
@@ -104,7 +103,6 @@ class CoverFinder : public Renderer {
     mutable_node->Draw(*this, node->NodeToWorldTransform());
     drawing_ = nullptr;
     for (; i < children.size(); ++i) Walk(children[i]);
-    if (barrier) Flush();
     clipped_ -= barrier ? 1 : 0;
     if (barrier) clip_.pop_back();
   }
@@ -117,10 +115,18 @@ class CoverFinder : public Renderer {
       quads_.clear();
       covers_.clear();
       nodes_.clear();
+      clips_.clear();
+    }
+    std::optional<WindowBox> cover;
+    if (cull_covered_) cover = OpaqueCover(quad, material, nullptr);
+    if (cover && clipped_ > 0) cover = ClippedCover(*cover, ScissorBox(clip_.back()));
+    if (cover && (cover->x1 - cover->x0) * (cover->y1 - cover->y0) < kMinCoverPixels) {
+      cover.reset();
     }
     quads_.push_back(quad);
-    covers_.push_back(cull_covered_ ? OpaqueCover(quad, material, nullptr) : std::nullopt);
+    covers_.push_back(cover);
     nodes_.push_back(drawing_);
+    clips_.push_back(clip_.back());
   }
 
   // What the renderer would send now: what is left of the held quads.
@@ -134,8 +140,9 @@ class CoverFinder : public Renderer {
       const Node* node = nodes_[part.source];
       drew_.insert(node);
       hidden_.erase(node);
-      areas_[node] += AreaInside(
-          {{v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[3].x, v[3].y}, {v[2].x, v[2].y}}, clip_.back());
+      areas_[node] +=
+          AreaInside({{v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[3].x, v[3].y}, {v[2].x, v[2].y}},
+                     clips_[part.source]);
     }
     for (const Node* n : nodes_) {
       if (!drew_.count(n)) hidden_.insert(n);
@@ -143,6 +150,7 @@ class CoverFinder : public Renderer {
     quads_.clear();
     covers_.clear();
     nodes_.clear();
+    clips_.clear();
   }
 
   const std::set<const Node*>& Hidden() const { return hidden_; }
@@ -154,10 +162,11 @@ class CoverFinder : public Renderer {
   int clipped_ = 0;
   const Node* drawing_ = nullptr;
   std::vector<Rect> clip_;
-  // Held since the last flush: each quad, its cover and its node.
+  // Held since the last flush: each quad, its cover, its node and its clip.
   std::vector<Quad> quads_;
   std::vector<std::optional<WindowBox>> covers_;
   std::vector<const Node*> nodes_;
+  std::vector<Rect> clips_;
   std::vector<ShownPart> shown_;
   std::set<const Node*> drew_;  // nodes with something left on screen
   std::set<const Node*> hidden_;

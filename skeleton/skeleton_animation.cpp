@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/render/turned_cells.h"
 #include "skeleton/skeleton_files.h"
 #include "skeleton/skeleton_json.h"
 
@@ -135,6 +137,18 @@ void SkeletonAnimation::Draw(Renderer& renderer, const Affine& world) {
       material.texture = textures_[static_cast<size_t>(att->page)].Get();
     }
     material.blend = BlendFor(slot->data->blend);
+    const std::vector<Quad>& cells = CellsOf(*att, material.texture);
+    if (!cells.empty() && Sprite::SplitsIntoCells() && Sprite::DrawsVisiblePartOnly()) {
+      for (const Quad& cell : cells) {
+        Quad quad = cell;
+        for (QuadVertex& v : quad.v) {
+          const Vec2 p = world.Apply(slot->bone->LocalToWorld({v.x, v.y}));
+          v.x = p.x, v.y = p.y, v.color = color;
+        }
+        renderer.AddQuad(quad, material);
+      }
+      continue;
+    }
     Quad quad;
     for (int i = 0; i < 4; ++i) {
       const Vec2 p = world.Apply(slot->bone->LocalToWorld(att->corners[i]));
@@ -142,6 +156,22 @@ void SkeletonAnimation::Draw(Renderer& renderer, const Affine& world) {
     }
     renderer.AddQuad(quad, material);
   }
+}
+
+const std::vector<Quad>& SkeletonAnimation::CellsOf(const RegionAttachment& att,
+                                                    const Texture* texture) {
+  auto found = cells_.find(&att);
+  if (found != cells_.end()) return found->second;
+  std::vector<Quad> cells;
+  if (texture) {
+    Quad local;
+    for (int i = 0; i < 4; ++i) {
+      local.v[i] = {att.corners[i].x, att.corners[i].y, {}, att.uvs[i].x, att.uvs[i].y};
+    }
+    cells = TurnedCellQuads(local, texture->GetCoverage(), texture->GetPixelsWide(),
+                            texture->GetPixelsHigh());
+  }
+  return cells_.emplace(&att, std::move(cells)).first->second;
 }
 
 }  // namespace zk::skel

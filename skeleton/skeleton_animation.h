@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/node.h"
@@ -66,12 +67,16 @@ class SkeletonAnimation : public Node {
  private:
   bool InitWithData(std::shared_ptr<const SkeletonData> data,
                     std::vector<RefPtr<Texture>> textures);
+  const std::vector<Quad>& CellsOf(const RegionAttachment& att, const Texture* texture);
   void Pose();
 
   std::shared_ptr<const SkeletonData> data_;
   std::unique_ptr<Skeleton> skeleton_;
   std::unique_ptr<AnimationState> state_;
   std::vector<RefPtr<Texture>> textures_;
+  // Each drawn attachment's picture without its clear cells, in the
+  // attachment's own space, made on its first draw (empty: drawn whole).
+  std::unordered_map<const RegionAttachment*, std::vector<Quad>> cells_;
   float time_scale_ = 1;
 };
 

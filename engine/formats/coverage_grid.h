@@ -36,6 +36,10 @@ struct CoverageGrid {
   bool IsClearWithin(const PixelRect& rect) const { return AllCellsAre(rect, kClear); }
   // Every cell opaque: so is every pixel.
   bool IsAllOpaque() const;
+  // The largest rectangle of opaque cells among those `rect` touches, cut to
+  // `rect`: a linear filter sampling inside it reads only opaque pixels.
+  // Empty when no cell there is opaque.
+  PixelRect LargestOpaqueWithin(const PixelRect& rect) const;
 
  private:
   bool AllCellsAre(const PixelRect& rect, Cell cell_kind) const;

@@ -70,13 +70,15 @@ void BatchRenderer::BeginFrame() {
   holds_cover_ = false;
   targets_.resize(1);
   clips_.clear();
-  ApplyClip();
+  held_clips_.clear();
+  current_clip_ = kNoClip;
+  scissor_known_ = false;
+  ApplyClip(kNoClip);
   Bind(targets_.front());
   device_->Clear(clear_color_);
 }
 
 void BatchRenderer::PushClip(const Rect& window_rect) {
-  Flush();
   Rect r = window_rect;
   if (!clips_.empty()) {
     const Rect& outer = clips_.back();
@@ -85,24 +87,36 @@ void BatchRenderer::PushClip(const Rect& window_rect) {
     r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
   }
   clips_.push_back(r);
-  ApplyClip();
+  HoldCurrentClip();
 }
 
 void BatchRenderer::PopClip() {
-  Flush();
   if (!clips_.empty()) clips_.pop_back();
-  ApplyClip();
+  HoldCurrentClip();
 }
 
-void BatchRenderer::ApplyClip() {
+void BatchRenderer::HoldCurrentClip() {
   if (clips_.empty()) {
+    current_clip_ = kNoClip;
+    return;
+  }
+  const WindowBox box = ScissorBox(clips_.back());
+  if (current_clip_ != kNoClip && held_clips_[static_cast<size_t>(current_clip_)] == box) return;
+  held_clips_.push_back(box);
+  current_clip_ = static_cast<int>(held_clips_.size() - 1);
+}
+
+void BatchRenderer::ApplyClip(int clip) {
+  if (scissor_known_ && clip == applied_clip_) return;
+  scissor_known_ = true;
+  applied_clip_ = clip;
+  if (clip == kNoClip) {
     device_->SetScissor(false, 0, 0, 0, 0);
     return;
   }
-  const Rect& r = clips_.back();
-  const int x = static_cast<int>(std::floor(r.MinX())), y = static_cast<int>(std::floor(r.MinY()));
-  device_->SetScissor(true, x, y, static_cast<int>(std::ceil(r.MaxX())) - x,
-                      static_cast<int>(std::ceil(r.MaxY())) - y);
+  const WindowBox& b = held_clips_[static_cast<size_t>(clip)];
+  device_->SetScissor(true, static_cast<int>(b.x0), static_cast<int>(b.y0),
+                      static_cast<int>(b.x1 - b.x0), static_cast<int>(b.y1 - b.y0));
 }
 
 void BatchRenderer::EndFrame() {
@@ -130,6 +144,9 @@ void BatchRenderer::AddQuad(const Quad& quad, const Material& material) {
     }
   }
   if (cull_covered_) {
+    if (cover && current_clip_ != kNoClip) {
+      cover = ClippedCover(*cover, held_clips_[static_cast<size_t>(current_clip_)]);
+    }
     if (cover && (cover->x1 - cover->x0) * (cover->y1 - cover->y0) < kMinCoverPixels) {
       cover.reset();
     }
@@ -137,22 +154,35 @@ void BatchRenderer::AddQuad(const Quad& quad, const Material& material) {
     holds_cover_ = holds_cover_ || (cover && covers_.size() > 1);
   }
   const size_t first = vertices_.size() / 4;
-  if (batches_.empty() || !(batches_.back().material == material)) {
-    batches_.push_back({material, first, 0});
+  if (batches_.empty() || !(batches_.back().material == material) ||
+      batches_.back().clip != current_clip_) {
+    batches_.push_back({material, first, 0, current_clip_});
   }
   ++batches_.back().quad_count;
   vertices_.insert(vertices_.end(), quad.v, quad.v + 4);
 }
 
 void BatchRenderer::Flush() {
-  if (vertices_.empty()) return;
-  if (holds_cover_ && covers_.size() == vertices_.size() / 4) CullHeld();
-  device_->SetQuadVertices(vertices_.data(), vertices_.size() / 4);
-  for (const Batch& batch : batches_) DrawBatch(batch);
-  vertices_.clear();
-  batches_.clear();
-  covers_.clear();
-  holds_cover_ = false;
+  if (!vertices_.empty()) {
+    if (holds_cover_ && covers_.size() == vertices_.size() / 4) CullHeld();
+    device_->SetQuadVertices(vertices_.data(), vertices_.size() / 4);
+    for (const Batch& batch : batches_) DrawBatch(batch);
+    vertices_.clear();
+    batches_.clear();
+    covers_.clear();
+    holds_cover_ = false;
+  }
+  // What draws next (a custom draw, the quads after the flush) does so under
+  // the clip pushed now; only that one stays held.
+  if (current_clip_ != kNoClip) {
+    const WindowBox box = held_clips_[static_cast<size_t>(current_clip_)];
+    held_clips_.assign(1, box);
+    current_clip_ = 0;
+  } else {
+    held_clips_.clear();
+  }
+  scissor_known_ = false;  // the indices changed
+  ApplyClip(current_clip_);
 }
 
 void BatchRenderer::CullHeld() {
@@ -171,10 +201,11 @@ void BatchRenderer::CullHeld() {
   }
   vertices_.clear();
   for (const ShownPart& part : shown_) {
-    const Material& material = held[batch_of[part.source]].material;
-    // Quads gone from between two draws of one material join them.
-    if (batches_.empty() || !(batches_.back().material == material)) {
-      batches_.push_back({material, vertices_.size() / 4, 0});
+    const Batch& from = held[batch_of[part.source]];
+    // Quads gone from between two draws of one material and clip join them.
+    if (batches_.empty() || !(batches_.back().material == from.material) ||
+        batches_.back().clip != from.clip) {
+      batches_.push_back({from.material, vertices_.size() / 4, 0, from.clip});
     }
     ++batches_.back().quad_count;
     vertices_.insert(vertices_.end(), part.quad.v, part.quad.v + 4);
@@ -196,6 +227,7 @@ void BatchRenderer::DrawBatch(const Batch& batch) {
   const TargetState& target = targets_.back();
   float projection[16];
   OrthoProjection(static_cast<float>(target.width), static_cast<float>(target.height), projection);
+  ApplyClip(batch.clip);
   program->Use();
   program->SetUniformMatrix4(program->GetUniform(kUniformMvpMatrix), projection);
   program->SetUniformInt(program->GetUniform(kUniformTexture), 0);

@@ -1,9 +1,12 @@
 // The renderer the scene graph draws into: quads arrive in window pixels and
-// consecutive quads of one material share a draw call. Draws are held until
-// a flush (a target or clip change, a custom draw, the frame's end) and then
-// sent with one vertex upload; an opaque picture covering the whole target
-// drops the held draws it hides, and what opaque quads drawn later cover of
-// the other held quads is cut away before the upload (cover_culling.h).
+// consecutive quads of one material and clip share a draw call. Draws are
+// held until a flush (a target change, a custom draw, the frame's end) and
+// then sent with one vertex upload; a clip change only starts a new draw, so
+// an opaque panel drawn after a clipped list still hides the background
+// drawn before it. An opaque picture covering the whole target drops the
+// held draws it hides, and what opaque quads drawn later cover of the other
+// held quads is cut away before the upload (cover_culling.h); a cover drawn
+// under a clip hides only what lies inside the clip.
 #pragma once
 
 #include <cstdint>
@@ -66,12 +69,17 @@ class BatchRenderer : public Renderer {
     Material material;
     size_t first_quad;
     size_t quad_count;
+    int clip;  // index into held_clips_, or kNoClip
   };
+  static constexpr int kNoClip = -1;
   void Bind(const TargetState& state);
   void DrawBatch(const Batch& batch);
   // Replaces the held quads by what of them still shows.
   void CullHeld();
-  void ApplyClip();
+  // The scissor of held clip `clip` (or none) on the device, if not already.
+  void ApplyClip(int clip);
+  // Starts a held clip for the quads that follow: the innermost pushed one.
+  void HoldCurrentClip();
   uint32_t WhiteTexture();
 
   std::shared_ptr<RenderDevice> device_;
@@ -79,6 +87,10 @@ class BatchRenderer : public Renderer {
   Color4F clear_color_{0, 0, 0, 1};
   std::vector<TargetState> targets_;
   std::vector<Rect> clips_;                       // intersected as pushed; the last applies
+  std::vector<WindowBox> held_clips_;             // the scissor boxes the held batches use
+  int current_clip_ = kNoClip;                    // of the quads added now
+  int applied_clip_ = kNoClip;                    // on the device
+  bool scissor_known_ = false;                    // whether applied_clip_ is what the device has
   std::vector<QuadVertex> vertices_;              // held quads, reused frame after frame
   std::vector<Batch> batches_;                    // held draws; the last one still grows
   std::vector<std::optional<WindowBox>> covers_;  // per held quad

@@ -13,7 +13,7 @@ namespace {
 // The most covers one flush remembers and the most pieces one quad is cut
 // into: beyond them a quad is drawn with more of it than needed, never less.
 constexpr size_t kMaxCovers = 64;
-constexpr size_t kMaxPieces = 48;
+constexpr size_t kMaxPieces = 96;
 
 // Corners bottom-left, bottom-right, top-left, top-right: unturned and
 // unskewed means two horizontal and two vertical edges (a flip is fine).
@@ -94,7 +94,48 @@ struct Cover {
   float area;
 };
 
+// The largest upright box centred in the parallelogram with corners q0, q1
+// (along one edge) and q2 (along the other). Half its sides (hx, hy) must
+// keep each corner inside: in the parallelogram's own coordinates
+// |m00| hx + |m01| hy <= 1 and |m10| hx + |m11| hy <= 1; the largest hx * hy
+// lies where one bound alone is best or where both meet.
+std::optional<WindowBox> UprightBoxInside(Vec2 q0, Vec2 q1, Vec2 q2) {
+  const float e1x = (q1.x - q0.x) / 2, e1y = (q1.y - q0.y) / 2;
+  const float e2x = (q2.x - q0.x) / 2, e2y = (q2.y - q0.y) / 2;
+  const float det = e1x * e2y - e2x * e1y;
+  if (std::fabs(det) < 1e-9f) return std::nullopt;
+  const float a1 = std::fabs(e2y / det), b1 = std::fabs(e2x / det);
+  const float a2 = std::fabs(e1y / det), b2 = std::fabs(e1x / det);
+  auto fits = [&](float hx, float hy) {
+    constexpr float kSlack = 1 + 1e-5f;
+    return hx > 0 && hy > 0 && a1 * hx + b1 * hy <= kSlack && a2 * hx + b2 * hy <= kSlack;
+  };
+  float best_x = 0, best_y = 0;
+  auto consider = [&](float hx, float hy) {
+    if (fits(hx, hy) && hx * hy > best_x * best_y) best_x = hx, best_y = hy;
+  };
+  if (a1 > 0 && b1 > 0) consider(1 / (2 * a1), 1 / (2 * b1));
+  if (a2 > 0 && b2 > 0) consider(1 / (2 * a2), 1 / (2 * b2));
+  const float cross = a1 * b2 - a2 * b1;
+  if (std::fabs(cross) > 1e-12f) consider((b2 - b1) / cross, (a1 - a2) / cross);
+  if (best_x <= 0) return std::nullopt;
+  const float cx = (q1.x + q2.x) / 2, cy = (q1.y + q2.y) / 2;
+  return WindowBox{cx - best_x, cy - best_y, cx + best_x, cy + best_y};
+}
+
 }  // namespace
+
+WindowBox ScissorBox(const Rect& clip) {
+  return {std::floor(clip.MinX()), std::floor(clip.MinY()), std::ceil(clip.MaxX()),
+          std::ceil(clip.MaxY())};
+}
+
+std::optional<WindowBox> ClippedCover(const WindowBox& cover, const WindowBox& scissor) {
+  const WindowBox b{std::max(cover.x0, scissor.x0), std::max(cover.y0, scissor.y0),
+                    std::min(cover.x1, scissor.x1), std::min(cover.y1, scissor.y1)};
+  if (b.x0 >= b.x1 || b.y0 >= b.y1) return std::nullopt;
+  return b;
+}
 
 std::optional<WindowBox> OpaqueCover(const Quad& quad, const Material& material,
                                      const RenderDevice* device, float min_pixels) {
@@ -111,9 +152,8 @@ std::optional<WindowBox> OpaqueCover(const Quad& quad, const Material& material,
   for (const QuadVertex& v : quad.v) {
     if (v.color.a != 255) return std::nullopt;
   }
-  if (!Unturned(quad)) return std::nullopt;
-  const WindowBox box = BoundsOf(quad);
-  if ((box.x1 - box.x0) * (box.y1 - box.y0) < min_pixels) return std::nullopt;
+  const WindowBox bounds = BoundsOf(quad);
+  if ((bounds.x1 - bounds.x0) * (bounds.y1 - bounds.y0) < min_pixels) return std::nullopt;
   // Every pixel inside samples within the corners' texture coordinates.
   float u0 = quad.v[0].u, u1 = u0, t0 = quad.v[0].v, t1 = t0;
   for (const QuadVertex& v : quad.v) {
@@ -132,7 +172,50 @@ std::optional<WindowBox> OpaqueCover(const Quad& quad, const Material& material,
       std::max(x0 + 1, static_cast<int>(std::ceil(std::clamp(u1 * w - kRounding, 0.0f, w))));
   const int y1 =
       std::max(y0 + 1, static_cast<int>(std::ceil(std::clamp(t1 * h - kRounding, 0.0f, h))));
-  if (!coverage.IsOpaqueWithin({x0, y0, x1 - x0, y1 - y0})) return std::nullopt;
+  const formats::PixelRect sampled{x0, y0, x1 - x0, y1 - y0};
+  const bool unturned = Unturned(quad);
+  const bool all_opaque = coverage.IsOpaqueWithin(sampled);
+  if (all_opaque && unturned) return bounds;
+  // Else the part of the picture that is opaque, where the quad puts it on
+  // the window, and the largest upright box inside that.
+  const formats::PixelRect opaque = all_opaque ? sampled : coverage.LargestOpaqueWithin(sampled);
+  if (opaque.Empty()) return std::nullopt;
+  // That needs a parallelogram whose texture coordinates are an affine map
+  // of its position.
+  const QuadVertex *v0 = &quad.v[0], *v1 = &quad.v[1], *v2 = &quad.v[2], *v3 = &quad.v[3];
+  constexpr float kSlack = 1e-3f;
+  if (std::fabs(v3->x - (v1->x + v2->x - v0->x)) > kSlack ||
+      std::fabs(v3->y - (v1->y + v2->y - v0->y)) > kSlack ||
+      std::fabs(v3->u - (v1->u + v2->u - v0->u)) > 1e-6f ||
+      std::fabs(v3->v - (v1->v + v2->v - v0->v)) > 1e-6f) {
+    return std::nullopt;
+  }
+  // Texture pixels to the quad's own (s, t), then to the window.
+  const float du1 = (v1->u - v0->u) * w, dv1 = (v1->v - v0->v) * h;
+  const float du2 = (v2->u - v0->u) * w, dv2 = (v2->v - v0->v) * h;
+  const float det = du1 * dv2 - du2 * dv1;
+  if (std::fabs(det) < 1e-9f) return std::nullopt;
+  auto window_at = [&](float px, float py) {
+    const float a = px - v0->u * w, b = py - v0->v * h;
+    const float s = (a * dv2 - b * du2) / det, t = (b * du1 - a * dv1) / det;
+    return Vec2{v0->x + s * (v1->x - v0->x) + t * (v2->x - v0->x),
+                v0->y + s * (v1->y - v0->y) + t * (v2->y - v0->y)};
+  };
+  // Within what the quad samples: the pixels were rounded outwards.
+  const float ox0 = std::max(static_cast<float>(opaque.x), u0 * w);
+  const float oy0 = std::max(static_cast<float>(opaque.y), t0 * h);
+  const float ox1 = std::min(static_cast<float>(opaque.x + opaque.width), u1 * w);
+  const float oy1 = std::min(static_cast<float>(opaque.y + opaque.height), t1 * h);
+  if (ox1 <= ox0 || oy1 <= oy0) return std::nullopt;
+  const Vec2 q0 = window_at(ox0, oy0), q1 = window_at(ox1, oy0), q2 = window_at(ox0, oy1);
+  std::optional<WindowBox> box = UprightBoxInside(q0, q1, q2);
+  if (!box) return std::nullopt;
+  // Off slanted edges by more than the rasteriser's rounding of them.
+  const float margin = unturned ? 0.0f : 0.5f;
+  box = WindowBox{std::max(box->x0 + margin, bounds.x0), std::max(box->y0 + margin, bounds.y0),
+                  std::min(box->x1 - margin, bounds.x1), std::min(box->y1 - margin, bounds.y1)};
+  if (box->x1 <= box->x0 || box->y1 <= box->y0) return std::nullopt;
+  if ((box->x1 - box->x0) * (box->y1 - box->y0) < min_pixels) return std::nullopt;
   return box;
 }
 

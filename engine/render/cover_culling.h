@@ -24,6 +24,13 @@ struct WindowBox {
   bool operator==(const WindowBox&) const = default;
 };
 
+// The pixels a clip rectangle lets through: the scissor box reaches out to
+// whole pixels.
+WindowBox ScissorBox(const Rect& clip);
+
+// What of `cover` a clip lets replace pixels: inside `scissor`, or nothing.
+std::optional<WindowBox> ClippedCover(const WindowBox& cover, const WindowBox& scissor);
+
 // Covers smaller than this many window pixels hide too little to be worth
 // the cutting.
 inline constexpr float kMinCoverPixels = 32 * 32;

@@ -10,6 +10,7 @@
 #include "engine/formats/visible_bounds.h"
 #include "engine/render/sprite_frame_cache.h"
 #include "engine/render/texture_cache.h"
+#include "engine/render/turned_cells.h"
 
 namespace zk {
 namespace {
@@ -159,7 +160,7 @@ std::atomic<bool> g_split_into_cells{true};
 // or gives an opaque part of this many texture pixels: small pictures (a
 // button, a sparkle) stay one quad, which the CPU handles fastest.
 constexpr float kWorthCutting = 5.0f / 6;
-constexpr float kMinCoverArea = 64 * 64;
+constexpr float kMinCoverArea = 32 * 32;
 
 Rect Intersection(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.origin.x, b.origin.x), y0 = std::max(a.origin.y, b.origin.y);
@@ -197,6 +198,7 @@ void Sprite::UpdateGeometry() {
     PlaceTextureRect(rect_, &quad_);
     full_quad_ = quad_;
     parts_.assign(1, quad_);
+    turned_parts_.clear();
     UpdateColors();
     return;
   }
@@ -211,6 +213,11 @@ void Sprite::UpdateGeometry() {
   }
   PlaceTextureRect(shown, &quad_);
   SplitIntoCells(shown);
+  turned_parts_.clear();
+  if (texture_ && parts_.size() > 1) {
+    turned_parts_ = TurnedCellQuads(quad_, texture_->GetCoverage(), texture_->GetPixelsWide(),
+                                    texture_->GetPixelsHigh());
+  }
   // The whole untrimmed content, texture coordinates carried on past the
   // rectangle: the cost of drawing every picture whole, to compare with.
   PlaceTextureRect(
@@ -375,8 +382,10 @@ void Sprite::UpdateColors() {
                       static_cast<uint8_t>(c.b * a / 255), static_cast<uint8_t>(a)};
   for (QuadVertex& v : quad_.v) v.color = color;
   for (QuadVertex& v : full_quad_.v) v.color = color;
-  for (Quad& part : parts_) {
-    for (QuadVertex& v : part.v) v.color = color;
+  for (std::vector<Quad>* parts : {&parts_, &turned_parts_}) {
+    for (Quad& part : *parts) {
+      for (QuadVertex& v : part.v) v.color = color;
+    }
   }
 }
 
@@ -387,11 +396,16 @@ const Quad& Sprite::GetLocalQuad() const {
 void Sprite::Draw(Renderer& renderer, const Affine& world) {
   if (!texture_) return;
   const Material material{texture_.Get(), program_state_.Get(), blend_};
-  // Unturned on screen, the parts' shared edges stay exactly shared.
-  if (parts_.size() > 1 && world.b == 0 && world.c == 0 &&
-      g_draw_visible_part.load(std::memory_order_relaxed) &&
-      g_split_into_cells.load(std::memory_order_relaxed)) {
-    for (const Quad& part : parts_) {
+  // Unturned on screen, the parts' shared edges stay exactly shared; turned,
+  // only the pieces that meet corner to corner do.
+  const bool cut = g_draw_visible_part.load(std::memory_order_relaxed) &&
+                   g_split_into_cells.load(std::memory_order_relaxed);
+  const bool unturned = world.b == 0 && world.c == 0;
+  const std::vector<Quad>* parts = nullptr;
+  if (cut && unturned && parts_.size() > 1) parts = &parts_;
+  if (cut && !unturned && !turned_parts_.empty()) parts = &turned_parts_;
+  if (parts) {
+    for (const Quad& part : *parts) {
       Quad out = part;
       for (QuadVertex& v : out.v) {
         const Vec2 p = world.Apply({v.x, v.y});

@@ -123,6 +123,9 @@ class Sprite : public Node {
   Quad quad_{};
   Quad full_quad_{};
   std::vector<Quad> parts_;
+  // The same cells drawn while the sprite is turned on screen: pieces that
+  // meet only at shared corners (empty: the quad whole).
+  std::vector<Quad> turned_parts_;
 };
 
 }  // namespace zk

@@ -117,15 +117,11 @@ void ScrollView::Visit(Renderer& renderer, const Affine& parent_world, bool pare
     Node::Visit(renderer, parent_world, parent_changed);
     return;
   }
-  if (clipping_) {
-    renderer.Flush();
-    renderer.PushClip(ViewRectInWorld());
-  }
+  // The renderer keeps what is drawn under the clip held with the rest, so
+  // later opaque parts may still hide what came before.
+  if (clipping_) renderer.PushClip(ViewRectInWorld());
   Node::Visit(renderer, parent_world, parent_changed);
-  if (clipping_) {
-    renderer.Flush();
-    renderer.PopClip();
-  }
+  if (clipping_) renderer.PopClip();
 }
 
 void ScrollView::OnEnter() {

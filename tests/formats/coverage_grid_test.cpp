@@ -71,5 +71,51 @@ TEST(CoverageGridTest, RectanglesAskEveryCellTheyTouch) {
   EXPECT_FALSE(MeasureCoverage(nullptr, 10, 6).Known());
 }
 
+// A grid of `cell`-pixel cells from letters as Letters() writes them.
+CoverageGrid GridOf(const std::string& letters, int cell) {
+  CoverageGrid grid;
+  grid.cell = cell;
+  grid.rows = 1;
+  for (const char ch : letters) {
+    if (ch == '/') {
+      ++grid.rows;
+      continue;
+    }
+    grid.cells.push_back(ch == 'o'   ? CoverageGrid::kOpaque
+                         : ch == 'p' ? CoverageGrid::kPartial
+                                     : CoverageGrid::kClear);
+  }
+  grid.columns = static_cast<int>(grid.cells.size()) / grid.rows;
+  return grid;
+}
+
+TEST(CoverageGridTest, TheLargestOpaqueRectangleAmongTheCellsARectangleTouches) {
+  struct Case {
+    const char* name;
+    const char* cells;  // cells of 4 pixels
+    PixelRect within;
+    PixelRect largest;
+  } cases[] = {
+      {"all opaque: the rectangle itself", "ooo/ooo", {1, 1, 10, 6}, {1, 1, 10, 6}},
+      {"none opaque", "ppp/pcp", {0, 0, 12, 8}, {}},
+      {"a cross: its wider bar", "pop/ooo/pop", {0, 0, 12, 12}, {0, 4, 12, 4}},
+      {"a tall block beats a long row", "oop/oop/ooo", {0, 0, 12, 12}, {0, 0, 8, 12}},
+      {"a hole in the middle", "ooo/opo/ooo", {0, 0, 12, 12}, {0, 0, 12, 4}},
+      {"only the touched cells count", "ooo/ppo/ooo", {0, 0, 7, 12}, {0, 0, 7, 4}},
+      {"an L: its longer arm", "oppp/oppp/oooo", {0, 0, 16, 12}, {0, 8, 16, 4}},
+      {"empty rectangle", "ooo", {4, 0, 0, 4}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CoverageGrid grid = GridOf(c.cells, 4);
+    const PixelRect got = grid.LargestOpaqueWithin(c.within);
+    EXPECT_EQ(got, c.largest) << got.x << "," << got.y << " " << got.width << "x" << got.height;
+    if (!got.Empty()) {
+      EXPECT_TRUE(grid.IsOpaqueWithin(got));
+    }
+  }
+  EXPECT_TRUE(CoverageGrid{}.LargestOpaqueWithin({0, 0, 4, 4}).Empty()) << "unknown";
+}
+
 }  // namespace
 }  // namespace zk::formats

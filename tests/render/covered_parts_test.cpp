@@ -6,12 +6,14 @@
 // it does drawn whole, read back from a headless GL surface.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/scene.h"
 #include "engine/render/batch_renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/scroll_view.h"
 #include "tests/render/gl_render_test_support.h"
 
 namespace zk {
@@ -59,6 +61,13 @@ class CoveredParts : public GlRenderTest {
     // blends the last translucent column into the next cell once scaled.
     WritePng("half.png",
              Picture(96, 64, [](int x, int) { return x < 16 ? uint8_t{120} : uint8_t{255}; }));
+    // An opaque disc with a soft rim on a clear square: clear corners, partly
+    // clear cells round it, an opaque middle.
+    WritePng("disc.png", Picture(64, [](int x, int y) {
+               const float d =
+                   std::hypot(static_cast<float>(x) - 31.5f, static_cast<float>(y) - 31.5f);
+               return d < 26 ? uint8_t{255} : d < 30 ? uint8_t{140} : uint8_t{0};
+             }));
     // A translucent frame 12 pixels wide round a clear middle.
     WritePng("frame.png", Picture(64, [](int x, int y) {
                const bool frame = x < 12 || y < 12 || x >= 52 || y >= 52;
@@ -120,6 +129,49 @@ TEST_F(CoveredParts, CellsAndCutCoversLeaveEveryPixelAsDrawnWhole) {
   // right band under the opaque part of the half-opaque one.
   EXPECT_EQ(hidden, 2u);
   EXPECT_EQ(Renderer().QuadsHidden(), 0u);
+  ASSERT_EQ(saved.rgba.size(), whole.rgba.size());
+  int differing = 0;
+  for (size_t i = 0; i < saved.rgba.size(); ++i) {
+    if (std::abs(saved.rgba[i] - whole.rgba[i]) > 1) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// Covers that are turned, opaque only in part or drawn under a clip, and
+// turned pictures drawn in cell pieces: the same pixels as drawn whole.
+TEST_F(CoveredParts, TurnedPartlyOpaqueAndClippedCoversLeaveEveryPixelAsDrawnWhole) {
+  Scene* scene = Scene::Create();
+  Sprite* background = Add(scene, "opaque.png", {0, 0});
+  ASSERT_NE(background, nullptr);
+  background->SetAnchorPoint({0, 0});
+  background->SetScaleXY(kWidth / 8.0f, kHeight / 8.0f);
+  Add(scene, "opaque.png", {30, 48}, 1.5f);        // under the turned picture's opaque middle
+  Add(scene, "opaque.png", {98, 30}, 1.5f);        // under the clipped disc, outside the clip
+  Add(scene, "bordered.png", {30, 48}, 0.8f, 17);  // turned, opaque in its middle: a cover
+  Add(scene, "disc.png", {58, 70}, 0.9f, 31);      // turned, clear corners: cut into pieces
+  // A list clipped to its view, a disc inside: it hides only what lies
+  // inside the view, and an opaque panel drawn after the list still hides
+  // what came before it.
+  auto* list = ui::ScrollView::Create();
+  list->SetContentSize({40, 40});
+  list->SetPosition({78, 40});
+  list->SetInnerContainerSize({40, 40});
+  scene->AddChild(list);
+  Sprite* clipped = Sprite::Create("disc.png");
+  ASSERT_NE(clipped, nullptr);
+  clipped->SetPosition({22, 10});
+  clipped->SetScale(1.1f);
+  list->AddChild(clipped);
+  Add(scene, "bordered.png", {112, 10}, 0.5f);   // a panel over the background's corner
+  Add(scene, "frame.png", {64, 60}, 0.9f, -23);  // turned, translucent, clear middle
+  Director::Get().RunWithScene(scene);
+
+  const formats::Image saved = Shot(true);
+  const uint32_t hidden = Renderer().QuadsHidden();
+  const formats::Image whole = Shot(false);
+  // The picture under the turned one goes; the one under the clipped disc
+  // but outside the list's view stays.
+  EXPECT_EQ(hidden, 1u);
   ASSERT_EQ(saved.rgba.size(), whole.rgba.size());
   int differing = 0;
   for (size_t i = 0; i < saved.rgba.size(); ++i) {

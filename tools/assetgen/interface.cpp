@@ -135,8 +135,8 @@ zk::formats::Image BottomPanel() {
   cairo_close_path(cr);
   const Rgb colour = {1, 0.75, 0.88};
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kH);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.92);
-  cairo_pattern_add_color_stop_rgba(p, 1, colour.r, colour.g, colour.b, 0.92);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1.0);
+  cairo_pattern_add_color_stop_rgba(p, 1, colour.r, colour.g, colour.b, 1.0);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
@@ -383,7 +383,7 @@ void AddInterfaceTasks(std::vector<Task>& tasks) {
       {"interface", [](AssetStore& s) {
          s.AddPicture(catalogue::kBottomOptionPanel, BottomPanel());
          // Centred at x 702, the panel must end before the right edge at 768.
-         s.AddPicture(catalogue::kSidePanel, Panel(128, 560, {0.85, 0.75, 1}, 0.85));
+         s.AddPicture(catalogue::kSidePanel, Panel(128, 560, {0.85, 0.75, 1}, 1.0));
          s.AddPicture(catalogue::kPageNextButton, Arrow(80, true));
          s.AddPicture(catalogue::kPageBackButton, Arrow(80, false));
          s.AddPicture(catalogue::kFinishButtonImage, FinishButton(80));
