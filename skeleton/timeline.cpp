@@ -140,6 +140,7 @@ bool CurveTimeline::Seek(float time, KeyCursor& cursor) const {
   cursor.scale = 1 / (cursor.until - cursor.from);
   if (curve.pieces >= 0) {
     cursor.mode = KeyCursor::kPieces;
+    cursor.scale *= Curve::kPieces;
     cursor.pieces = &pieces_[static_cast<size_t>(curve.pieces)];
   } else if (curve.kind == CurveKind::kBezier) {
     cursor.mode = KeyCursor::kSolve;

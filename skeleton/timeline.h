@@ -75,7 +75,8 @@ struct KeyCursor {
   // kLinear also holds a key (a stepped curve, the last key): its slope is 0.
   enum Mode : int32_t { kLinear, kPieces, kSolve };
   float from = 1, until = 0;  // the time it covers, [from, until): nothing before the first sample
-  // 1 / (until - from), so that a frame multiplies; 0 where a key is held.
+  // 1 / (until - from), so that a frame multiplies (kPieces: kPieces times
+  // that, counting in pieces); 0 where a key is held.
   float scale = 0;
   Mode mode = kLinear;
   uint32_t key = 0;
@@ -161,9 +162,9 @@ template <int kChannels>
     return true;
   }
   if (cursor.mode == KeyCursor::kPieces) {
-    const float u = std::min(f, 1.0f) * Curve::kPieces;
-    const int k = std::min(static_cast<int>(u), Curve::kPieces - 1);
-    const float g = u - static_cast<float>(k);
+    // f counts pieces here; the last piece also takes a time that rounds up to its end.
+    const int k = std::min(static_cast<int>(f), Curve::kPieces - 1);
+    const float g = std::min(f - static_cast<float>(k), 1.0f);
     const float* piece = cursor.pieces + 4 * static_cast<size_t>(k);
     for (size_t c = 0; c < n; ++c, piece += 4 * static_cast<size_t>(Curve::kPieces)) {
       out[c] = CubicPiece(piece, g);
