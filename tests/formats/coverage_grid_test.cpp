@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/formats/coverage_letters.h"
+
 namespace zk::formats {
 namespace {
 
@@ -71,23 +73,7 @@ TEST(CoverageGridTest, RectanglesAskEveryCellTheyTouch) {
   EXPECT_FALSE(MeasureCoverage(nullptr, 10, 6).Known());
 }
 
-// A grid of `cell`-pixel cells from letters as Letters() writes them.
-CoverageGrid GridOf(const std::string& letters, int cell) {
-  CoverageGrid grid;
-  grid.cell = cell;
-  grid.rows = 1;
-  for (const char ch : letters) {
-    if (ch == '/') {
-      ++grid.rows;
-      continue;
-    }
-    grid.cells.push_back(ch == 'o'   ? CoverageGrid::kOpaque
-                         : ch == 'p' ? CoverageGrid::kPartial
-                                     : CoverageGrid::kClear);
-  }
-  grid.columns = static_cast<int>(grid.cells.size()) / grid.rows;
-  return grid;
-}
+using zk::testing::GridOf;
 
 TEST(CoverageGridTest, TheLargestOpaqueRectangleAmongTheCellsARectangleTouches) {
   struct Case {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "tests/host/archive_test_fixture.h"
+#include "tests/support/pinned_cores.h"
 
 namespace zk::host {
 namespace {
@@ -194,23 +194,14 @@ std::vector<ZipEntry> ManyEntries() {
   return entries;
 }
 
+// Pinned to a few cores of a larger machine (taskset, a phone's background
+// cpuset), the unpacker starts one worker per core it may use.
 TEST(DefaultUnpackWorkersTest, OnePerCoreTheProcessMayRunOn) {
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  std::vector<int> allowed;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &all)) allowed.push_back(cpu);
-  }
   for (size_t cores : {size_t{1}, size_t{2}, size_t{3}}) {
-    if (cores > allowed.size()) break;
-    cpu_set_t some;
-    CPU_ZERO(&some);
-    for (size_t i = 0; i < cores; ++i) CPU_SET(allowed[i], &some);
-    // The calling thread's mask is the one counted; restored below.
-    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
-    const unsigned workers = DefaultUnpackWorkers();
-    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
-    EXPECT_EQ(workers, static_cast<unsigned>(cores)) << cores << " cores";
+    const std::optional<unsigned> workers =
+        zk::testing::WithFirstCores(cores, [] { return DefaultUnpackWorkers(); });
+    if (!workers) break;
+    EXPECT_EQ(*workers, static_cast<unsigned>(cores)) << cores << " cores";
   }
   EXPECT_LE(DefaultUnpackWorkers(), kMaxUnpackWorkers);
 }

@@ -3,7 +3,6 @@
 // direct load, bad and missing files logged once, pictures nobody asked for
 // dropped, and sealed sheets opened off the GL thread. Runs under TSan too.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +24,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/texture_cache.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/pinned_cores.h"
 #include "tests/support/sanitized.h"
 
 namespace zk {
@@ -329,22 +329,11 @@ TEST_F(TexturePrefetchTest, WorkersComeFromTheHardwareWithinBounds) {
 // cores switched off) gets one worker per core it may use but one, not one
 // per core of the machine: more would only take turns with the GL thread.
 TEST_F(TexturePrefetchTest, WorkersFollowTheCoresTheProcessMayRunOn) {
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  std::vector<int> allowed;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &all)) allowed.push_back(cpu);
-  }
   for (size_t cores : {size_t{1}, size_t{2}, size_t{3}}) {
-    if (cores > allowed.size()) break;
-    cpu_set_t some;
-    CPU_ZERO(&some);
-    for (size_t i = 0; i < cores; ++i) CPU_SET(allowed[i], &some);
-    // The calling thread's mask is the one counted; restored below.
-    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
-    const unsigned workers = PicturePrefetch::WorkerCount();
-    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
-    EXPECT_EQ(workers, static_cast<unsigned>(cores) - 1) << cores << " cores";
+    const std::optional<unsigned> workers =
+        zk::testing::WithFirstCores(cores, [] { return PicturePrefetch::WorkerCount(); });
+    if (!workers) break;
+    EXPECT_EQ(*workers, static_cast<unsigned>(cores) - 1) << cores << " cores";
   }
 }
 

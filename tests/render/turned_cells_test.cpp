@@ -10,27 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/formats/coverage_letters.h"
+
 namespace zk {
 namespace {
 
 using formats::CoverageGrid;
 
-CoverageGrid GridOf(const std::string& letters, int cell) {
-  CoverageGrid grid;
-  grid.cell = cell;
-  grid.rows = 1;
-  for (const char ch : letters) {
-    if (ch == '/') {
-      ++grid.rows;
-      continue;
-    }
-    grid.cells.push_back(ch == 'o'   ? CoverageGrid::kOpaque
-                         : ch == 'p' ? CoverageGrid::kPartial
-                                     : CoverageGrid::kClear);
-  }
-  grid.columns = static_cast<int>(grid.cells.size()) / grid.rows;
-  return grid;
-}
+using zk::testing::GridOf;
 
 bool IsTriangle(const TexelPiece& p) {
   return p.x[3] == p.x[2] && p.y[3] == p.y[2];
