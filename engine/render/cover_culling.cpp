@@ -174,11 +174,11 @@ std::optional<WindowBox> OpaqueCover(const Quad& quad, const Material& material,
       std::max(y0 + 1, static_cast<int>(std::ceil(std::clamp(t1 * h - kRounding, 0.0f, h))));
   const formats::PixelRect sampled{x0, y0, x1 - x0, y1 - y0};
   const bool unturned = Unturned(quad);
-  const bool all_opaque = coverage.IsOpaqueWithin(sampled);
-  if (all_opaque && unturned) return bounds;
+  const Texture::OpaquePart part = texture->OpaquePartOf(sampled);
+  if (part.all && unturned) return bounds;
   // Else the part of the picture that is opaque, where the quad puts it on
   // the window, and the largest upright box inside that.
-  const formats::PixelRect opaque = all_opaque ? sampled : coverage.LargestOpaqueWithin(sampled);
+  const formats::PixelRect opaque = part.largest;
   if (opaque.Empty()) return std::nullopt;
   // That needs a parallelogram whose texture coordinates are an affine map
   // of its position.

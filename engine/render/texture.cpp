@@ -162,6 +162,7 @@ bool Texture::InitWithPixels(int width, int height, PageBytes premultiplied,
     coverage_ = formats::MeasureCoverage(premultiplied.data(), width, height);
   }
   opaque_ = coverage_.IsAllOpaque();
+  opaque_parts_.clear();
   device_ = GetCurrentDevice();
   handle_ =
       device_->CreateTexture(width, height, premultiplied.empty() ? nullptr : premultiplied.data());
@@ -252,6 +253,22 @@ size_t Texture::GetLiveBytes() {
 }
 size_t Texture::GetLiveCount() {
   return g_live_count.load();
+}
+
+Texture::OpaquePart Texture::OpaquePartOf(const formats::PixelRect& sampled) const {
+  // Texture sides stay below 65536 pixels: four 16-bit fields make the key.
+  const auto field = [](int v) { return static_cast<uint64_t>(static_cast<uint16_t>(v)); };
+  const uint64_t key = field(sampled.x) | field(sampled.y) << 16 | field(sampled.width) << 32 |
+                       field(sampled.height) << 48;
+  if (auto found = opaque_parts_.find(key); found != opaque_parts_.end()) return found->second;
+  OpaquePart part;
+  part.all = coverage_.IsOpaqueWithin(sampled);
+  part.largest = part.all ? sampled : coverage_.LargestOpaqueWithin(sampled);
+  // A bound on what a texture remembers: a sheet asked about many frames.
+  constexpr size_t kMostRemembered = 512;
+  if (opaque_parts_.size() >= kMostRemembered) opaque_parts_.clear();
+  opaque_parts_.emplace(key, part);
+  return part;
 }
 
 }  // namespace zk

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -56,6 +57,15 @@ class Texture : public Ref {
   // cell partial) where the visible rectangle is the whole texture by
   // default.
   const formats::CoverageGrid& GetCoverage() const { return coverage_; }
+  // What of `sampled` (texture pixels) is opaque: all of it, or its largest
+  // opaque rectangle (CoverageGrid::LargestOpaqueWithin). The same sprites
+  // ask about the same rectangles frame after frame, so the answers are
+  // remembered (on the thread that draws, as the texture is used).
+  struct OpaquePart {
+    bool all = false;
+    formats::PixelRect largest;
+  };
+  OpaquePart OpaquePartOf(const formats::PixelRect& sampled) const;
 
   uint32_t GetHandle() const { return handle_; }
   RenderDevice* GetDevice() const { return device_.get(); }
@@ -110,6 +120,7 @@ class Texture : public Ref {
   bool opaque_ = false;
   formats::PixelRect visible_;
   formats::CoverageGrid coverage_;
+  mutable std::unordered_map<uint64_t, OpaquePart> opaque_parts_;
   std::string path_;
   PageBytes kept_pixels_;  // premultiplied, top row first
   Reloader reloader_;
