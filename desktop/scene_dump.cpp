@@ -108,20 +108,11 @@ class CoverFinder : public Renderer {
   }
 
   void AddQuad(const Quad& quad, const Material& material) override {
-    if (clipped_ == 0 && HidesWholeTarget(quad, material, width_, height_)) {
-      for (const Node* n : nodes_) {
-        if (!drew_.count(n)) hidden_.insert(n);
-      }
-      quads_.clear();
-      covers_.clear();
-      nodes_.clear();
-      clips_.clear();
-    }
+    if (clipped_ == 0 && HidesWholeTarget(quad, material, width_, height_)) DropHeld();
     std::optional<WindowBox> cover;
-    if (cull_covered_) cover = OpaqueCover(quad, material, nullptr);
-    if (cover && clipped_ > 0) cover = ClippedCover(*cover, ScissorBox(clip_.back()));
-    if (cover && (cover->x1 - cover->x0) * (cover->y1 - cover->y0) < kMinCoverPixels) {
-      cover.reset();
+    if (cull_covered_) {
+      const WindowBox scissor = ScissorBox(clip_.back());
+      cover = HeldCover(OpaqueCover(quad, material, nullptr, 0), clipped_ > 0 ? &scissor : nullptr);
     }
     quads_.push_back(quad);
     covers_.push_back(cover);
@@ -144,6 +135,15 @@ class CoverFinder : public Renderer {
           AreaInside({{v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[3].x, v[3].y}, {v[2].x, v[2].y}},
                      clips_[part.source]);
     }
+    DropHeld();
+  }
+
+  const std::set<const Node*>& Hidden() const { return hidden_; }
+  const std::map<const Node*, double>& Areas() const { return areas_; }
+
+ private:
+  // Forgets the held quads; their nodes with nothing drawn count as hidden.
+  void DropHeld() {
     for (const Node* n : nodes_) {
       if (!drew_.count(n)) hidden_.insert(n);
     }
@@ -153,10 +153,6 @@ class CoverFinder : public Renderer {
     clips_.clear();
   }
 
-  const std::set<const Node*>& Hidden() const { return hidden_; }
-  const std::map<const Node*, double>& Areas() const { return areas_; }
-
- private:
   int width_, height_;
   bool cull_covered_;
   int clipped_ = 0;

@@ -144,12 +144,9 @@ void BatchRenderer::AddQuad(const Quad& quad, const Material& material) {
     }
   }
   if (cull_covered_) {
-    if (cover && current_clip_ != kNoClip) {
-      cover = ClippedCover(*cover, held_clips_[static_cast<size_t>(current_clip_)]);
-    }
-    if (cover && (cover->x1 - cover->x0) * (cover->y1 - cover->y0) < kMinCoverPixels) {
-      cover.reset();
-    }
+    cover = HeldCover(cover, current_clip_ == kNoClip
+                                 ? nullptr
+                                 : &held_clips_[static_cast<size_t>(current_clip_)]);
     covers_.push_back(cover);
     holds_cover_ = holds_cover_ || (cover && covers_.size() > 1);
   }

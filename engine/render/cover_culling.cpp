@@ -5,6 +5,7 @@
 
 #include "engine/render/program_state.h"
 #include "engine/render/shader_program.h"
+#include "engine/render/texel_placement.h"
 #include "engine/render/texture.h"
 
 namespace zk {
@@ -130,11 +131,16 @@ WindowBox ScissorBox(const Rect& clip) {
           std::ceil(clip.MaxY())};
 }
 
-std::optional<WindowBox> ClippedCover(const WindowBox& cover, const WindowBox& scissor) {
-  const WindowBox b{std::max(cover.x0, scissor.x0), std::max(cover.y0, scissor.y0),
-                    std::min(cover.x1, scissor.x1), std::min(cover.y1, scissor.y1)};
-  if (b.x0 >= b.x1 || b.y0 >= b.y1) return std::nullopt;
-  return b;
+std::optional<WindowBox> HeldCover(std::optional<WindowBox> cover, const WindowBox* scissor) {
+  if (cover && scissor) {
+    cover = WindowBox{std::max(cover->x0, scissor->x0), std::max(cover->y0, scissor->y0),
+                      std::min(cover->x1, scissor->x1), std::min(cover->y1, scissor->y1)};
+  }
+  if (!cover || cover->x1 <= cover->x0 || cover->y1 <= cover->y0 ||
+      (cover->x1 - cover->x0) * (cover->y1 - cover->y0) < kMinCoverPixels) {
+    return std::nullopt;
+  }
+  return cover;
 }
 
 std::optional<WindowBox> OpaqueCover(const Quad& quad, const Material& material,
@@ -182,31 +188,19 @@ std::optional<WindowBox> OpaqueCover(const Quad& quad, const Material& material,
   if (opaque.Empty()) return std::nullopt;
   // That needs a parallelogram whose texture coordinates are an affine map
   // of its position.
-  const QuadVertex *v0 = &quad.v[0], *v1 = &quad.v[1], *v2 = &quad.v[2], *v3 = &quad.v[3];
-  constexpr float kSlack = 1e-3f;
-  if (std::fabs(v3->x - (v1->x + v2->x - v0->x)) > kSlack ||
-      std::fabs(v3->y - (v1->y + v2->y - v0->y)) > kSlack ||
-      std::fabs(v3->u - (v1->u + v2->u - v0->u)) > 1e-6f ||
-      std::fabs(v3->v - (v1->v + v2->v - v0->v)) > 1e-6f) {
-    return std::nullopt;
-  }
-  // Texture pixels to the quad's own (s, t), then to the window.
-  const float du1 = (v1->u - v0->u) * w, dv1 = (v1->v - v0->v) * h;
-  const float du2 = (v2->u - v0->u) * w, dv2 = (v2->v - v0->v) * h;
-  const float det = du1 * dv2 - du2 * dv1;
-  if (std::fabs(det) < 1e-9f) return std::nullopt;
-  auto window_at = [&](float px, float py) {
-    const float a = px - v0->u * w, b = py - v0->v * h;
-    const float s = (a * dv2 - b * du2) / det, t = (b * du1 - a * dv1) / det;
-    return Vec2{v0->x + s * (v1->x - v0->x) + t * (v2->x - v0->x),
-                v0->y + s * (v1->y - v0->y) + t * (v2->y - v0->y)};
-  };
+  const std::optional<TexelPlacement> placement =
+      TexelPlacement::Of(quad, texture->GetPixelsWide(), texture->GetPixelsHigh());
+  if (!placement) return std::nullopt;
   // Within what the quad samples: the pixels were rounded outwards.
   const float ox0 = std::max(static_cast<float>(opaque.x), u0 * w);
   const float oy0 = std::max(static_cast<float>(opaque.y), t0 * h);
   const float ox1 = std::min(static_cast<float>(opaque.x + opaque.width), u1 * w);
   const float oy1 = std::min(static_cast<float>(opaque.y + opaque.height), t1 * h);
   if (ox1 <= ox0 || oy1 <= oy0) return std::nullopt;
+  auto window_at = [&](float x, float y) {
+    const QuadVertex v = placement->At(x, y);
+    return Vec2{v.x, v.y};
+  };
   const Vec2 q0 = window_at(ox0, oy0), q1 = window_at(ox1, oy0), q2 = window_at(ox0, oy1);
   std::optional<WindowBox> box = UprightBoxInside(q0, q1, q2);
   if (!box) return std::nullopt;

@@ -28,12 +28,14 @@ struct WindowBox {
 // whole pixels.
 WindowBox ScissorBox(const Rect& clip);
 
-// What of `cover` a clip lets replace pixels: inside `scissor`, or nothing.
-std::optional<WindowBox> ClippedCover(const WindowBox& cover, const WindowBox& scissor);
-
 // Covers smaller than this many window pixels hide too little to be worth
 // the cutting.
 inline constexpr float kMinCoverPixels = 32 * 32;
+
+// What a held quad's `cover` hides: only what lies inside `scissor` when the
+// quad is drawn under a clip (null: none), and nothing when too small to be
+// worth the cutting.
+std::optional<WindowBox> HeldCover(std::optional<WindowBox> cover, const WindowBox* scissor);
 
 // Where `quad` drawn with `material` replaces every pixel it covers: an
 // unturned quad at full opacity, a program that keeps alpha, a blend that

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "engine/render/texel_placement.h"
 
 namespace zk {
 namespace {
@@ -110,21 +113,12 @@ std::vector<TexelPiece> TurnedCellPieces(const formats::CoverageGrid& grid, floa
 std::vector<Quad> TurnedCellQuads(const Quad& quad, const formats::CoverageGrid& grid,
                                   int texture_width, int texture_height) {
   std::vector<Quad> out;
-  if (!grid.Known() || texture_width <= 0 || texture_height <= 0) return out;
-  const QuadVertex &v0 = quad.v[0], &v1 = quad.v[1], &v2 = quad.v[2], &v3 = quad.v[3];
-  constexpr float kSlack = 1e-4f;
-  if (std::fabs(v3.x - (v1.x + v2.x - v0.x)) > kSlack ||
-      std::fabs(v3.y - (v1.y + v2.y - v0.y)) > kSlack ||
-      std::fabs(v3.u - (v1.u + v2.u - v0.u)) > 1e-6f ||
-      std::fabs(v3.v - (v1.v + v2.v - v0.v)) > 1e-6f) {
-    return out;
-  }
+  if (!grid.Known()) return out;
+  const std::optional<TexelPlacement> placement =
+      TexelPlacement::Of(quad, texture_width, texture_height);
+  if (!placement) return out;
   const auto w = static_cast<float>(texture_width), h = static_cast<float>(texture_height);
-  // Texture pixels to the quad's own (s, t) along its edges from v0.
-  const float du1 = (v1.u - v0.u) * w, dv1 = (v1.v - v0.v) * h;
-  const float du2 = (v2.u - v0.u) * w, dv2 = (v2.v - v0.v) * h;
-  const float det = du1 * dv2 - du2 * dv1;
-  if (std::fabs(det) < 1e-6f) return out;
+  const QuadVertex &v0 = quad.v[0], &v1 = quad.v[1], &v2 = quad.v[2], &v3 = quad.v[3];
   const float x0 = std::min({v0.u, v1.u, v2.u, v3.u}) * w;
   const float x1 = std::max({v0.u, v1.u, v2.u, v3.u}) * w;
   const float y0 = std::min({v0.v, v1.v, v2.v, v3.v}) * h;
@@ -140,16 +134,10 @@ std::vector<Quad> TurnedCellQuads(const Quad& quad, const formats::CoverageGrid&
   }
   constexpr float kWorthCutting = 5.0f / 6;
   if (pieces.empty() || kept > kWorthCutting * (x1 - x0) * (y1 - y0)) return out;
-  auto place = [&](float px, float py) {
-    const float a = px - v0.u * w, b = py - v0.v * h;
-    const float s = (a * dv2 - b * du2) / det, t = (b * du1 - a * dv1) / det;
-    return QuadVertex{v0.x + s * (v1.x - v0.x) + t * (v2.x - v0.x),
-                      v0.y + s * (v1.y - v0.y) + t * (v2.y - v0.y), v0.color, px / w, py / h};
-  };
   out.reserve(pieces.size());
   for (const TexelPiece& p : pieces) {
     Quad q;
-    for (int i = 0; i < 4; ++i) q.v[i] = place(p.x[i], p.y[i]);
+    for (int i = 0; i < 4; ++i) q.v[i] = placement->At(p.x[i], p.y[i]);
     out.push_back(q);
   }
   return out;
