@@ -199,6 +199,7 @@ void Sprite::UpdateGeometry() {
     full_quad_ = quad_;
     parts_.assign(1, quad_);
     turned_parts_.clear();
+    turned_parts_made_ = true;  // drawn whole turned too
     UpdateColors();
     return;
   }
@@ -213,11 +214,9 @@ void Sprite::UpdateGeometry() {
   }
   PlaceTextureRect(shown, &quad_);
   SplitIntoCells(shown);
+  // Most sprites are never turned: their turned pieces wait for a turned draw.
   turned_parts_.clear();
-  if (texture_ && parts_.size() > 1) {
-    turned_parts_ = TurnedCellQuads(quad_, texture_->GetCoverage(), texture_->GetPixelsWide(),
-                                    texture_->GetPixelsHigh());
-  }
+  turned_parts_made_ = false;
   // The whole untrimmed content, texture coordinates carried on past the
   // rectangle: the cost of drawing every picture whole, to compare with.
   PlaceTextureRect(
@@ -403,7 +402,14 @@ void Sprite::Draw(Renderer& renderer, const Affine& world) {
   const bool unturned = world.b == 0 && world.c == 0;
   const std::vector<Quad>* parts = nullptr;
   if (cut && unturned && parts_.size() > 1) parts = &parts_;
-  if (cut && !unturned && !turned_parts_.empty()) parts = &turned_parts_;
+  if (cut && !unturned && parts_.size() > 1) {
+    if (!turned_parts_made_) {
+      turned_parts_ = TurnedCellQuads(quad_, texture_->GetCoverage(), texture_->GetPixelsWide(),
+                                      texture_->GetPixelsHigh());
+      turned_parts_made_ = true;
+    }
+    if (!turned_parts_.empty()) parts = &turned_parts_;
+  }
   if (parts) {
     for (const Quad& part : *parts) {
       Quad out = part;

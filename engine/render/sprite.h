@@ -126,6 +126,7 @@ class Sprite : public Node {
   // The same cells drawn while the sprite is turned on screen: pieces that
   // meet only at shared corners (empty: the quad whole).
   std::vector<Quad> turned_parts_;
+  bool turned_parts_made_ = false;
 };
 
 }  // namespace zk
